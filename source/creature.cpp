@@ -59,7 +59,8 @@ Creature::~Creature() {
     if (owner->hoverCreature == this) owner->hoverCreature = nullptr;
     auto& targets = owner->targets;
     targets.erase(std::remove(targets.begin(), targets.end(), this), targets.end());
-    if (walking) LeaveDrawTile();
+    if (standingTile) standingTile->RemoveCreature(this);
+    if (drawTile) drawTile->RemoveWalker(this);
     ReleaseOutfit();
     ClearAttached();
     SetLightShapes({});
@@ -457,9 +458,9 @@ void Creature::CancelWalk() {
             world->cameraX -= offsetX;
             world->cameraY -= offsetY;
         }
-        LeaveDrawTile();
         ClearStep();
         position = drawPosition = targetPosition = serverPosition;
+        Relist();
     } else {
         kind = "small 2";
     }
@@ -468,7 +469,6 @@ void Creature::CancelWalk() {
 }
 
 void Creature::BeginStep(Tile* tile, uint32_t dir) {
-    LeaveDrawTile();
     const int32_t dx = DirectionDeltaX(dir), dy = DirectionDeltaY(dir);
     if (!keepFacing) FaceStep(dx, dy);
     targetPosition = StepFrom(position, dir);
@@ -480,12 +480,9 @@ void Creature::BeginStep(Tile* tile, uint32_t dir) {
     moveable = 0;
     walking = 1;
     diagonal = dx != 0 && dy != 0;
-    if (IsPlayer()) {
-        TileOrCreate(targetPosition);
-    } else {
-        if (Tile* from = RegisteredTile(position)) from->RemoveCreature(this);
-        if (Tile* to = TileOrCreate(targetPosition)) to->AddCreature(this);
-    }
+    // The player's own tile changes once the server has the step; anyone else stands on the
+    // target tile at once.
+    TileOrCreate(targetPosition);
     SetMoving(1);
     PlaceOnDrawTile();
 }
@@ -564,22 +561,20 @@ void Creature::ApplyServerStep(uint32_t dir, int8_t floorChange) {
         FinishStep();
         return;
     }
-    LeaveDrawTile();
     if (IsPlayer()) {
         if (World* world = owner->world) {
             world->weather->AddWind(offsetX, offsetY);
             world->cameraX += offsetX;
             world->cameraY += offsetY;
         }
-        MoveToTargetTile();
     }
     offsetX = offsetY = 0;
     drawPosition = position = targetPosition;
+    Relist();
 }
 
 // A floor change is done at once: the camera keeps the picture still across the jump.
 void Creature::FinishStep() {
-    LeaveDrawTile();
     World* world = owner->world;
     if (IsPlayer() && world) {
         const float shift = float((int32_t(targetPosition.z) - int32_t(position.z)) * 32);
@@ -590,8 +585,8 @@ void Creature::FinishStep() {
         world->cameraY += offsetY - shift;
     }
     ClearStep();
-    MoveToTargetTile();
     drawPosition = position = targetPosition;
+    Relist();
     if (!moving) SetMoving(1);
     UpdateElevation();
 }
@@ -656,14 +651,33 @@ Tile* Creature::TileAt(Position p) const {
     return owner->world ? owner->world->GetTile(p.Packed(), p.z) : nullptr;
 }
 
+// A missing tile is made, unless its slot holds a tile the server has put in the player's view:
+// a creature walking far outside it must not take that tile's place.
 Tile* Creature::TileOrCreate(Position p) const {
-    if (!owner->world) return nullptr;
-    Tile* tile = TileAt(p);
-    return tile ? tile : owner->world->CreateTile(p);
+    World* world = owner->world;
+    if (!world) return nullptr;
+    if (Tile* tile = TileAt(p)) return tile;
+    const Tile* occupant = world->GetTileIfExists(p.Packed(), p.z);
+    const Creature* player = owner->player;
+    if (occupant && (!player || IsNearView(occupant->GetPosition(), player->serverPosition)))
+        return nullptr;
+    return world->CreateTile(p);
 }
 
-Tile* Creature::RegisteredTile(Position p) const {
-    return owner->world ? owner->world->GetTileIfExists(p.Packed(), p.z) : nullptr;
+// A creature is listed on exactly the tiles it is drawn from: as standing on the tile of its
+// standing position, and while it walks among the walkers of its drawing tile.
+void Creature::Relist() {
+    Tile* standing = TileOrCreate(StandingPosition());
+    if (standing) standing->AddCreature(this);
+    else if (standingTile) standingTile->RemoveCreature(this);
+    Tile* drawn = walking ? TileOrCreate(drawPosition) : nullptr;
+    if (!drawn) {
+        if (drawTile) drawTile->RemoveWalker(this);
+    } else if (between) {
+        drawn->AddBetweenWalker(this);
+    } else {
+        drawn->AddWalker(this);
+    }
 }
 
 // A tile without ground can still be walked onto over a stair one floor down.
@@ -673,16 +687,8 @@ bool Creature::IsStair(Position above) const {
     return below && below->HasStairThing();
 }
 
-void Creature::LeaveDrawTile() {
-    Tile* tile = RegisteredTile(drawPosition);
-    if (!tile) return;
-    if (between) tile->RemoveBetweenWalker(this);
-    else tile->RemoveWalker(this);
-}
-
-void Creature::MoveToTargetTile() {
-    if (Tile* from = RegisteredTile(position)) from->RemoveCreature(this);
-    if (Tile* to = TileOrCreate(targetPosition)) to->AddCreature(this);
+Position Creature::StandingPosition() const {
+    return walking && !IsPlayer() ? targetPosition : position;
 }
 
 void Creature::ClearStep() {

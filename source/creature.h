@@ -100,6 +100,9 @@ public:
 
     // Drawing.
     void PlaceOnDrawTile();
+    // The tile it is listed on as standing: the one its step goes to for anyone but the player
+    // (whose own tile changes once the server has the step), else the one it stands on.
+    Position StandingPosition() const;
     void RegisterOverhangs();
     void UpdateElevation();
     void Draw(int32_t x, int32_t y);
@@ -151,6 +154,10 @@ public:
     Position drawPosition;    // the tile whose walker lists hold it while walking
     Position previousFloorPosition;
     uint8_t between = 0;
+    // The tiles that list it, as standing and while it walks among their walkers; each tile
+    // keeps these up to date as it lists the creature, unlists it or goes.
+    Tile* standingTile = nullptr;
+    Tile* drawTile = nullptr;
     uint16_t speed;
     uint16_t stepSpeed = 100;
     uint8_t groundSpeed = 100;
@@ -202,9 +209,7 @@ private:
     bool IsStair(Position above) const;
     Tile* TileAt(Position p) const;
     Tile* TileOrCreate(Position p) const;
-    Tile* RegisteredTile(Position p) const;
-    void LeaveDrawTile();
-    void MoveToTargetTile();
+    void Relist();
     void ApplyDesiredDirection();
     void SendTurn();
     void SendWalk(uint32_t dir);

@@ -76,10 +76,7 @@ void Creature::PlaceOnDrawTile() {
             between = 1;
         }
     }
-    Tile* tile = TileOrCreate(drawPosition);
-    if (!tile) return;
-    if (between) tile->AddBetweenWalker(this);
-    else tile->AddWalker(this);
+    Relist();
 }
 
 void Creature::RegisterOverhangs() {

@@ -24,6 +24,7 @@ Tile* Layer::CreateTile(uint16_t x, uint16_t y) {
     Tile*& slot = slots[SlotIndex(x, y)];
     delete slot;
     slot = new Tile(owner, x, y, uint8_t(z));
+    if (world) world->ListCreaturesOn(slot);
     return slot;
 }
 

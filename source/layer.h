@@ -64,7 +64,8 @@ public:
     Tile* GetSlot(uint16_t x, uint16_t y) const;
     // The slot's tile only when it is the tile of exactly (x, y).
     Tile* GetTile(uint16_t x, uint16_t y) const;
-    // Replaces whatever tile holds the slot by a new empty tile of (x, y).
+    // Replaces whatever tile holds the slot by a new empty tile of (x, y), on which the world
+    // lists the creatures drawn from (x, y).
     Tile* CreateTile(uint16_t x, uint16_t y);
     void DeleteTile(uint16_t x, uint16_t y);
     void MarkTileDirty(uint16_t x, uint16_t y);

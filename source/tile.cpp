@@ -71,6 +71,9 @@ Tile::Tile(Core* owner, uint16_t x, uint16_t y, uint8_t z)
 
 Tile::~Tile() {
     if (owner->hoverTile == this) owner->hoverTile = nullptr;
+    for (Creature* creature : creatures) creature->standingTile = nullptr;
+    for (const auto* list : {&walkers, &betweenWalkers})
+        for (Creature* creature : *list) creature->drawTile = nullptr;
     for (Thing* thing : things) ReleaseThing(thing);
 }
 
@@ -219,25 +222,51 @@ void Tile::ChangeThingCount(uint8_t index, uint32_t count) {
     RebuildStack();
 }
 
-void Tile::AddCreature(Creature* creature) { creatures.push_back(creature); }
-
-void Tile::RemoveCreature(Creature* creature) {
-    Erase(creatures, creature);
-    Erase(betweenWalkers, creature);
-    Erase(walkers, creature);
+// A creature and the tiles that list it know each other: listing it here takes it off the tile
+// that listed it before in the same way, and whichever goes first, tile or creature, leaves no
+// pointer to itself in the other.
+void Tile::AddCreature(Creature* creature) {
+    if (creature->standingTile == this) return;
+    if (creature->standingTile) Erase(creature->standingTile->creatures, creature);
+    creatures.push_back(creature);
+    creature->standingTile = this;
 }
 
-void Tile::AddBetweenWalker(Creature* creature) { betweenWalkers.push_back(creature); }
-void Tile::RemoveBetweenWalker(Creature* creature) { Erase(betweenWalkers, creature); }
-void Tile::AddWalker(Creature* creature) { walkers.push_back(creature); }
-void Tile::RemoveWalker(Creature* creature) { Erase(walkers, creature); }
+void Tile::RemoveCreature(Creature* creature) {
+    if (creature->standingTile == this) {
+        Erase(creatures, creature);
+        creature->standingTile = nullptr;
+    }
+    RemoveWalker(creature);
+}
+
+void Tile::AddBetweenWalker(Creature* creature) { ListWalker(creature, true); }
+void Tile::AddWalker(Creature* creature) { ListWalker(creature, false); }
+void Tile::RemoveBetweenWalker(Creature* creature) { RemoveWalker(creature); }
+
+void Tile::RemoveWalker(Creature* creature) {
+    if (creature->drawTile != this) return;
+    Erase(walkers, creature);
+    Erase(betweenWalkers, creature);
+    creature->drawTile = nullptr;
+}
+
+void Tile::ListWalker(Creature* creature, bool between) {
+    std::vector<Creature*>& list = between ? betweenWalkers : walkers;
+    if (creature->drawTile == this && std::find(list.begin(), list.end(), creature) != list.end())
+        return;
+    if (creature->drawTile) creature->drawTile->RemoveWalker(creature);
+    list.push_back(creature);
+    creature->drawTile = this;
+    creature->between = between;
+}
 
 void Tile::AddOverhang(Creature* creature, int32_t column, int32_t row) {
     overhangs.push_back({creature, column, row});
 }
 
 void Tile::DropCreature(Creature* creature) {
-    Erase(creatures, creature);
+    RemoveCreature(creature);
     if (owner->world) owner->world->RemoveCreature(creature);
 }
 

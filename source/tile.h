@@ -51,7 +51,9 @@ public:
     // The game field's drop, shown before the server answers.
     void AppendThing(Thing* thing);
 
-    // Creatures standing on the tile and drawn from it this frame.
+    // Creatures standing on the tile and drawn from it this frame. A creature stands on one
+    // tile and is drawn from at most one: listing it on a tile takes it off the one before.
+    // Removing takes it off this tile's lists only.
     void AddCreature(Creature* creature);
     void RemoveCreature(Creature* creature);
     void AddBetweenWalker(Creature* creature);
@@ -109,4 +111,5 @@ private:
     void ExpireThings();
     void DrawParts(const std::vector<ItemPart*>& parts, int32_t px, int32_t py, bool highlight);
     bool ShowsDropPreview() const;
+    void ListWalker(Creature* creature, bool between);
 };

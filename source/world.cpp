@@ -137,9 +137,6 @@ void World::RemoveCreature(Creature* creature) {
     auto at = std::find(creatures.begin(), creatures.end(), creature);
     if (at == creatures.end()) return;  // not the world's to delete
     creatures.erase(at);
-    for (const Position& where : {creature->position, creature->drawPosition})
-        if (Tile* tile = TileAt(FindLayer(where.z), where.x, where.y))
-            tile->RemoveCreature(creature);
     RemoveFlaggedCreature(creature);
     owner->targets.erase(std::remove(owner->targets.begin(), owner->targets.end(), creature),
                          owner->targets.end());
@@ -150,10 +147,22 @@ void World::RemoveCreature(Creature* creature) {
     delete creature;
 }
 
+void World::ListCreaturesOn(Tile* tile) {
+    const Position at = tile->GetPosition();
+    for (Creature* creature : creatures) {
+        if (creature->StandingPosition() == at) tile->AddCreature(creature);
+        if (!creature->walking || creature->drawPosition != at) continue;
+        if (creature->between) tile->AddBetweenWalker(creature);
+        else tile->AddWalker(creature);
+    }
+}
+
 void World::Shift(Position centre) {
     std::vector<Creature*> leaving;
+    // The server's view decides, so where the server has each creature counts, not where its
+    // step is drawn.
     for (Creature* creature : creatures)
-        if (creature != owner->player && !IsNearView(creature->position, centre))
+        if (creature != owner->player && !IsNearView(creature->serverPosition, centre))
             leaving.push_back(creature);
     for (Creature* creature : leaving) RemoveCreature(creature);
     viewJumped = 1;  // the next view rebuild makes no fade comparison

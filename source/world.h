@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fieldview.h"
@@ -83,7 +84,8 @@ public:
     // lists and the Core's target, follow, hover and player pointers, and deleted.
     void RemoveCreature(Creature* creature);
     void RemoveFlaggedCreature(Creature* creature);
-    // The player moves to a new centre: every other creature out of view of it leaves.
+    // The player moves to a new centre: every other creature that the server has out of view of
+    // it leaves.
     void Shift(Position centre);
     Creature* GetCreature(uint32_t id) const;
     void AddLightThing(Thing* thing);
@@ -125,6 +127,17 @@ public:
     void DetachCreatures();
     void ClearLayers();
     void DeleteTiles();
+
+    // The rules every message and frame leave true, as the first one broken (empty when sound):
+    // every creature a tile lists is one the world holds, listed only where it is drawn from
+    // (standing, and while it walks on its drawing tile's walker lists) and there exactly once
+    // when that tile exists; the flagged list, the light sources and the Core's pointers into
+    // the world name only creatures, tiles, things and image parts that exist. For tests: the
+    // client does not run it.
+    std::string CheckConsistency() const;
+    // Lists the creatures drawn from a tile just made on it: a tile made anew under a creature
+    // (a re-read area, a tile the server replaces) shows it again.
+    void ListCreaturesOn(Tile* tile);
 
     // Whether the creature can sit down on the seat at the top of its tile, or stand up from it:
     // it stands still and is ready to.

@@ -319,17 +319,43 @@ TEST_F(TileTest, AnAvoidedTileBlocksAPathOnlyBetweenItsEnds) {
         tile->IsBlockedForPath(walker, start, Position{100, 100, 6}));  // floors compared too
 }
 
-TEST_F(TileTest, CreatureListsLoseOneEntryEach) {
+TEST_F(TileTest, ACreatureStandsOnOneTileAndIsDrawnFromOne) {
     Tile* tile = world->CreateTile(Here);
+    Tile* next = world->CreateTile(Position{101, 100, 7});
     Creature* creature = MakeCreature(1, Position{99, 100, 7});
     tile->AddCreature(creature);
     tile->AddCreature(creature);
+    EXPECT_EQ(tile->creatures, std::vector<Creature*>{creature});
+    next->AddCreature(creature);
+    EXPECT_TRUE(tile->creatures.empty());
+    EXPECT_EQ(next->creatures, std::vector<Creature*>{creature});
+
     tile->AddBetweenWalker(creature);
     tile->AddWalker(creature);
-    tile->RemoveCreature(creature);
-    EXPECT_EQ(tile->creatures.size(), 1u);
     EXPECT_TRUE(tile->betweenWalkers.empty());
+    EXPECT_EQ(tile->walkers, std::vector<Creature*>{creature});
+    next->RemoveCreature(creature);  // not the tile it is drawn from
+    EXPECT_EQ(tile->walkers, std::vector<Creature*>{creature});
+    EXPECT_TRUE(next->creatures.empty());
+    tile->RemoveCreature(creature);
     EXPECT_TRUE(tile->walkers.empty());
+}
+
+TEST_F(TileTest, ATileAndTheCreaturesOnItLetGoOfEachOther) {
+    Tile* tile = world->CreateTile(Here);
+    Creature* standing = MakeCreature(1, Position{99, 100, 7});
+    Creature* walking = MakeCreature(2, Position{98, 100, 7});
+    tile->AddCreature(standing);
+    tile->AddWalker(walking);
+    world->GetLayer(Here.z)->DeleteTile(Here.x, Here.y);
+    EXPECT_EQ(standing->standingTile, nullptr);
+    EXPECT_EQ(walking->drawTile, nullptr);
+
+    tile = world->CreateTile(Here);
+    Creature* leaving = MakeCreature(3, Position{97, 100, 7});
+    tile->AddCreature(leaving);
+    world->RemoveCreature(leaving);
+    EXPECT_TRUE(tile->creatures.empty());
 }
 
 TEST_F(TileTest, DroppingACreatureTakesItOutOfTheWorld) {
