@@ -82,6 +82,9 @@ public:
     void RemoveWindow(Window* window);
     // Takes the window out of the list, or out of the closed windows, and hands it back.
     void DetachWindow(Window* window);
+    // Takes the window out of the list now and deletes it at the next tick: its own handler, or
+    // a pass over the list, may still be running.
+    void CloseLater(Window* window);
     void DeleteClosedWindows();
     void ActivateWindow(Window* window);
     Window* FindWindow(uint32_t type);

@@ -70,6 +70,12 @@ void Core::RemoveWindow(Window* window) {
     delete window;
 }
 
+void Core::CloseLater(Window* window) {
+    if (!window) return;
+    DetachWindow(window);
+    closedWindows.push_back(window);
+}
+
 // One at a time: a window's destructor may remove its controls, closed ones among them.
 void Core::DeleteClosedWindows() {
     while (!closedWindows.empty()) {
@@ -138,12 +144,11 @@ bool Core::InputModeArmed() const {
 }
 
 void Core::PlaceWindows() {
-    // Placing a window can take others out of the list (a column closes what no longer fits, a
-    // page drops its scroll bar): only those still in it are placed.
-    const std::vector<Window*> copy = windows;
-    for (Window* window : copy)
-        if (std::find(windows.begin(), windows.end(), window) != windows.end())
-            window->Place(ScreenWidth(), ScreenHeight());
+    // Placing a window may take others out of the list (a column closes what no longer fits and
+    // its scroll bar) but deletes none before the next tick: the pass goes over the list as it
+    // was.
+    for (Window* window : std::vector<Window*>(windows))
+        window->Place(ScreenWidth(), ScreenHeight());
 }
 
 int32_t Core::ScreenWidth() const { return int32_t(std::min<uint32_t>(clientWidth, INT32_MAX)); }

@@ -14,12 +14,6 @@ bool Holds(const std::vector<Window*>& windows, const Window* window) {
 
 }  // namespace
 
-void CloseLater(Core* core, Window* window) {
-    if (!window) return;
-    core->DetachWindow(window);
-    core->closedWindows.push_back(window);
-}
-
 void ReleaseControl(Core* core, Window* control) {
     if (!control) return;
     if (Holds(core->windows, control)) core->RemoveWindow(control);

@@ -72,9 +72,9 @@ void Ignored::OnOpen() {
 void Ignored::OnSubmit() { Close(); }
 
 void Ignored::Close() {
-    CloseLater(core, input);
-    CloseLater(core, names);
-    CloseLater(core, this);
+    core->CloseLater(input);
+    core->CloseLater(names);
+    core->CloseLater(this);
 }
 
 void Ignored::OnCommand(Button* button) {

@@ -60,8 +60,8 @@ void NamePopup::OnOpen() {
 }
 
 void NamePopup::Close() {
-    CloseLater(core, input);
-    CloseLater(core, this);
+    core->CloseLater(input);
+    core->CloseLater(this);
 }
 
 void NamePopup::OnCommand(Button* button) {

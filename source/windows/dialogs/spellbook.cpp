@@ -121,8 +121,8 @@ void Spellbook::Draw() {
 }
 
 void Spellbook::Close() {
-    CloseLater(core, abilities);
-    CloseLater(core, this);
+    core->CloseLater(abilities);
+    core->CloseLater(this);
 }
 
 void Spellbook::AssignAndClose(Spell* spell) {

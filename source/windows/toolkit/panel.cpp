@@ -265,8 +265,9 @@ void Panel::Close(Panellist* window, bool immediate) {
     }
     Remove(window);
     window->panel = nullptr;
-    // The bar leaves at once either way: it is drawn only through its window.
-    core->RemoveWindow(std::exchange(window->scroll, nullptr));
+    // The bar leaves the list at once either way, as it is drawn only through its window; it is
+    // deleted at the next tick, since a pass over the list (placing) may be under way.
+    core->CloseLater(std::exchange(window->scroll, nullptr));
     window->OnColumnClose();
     if (immediate) core->RemoveWindow(window);
     else window->state = 3;
