@@ -35,7 +35,12 @@ RECT CentredFrame(uint32_t width, uint32_t height, DWORD style, DWORD exStyle) {
 }  // namespace
 
 Screen::Screen(Core* core, uint32_t width, uint32_t height, uint8_t depth, uint8_t fullscreen)
-    : core(core), width(width), height(height), depth(depth), fullscreen(fullscreen) {
+    : core(core),
+      width(width),
+      height(height),
+      depth(depth),
+      fullscreen(fullscreen),
+      frameCounterMessage(RegisterWindowMessageA(FrameCounterMessageName)) {
     instance = this;
     control = new Control(core);
     mouse = new Mouse(core);
@@ -132,6 +137,7 @@ LRESULT CALLBACK Screen::Entry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT Screen::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == frameCounterMessage && message != 0) return LRESULT(core->frameCounter);
     switch (message) {
         case WM_DESTROY:
         case WM_USERCHANGED: PostQuitMessage(0); return 0;

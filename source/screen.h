@@ -14,6 +14,9 @@ constexpr UINT SocketMessage1 = 0x8001;  // socket events of connection slot 1
 constexpr UINT SocketMessage2 = 0x8002;  // socket events of connection slot 2
 constexpr UINT SteamMessage = 0x8004;    // an answer of Steam, posted by the callback object
 constexpr UINT_PTR SecondTimer = 1;
+// The registered message the main window answers with the number of ticks run so far: a tool
+// outside the client waits for frames by asking until the number has grown.
+constexpr const char* FrameCounterMessageName = "VeltorFrameCounter";
 
 // A display mode of the adapter; unavailable: the monitor cannot show it.
 struct DisplayMode {
@@ -60,6 +63,7 @@ public:
     uint8_t fullscreen;
     uint8_t modeChanged = 0;
     uint8_t focused = 0;
+    const UINT frameCounterMessage;
 
 private:
     bool ChangeToFullscreen();

@@ -239,6 +239,11 @@ class Client:
         """Posts a window message to the main window."""
         self.probe.post(self.wait_window().hwnd, message, wparam, lparam)
 
+    def settle(self, frames=2):
+        """Waits until the client has handled the input sent so far and drawn the result;
+        returns its frame count."""
+        return self.probe.sync(self.wait_window().hwnd, frames)
+
     def timed_close(self, timeout=15):
         """Closes the main window and waits until the program and every process it started
         have ended. Returns the seconds the window took to take the request (a frame in

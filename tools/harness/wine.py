@@ -75,7 +75,7 @@ class WinProbe:
 
     # Queries that change nothing: run once more when Wine itself fails to start the probe, as
     # it now and then does on a loaded machine.
-    QUERIES = ("list", "boxes", "find", "info")
+    QUERIES = ("list", "boxes", "find", "info", "sync")
 
     def _run(self, *args):
         command = ["wine", self.exe, *map(str, args)]
@@ -96,6 +96,11 @@ class WinProbe:
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         self._run("post", hex(hwnd), hex(message), hex(wparam), hex(lparam))
+
+    def sync(self, hwnd, frames=2):
+        """Waits until the client's window has drawn `frames` more frames, so that what was sent
+        to it before has been handled and drawn; returns its frame count."""
+        return int(self._run("sync", hex(hwnd), str(frames)))
 
     def close(self, hwnd):
         """Posts WM_CLOSE to the window and waits until its thread takes it; returns when the

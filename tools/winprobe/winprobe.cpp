@@ -173,6 +173,37 @@ int Info(HWND hwnd) {
     return 0;
 }
 
+// The client's main window answers this registered message with the number of frames it has
+// run (its own name for it is the same text).
+const char* const FrameCounterMessageName = "VeltorFrameCounter";
+constexpr DWORD SyncTimeoutMs = 30000;
+constexpr DWORD SyncPollMs = 2;
+
+// Asks the window for its frame count until it has run `frames` more frames than at the first
+// answer, then prints the count. Input sent to the window before the first question has been
+// handled and drawn by then. Fails when the window stops answering.
+int Sync(HWND hwnd, unsigned long frames) {
+    const UINT message = RegisterWindowMessageA(FrameCounterMessageName);
+    const DWORD start = GetTickCount();
+    DWORD_PTR first = 0, count = 0;
+    for (bool asked = false;; asked = true) {
+        if (!SendMessageTimeoutA(hwnd, message, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, SyncTimeoutMs,
+                                 &count)) {
+            std::fprintf(stderr, "winprobe: the window does not answer (%lu)\n", GetLastError());
+            return 1;
+        }
+        if (!asked) first = count;
+        if (count - first >= frames) break;
+        if (GetTickCount() - start > SyncTimeoutMs) {
+            std::fprintf(stderr, "winprobe: no new frame in %lu ms\n", SyncTimeoutMs);
+            return 1;
+        }
+        Sleep(SyncPollMs);
+    }
+    std::printf("%lu\n", static_cast<unsigned long>(count));
+    return 0;
+}
+
 // Says "held" once the desktop is up (GetDesktopWindow starts its process if none runs yet).
 int Hold() {
     GetDesktopWindow();
@@ -185,10 +216,12 @@ int Hold() {
 int Usage() {
     std::fprintf(stderr,
                  "usage: winprobe list | find CLASS TITLE | boxes | hold | info HWND |\n"
-                 "                press-ok HWND | close HWND | post HWND MSG WPARAM LPARAM\n"
+                 "                press-ok HWND | close HWND | post HWND MSG WPARAM LPARAM |\n"
+                 "                sync HWND [FRAMES]\n"
                  "windows print as: HWND PID XWINDOW VISIBLE CLASS TITLE BOXTEXT, tab-separated;\n"
                  "close prints when it posted WM_CLOSE and when the window took it, in\n"
-                 "milliseconds since 1970\n");
+                 "milliseconds since 1970; sync waits until the client has drawn FRAMES (default\n"
+                 "2) more frames and prints its frame count\n");
     return 2;
 }
 
@@ -210,6 +243,9 @@ int main(int argc, char** argv) {
     if (command == "info" && argc == 3) return Info(hwnd);
     if (command == "press-ok" && argc == 3) return Post(hwnd, WM_COMMAND, IDOK, 0);
     if (command == "close" && argc == 3) return Close(hwnd);
+    unsigned long frames = 2;
+    if (command == "sync" && (argc == 3 || (argc == 4 && ParseNumber(argv[3], &frames))))
+        return Sync(hwnd, frames);
     unsigned long message = 0, wParam = 0, lParam = 0;
     if (command == "post" && argc == 6 && ParseNumber(argv[3], &message) &&
         ParseNumber(argv[4], &wParam) && ParseNumber(argv[5], &lParam))
