@@ -306,16 +306,13 @@ void World::Tick(int32_t x, int32_t y, int32_t w, int32_t h) {
         }
     }
 
-    // The player stands at the middle of the view; with `elastic` the origin follows its walk.
-    GFX_RestoreOrigin();
+    // The player stands at the middle of the view; with `elastic` its walk moves the origin on
+    // from the camera's (and the field's shake), as its sprite moves in the world image.
     float lift = 0;
-    if (elastic) {
+    if (elastic)
         GFX_SetOrigin(std::floor((player->offsetX - player->elevation) * scale),
                       std::floor((player->offsetY - player->elevation) * scale));
-    } else {
-        GFX_SetOrigin(-scrollX * scale, -scrollY * scale);
-        lift = Lift(*player) * s / TilePixels;
-    }
+    else lift = Lift(*player) * s / TilePixels;
     if (!hudHidden)
         player->DrawOverlay(float(view.originX) + CentreColumn * s + s / 2 - lift,
                             float(view.originY) + CentreRow * s - lift - NameLift, 1);
@@ -324,8 +321,10 @@ void World::Tick(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (paragraphs) paragraphs->Draw(x, y, w, h);
     if (motions) motions->Update(x, y, w, h);
     GFX_RestoreOrigin();
-    if (Padding* frame =
-            owner->fieldWindow ? static_cast<Field*>(owner->fieldWindow)->padding : nullptr)
-        frame->BlitField();
-    if (notification) notification->Draw(x, y, w, h);
+    Padding* frame =
+        owner->fieldWindow ? static_cast<Field*>(owner->fieldWindow)->padding : nullptr;
+    if (frame) frame->BlitField();
+    // The field may reach past the screen and under the console; the lines stay in sight.
+    const WindowRect area = frame ? frame->NoticeArea() : WindowRect{x, y, w, h};
+    if (notification) notification->Draw(area.x, area.y, area.w, area.h);
 }

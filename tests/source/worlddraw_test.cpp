@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core.h"
 #include "creature.h"
 #include "driver/gfxcore.h"
+#include "driver/gfxdriver.h"
 #include "item.h"
 #include "itempart.h"
 #include "mouse.h"
@@ -412,6 +415,33 @@ TEST_F(WorldDraw, TheTickLaysTheLightOverTheFieldOnScreen) {
     world->Tick(FieldX, FieldY, FieldWidth, FieldHeight);
     log = Drawn();
     EXPECT_EQ(log[0], "SetOverlayRect(ov:0,-75,-65,34,34)");
+}
+
+// The player's name and bars follow its sprite: with `elastic` the walk moves them on from the
+// camera's origin and the field's shake, as the sprite moves within the world image.
+TEST_F(WorldDraw, ThePlayersBarsFollowTheElasticCameraAndTheShake) {
+    static std::vector<std::pair<float, float>> filled;  // where rectangles land on screen
+    filled.clear();
+    GfxDriver::FillRect = [](float x, float y, float, float, uint32_t, uint32_t) {
+        filled.emplace_back(x + gfxState.originX, y + gfxState.originY);
+    };
+    core->options.names = core->options.hudstatus = 0;  // the started Core has no fonts
+    core->options.hudbars = 1;
+    core->options.elastic = 1;
+    world->scrollX = 8;
+    world->scrollY = -6;
+    player->offsetX = 12;
+    player->offsetY = -10;
+    GFX_SetOrigin(3, 2);  // the field's shake
+    world->Tick(FieldX, FieldY, FieldWidth, FieldHeight);
+    GFX_RestoreOrigin();
+    ASSERT_FALSE(filled.empty());
+    // Tiles of 34 pixels, the view half a tile up and left: the player's column starts at 289.
+    const float scale = float(FieldWidth) / float(ElasticWorldImageWidth);
+    const float barX = FieldX - 17 + 9 * 34 + 17 - 20, barY = FieldY - 17 + 7 * 34 - 12 - 1;
+    EXPECT_FLOAT_EQ(filled[0].first, barX + 3 - 8 * scale + std::floor(12 * scale));
+    EXPECT_FLOAT_EQ(filled[0].second, barY + 2 + 6 * scale + std::floor(-10 * scale));
+    EXPECT_EQ(gfxState.originX, 0);
 }
 
 // --- Creature lists -----------------------------------------------------------------------------

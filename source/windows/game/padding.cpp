@@ -227,6 +227,13 @@ void Padding::BlitField() {
     render->DrawSkinScaled(drawArea.x, drawArea.y, drawArea.w, drawArea.h, FieldImage);
 }
 
+WindowRect Padding::NoticeArea() {
+    WindowRect area = drawArea;
+    if (core->options.widescreen && core->options.chatbottom && owner)
+        area.h = std::clamp(owner->GetRect().y - area.y, 0, area.h);
+    return area;
+}
+
 void Padding::Draw() {
     if (!core->options.widescreen) DrawFrame();
     RefreshDrawArea();

@@ -45,6 +45,9 @@ public:
     // The skin's field image (image 6) scaled over the drawing area; the world's overlay pass
     // calls it.
     void BlitField();
+    // Where the notification lines go: the drawing area, in the wide layout only the part above
+    // a console at the bottom, whose tab strip runs along the screen's bottom edge.
+    WindowRect NoticeArea();
 
     // Where the overlays are drawn: the window in the wide layout, else the field.
     WindowRect drawArea{};

@@ -205,6 +205,30 @@ TEST_F(PaddingTest, TheWideLayouts) {
     }
 }
 
+// Notification lines stay on the screen, and off the console when it lies at the bottom of the
+// wide layout, its tab strip along the screen's bottom edge.
+TEST_F(PaddingTest, NotificationsKeepToTheSeenFieldAboveABottomConsole) {
+    const struct {
+        const char* name;
+        bool wide, chatbottom;
+        WindowRect area;
+    } cases[] = {
+        {"below the field", false, false, {164, 6, 471, 372}},
+        {"wide, console at the top", true, false, {156, 0, 968, 720}},
+        {"wide, console at the bottom", true, true, {156, 0, 968, 720 - 209}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.wide) Wide(true, true, false);
+        else Below();
+        core->options.chatbottom = c.chatbottom;
+        Resize(c.wide ? 1280 : 800, c.wide ? 720 : 600);
+        console->Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+        EXPECT_EQ(padding->NoticeArea(), c.area);
+    }
+    core->options.chatbottom = 0;
+}
+
 // Clicks on the field pass through the frame to the field below it; the frame's bands take theirs.
 TEST_F(PaddingTest, ClicksOnTheFieldPassThroughTheFrame) {
     Below();
