@@ -166,8 +166,8 @@ class WorldScreenTestCase(FrontScreensCase):
         if steam:
             folder = folder or self.run_folder()
             folder.place_steam_stub(steam_control())
-        server, client = self.start(scenario, folder, engine=DRIVERS[driver], widescreen="false",
-                                    **settings)
+        settings = {"widescreen": "false", **settings}  # the console below the field
+        server, client = self.start(scenario, folder, engine=DRIVERS[driver], **settings)
         try:
             if steam:
                 self.click(client, *PLAY_BUTTON_OF_STEAM)

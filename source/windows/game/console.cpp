@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 #include "control.h"
 #include "core.h"
@@ -177,9 +178,10 @@ void Console::Place(int32_t screenWidth, int32_t screenHeight) {
         }
     }
     if (width != oldWidth) Refresh();
-    PlaceChatLine();
-    // The boxes follow at once: the field's layout may change the height within a frame.
+    // The boxes follow at once: the field's layout may change the height within a frame. The
+    // chat line comes after them, as it sits at the shown page's bottom in the wide layout.
     if (mainChatbox) mainChatbox->PlacePair();
+    PlaceChatLine();
 }
 
 void Console::Paint() {
@@ -494,6 +496,14 @@ void Console::AttachChatLine(Input* line) {
     chatLineListed = std::find(windows.begin(), windows.end(), line) != windows.end();
     chatLine = line;
     line->onTextChanged = [](Input& changed) { SendTypingNotice(changed.core, changed.text); };
+    line->shownChatPage = [core = core]() -> std::optional<Input::ChatPage> {
+        const auto* console = dynamic_cast<Console*>(core->consoleWindow);
+        const Channel* page =
+            console && console->mainChatbox ? console->mainChatbox->current : nullptr;
+        if (!page) return std::nullopt;
+        return Input::ChatPage{{page->x, page->y, page->width, page->height},
+                               int32_t(page->displayLines.size())};
+    };
 }
 
 void Console::PlaceChatLine() {

@@ -312,6 +312,12 @@ void Input::Place(int32_t, int32_t) {
     y = static_cast<int32_t>(core->clientHeight) - 22;
     width = console.w - (wide ? 23 : 179);
     height = 18;
+    // The wide console's tab strip lies at the screen's bottom edge with `chatbottom`: the line
+    // stays at the bottom of the chat page, above the strip, or follows a short page's text.
+    const std::optional<ChatPage> page =
+        wide && shownChatPage ? shownChatPage() : std::optional<ChatPage>();
+    if (page && core->options.chatbottom) y = page->rect.y + page->rect.h - 2;
+    else if (page) y = std::min(page->rect.h + 12, 12 * page->lines + 28);
     if (width != oldWidth) Refresh();
 }
 

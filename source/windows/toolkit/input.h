@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "windows/toolkit/window.h"
@@ -66,6 +67,13 @@ public:
     // Called after typing, pasting, Backspace and Delete; the owner sets it (the console's chat
     // line tells the server when the player starts or stops typing).
     std::function<void(Input& input)> onTextChanged;
+    // The chat page the console shows: its rectangle and number of text lines. The console's
+    // chat line asks for it in the wide layout, where it sits at the page's bottom.
+    struct ChatPage {
+        WindowRect rect;
+        int32_t lines;
+    };
+    std::function<std::optional<ChatPage>()> shownChatPage;
 
 private:
     Input(Core* core, Window* owner, uint32_t maxLength, WindowRect rect);

@@ -12,7 +12,9 @@
 
 #include "core.h"
 #include "font.h"
+#include "mouse.h"
 #include "protocol.h"
+#include "screen.h"
 #include "support/chatconsole.h"
 #include "support/recordingconnection.h"
 #include "support/testcore.h"
@@ -138,6 +140,51 @@ TEST_F(ChatboxTest, ManyTabsEnableTheArrows) {
     box->OnCommand(box->rightButton);
     EXPECT_TRUE(box->leftButton->enabled);
     EXPECT_EQ(visibleTabs(), (std::vector<uint32_t>{510, 511, 512}));
+}
+
+// On the game screen as entering the game builds it, in either layout and with the tab strip at
+// the top or at the bottom, a left click on a tab shows its page, a right click opens its menu
+// and the channel-list button opens the list: nothing lies over the strip.
+TEST_F(ChatboxTest, TheTabsTakeTheMouseOnTheGameScreen) {
+    const struct { uint8_t widescreen, chatbottom; } layouts[] = {{0, 0}, {1, 0}, {1, 1}};
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Mouse* mouse = core->screen->mouse;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(testing::Message()
+                     << "wide " << int(layout.widescreen) << " bottom " << int(layout.chatbottom));
+        core->options.widescreen = layout.widescreen;
+        core->options.chatbottom = layout.chatbottom;
+        core->options.push = 1;
+        core->channelsPreset = "World,Help,NPC";
+        core->EnterGame();
+        auto* opened = dynamic_cast<Console*>(core->consoleWindow);
+        ASSERT_NE(opened, nullptr);
+        for (Chatbox* box : {opened->mainChatbox, opened->secondChatbox}) {
+            if (!box) continue;
+            const auto at = [&](const Button* button) {
+                return MAKELPARAM(box->x + button->x + 8, box->y + button->y + 8);
+            };
+            for (Channel* page : std::vector<Channel*>(box->channels)) {
+                const Button* tab = box->FindButton(Chatbox::TabBase + page->id);
+                ASSERT_TRUE(tab && tab->visible) << page->name;
+                mouse->OnLeftDown(0, at(tab));
+                mouse->OnLeftUp(0, at(tab));
+                EXPECT_EQ(box->current, page) << page->name;
+                mouse->OnRightDown(0, at(tab));
+                mouse->OnRightUp(0, at(tab));
+                auto* menu = dynamic_cast<Action*>(core->windows.back());
+                ASSERT_NE(menu, nullptr) << page->name;
+                EXPECT_EQ(menu->owner, page);
+                core->RemoveWindow(menu);
+            }
+            mouse->OnLeftDown(0, at(box->listButton));
+            mouse->OnLeftUp(0, at(box->listButton));
+            Window* list = core->FindWindow(WindowType::Channellist);
+            ASSERT_NE(list, nullptr);
+            core->RemoveWindow(list);
+        }
+    }
+    core->options.widescreen = core->options.chatbottom = 0;
 }
 
 TEST_F(ChatboxTest, ALongNameIsCutOnItsTab) {

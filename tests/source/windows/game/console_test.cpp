@@ -16,6 +16,7 @@
 #include "windows/dialogs/look.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
+#include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/panellist.h"
@@ -371,6 +372,42 @@ TEST_F(ConsoleScreenTest, TheBarsTellTheirValuesOnAClick) {
     EXPECT_EQ(TooltipAt(console, 10, 30), "");
     core->inputModes[InputTradeSelect] = 1;
     EXPECT_EQ(TooltipAt(console, 10, 10), "");
+}
+
+// The chat line sits below the tab strip at the bottom of the normal layout's console; in the
+// wide layout at the bottom of the shown page, above a tab strip along the screen's bottom edge,
+// or below a short page's text when the strip is at the top.
+TEST_F(ConsoleScreenTest, TheChatLineKeepsOffTheTabStrip) {
+    core->options.panel = core->options.inventory = 1;
+    const auto tabTop = [](Chatbox* box) {
+        return box->y + box->FindButton(Chatbox::TabBase + ChannelId::Main)->y;
+    };
+    const auto overlaps = [](const Window* line, int32_t top) {
+        return line->y < top + 16 && top < line->y + line->height;
+    };
+
+    Console* console = Enter();
+    Input* line = console->chatLine;
+    EXPECT_EQ(line->y, 600 - 22);
+    EXPECT_FALSE(overlaps(line, tabTop(console->mainChatbox)));
+
+    core->options.widescreen = core->options.chatbottom = 1;
+    console = Enter();
+    line = console->chatLine;
+    Channel* page = console->mainChatbox->current;
+    EXPECT_EQ(line->y, page->y + page->height - 2);
+    EXPECT_EQ(tabTop(console->mainChatbox), 600 - 22);
+    EXPECT_FALSE(overlaps(line, tabTop(console->mainChatbox)));
+
+    core->options.chatbottom = 0;
+    console = Enter();
+    line = console->chatLine;
+    page = console->mainChatbox->current;
+    EXPECT_EQ(line->y, 12 * 1 + 28);  // Main holds its welcome line
+    EXPECT_FALSE(overlaps(line, tabTop(console->mainChatbox)));
+    for (int i = 0; i < 20; ++i) page->AddLine(255, 255, 255, 255, "more");
+    EXPECT_EQ(line->y, page->height + 12);
+    core->options.widescreen = 0;
 }
 
 TEST_F(ConsoleScreenTest, InTheWideLayoutTheInfoTabSwallowsWhatIsTyped) {
