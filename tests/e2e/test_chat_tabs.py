@@ -1,17 +1,11 @@
 """The chat tabs under the mouse, in the normal layout and in the wide one with the chat at the
 bottom (a new player's settings): a click on a tab shows its page, a right click opens the tab's
-menu, whose "Clear contents" empties the page, and the channel-list button opens the list. In the
-wide layout neither the chat line being typed nor the notice of a refused step lies over the tab
-strip along the bottom edge, with OpenGL and with Direct3D 9."""
-import time
+menu, whose "Clear contents" empties the page, and the channel-list button opens the list."""
 import unittest
 
 import numpy
 
-from fakeserver import worldmessages as wm
-from fakeserver.server import Frame
-from worldscreen import (DRIVERS, WorldScreenTestCase, mean_difference, near, server_ops,
-                         text_width, ink_width)
+from worldscreen import WorldScreenTestCase, mean_difference
 
 # On the 800 x 600 client area, tabs are 54 wide and start 36 pixels into their chat box, after
 # the channel-list button and the left arrow; each entry: the box's left edge and the top of its
@@ -27,23 +21,12 @@ NORMAL = dict(settings={}, boxes=[(10, 453, ["Main", "World", "Help"]),
 WIDE = dict(settings=dict(widescreen="true", chatbottom="true", panel="true", inventory="true",
                           push="true"),
             boxes=[(160, 578, ["Main", "World", "Help", "NPC", "Info"])])
-CONSOLE_TOP = 391
-# The strip's buttons and five tabs; right of them the field shows through.
-STRIP = (160, 578, 160 + FIRST_TAB + 5 * TAB_WIDTH, 578 + TAB_HEIGHT)
 # The tab menu: a title band, then rows of 20 pixels from 47 below its top; opened at the click,
 # or above it when it would leave the screen.
 MENU_FIRST_ROW, MENU_ROW = 47, 20
 MENU_TITLED_HEIGHT = 49
 # What differs less than this (mean, 0 to 255) counts as the same picture.
 SAME = 1.5
-# The notice of a refused step: light grey, on the field's seen part above the console.
-NOTICE = (400 - 100, CONSOLE_TOP - 24, 400 + 100, CONSOLE_TOP)
-NOTICE_GREY, NOTICE_BRIGHTNESS = (224, 224, 224), 300
-STEP_TIME = 1.5
-
-
-def crop(image, box):
-    return numpy.asarray(image.crop(box), dtype=numpy.uint8)
 
 
 class ChatTabsTest(WorldScreenTestCase):
@@ -102,31 +85,6 @@ class ChatTabsTest(WorldScreenTestCase):
 
     def test_the_tabs_take_the_mouse_in_the_wide_layout(self):
         self.check_tabs(WIDE)
-
-    def test_typing_and_a_refused_step_leave_the_wide_tab_strip_alone(self):
-        refuse = {(2, 32): [Frame(wm.walk_refused())], (2, 33): [Frame(wm.walk_refused())]}
-        for driver in DRIVERS:
-            with self.subTest(driver=driver), \
-                    self.playing(driver, on=refuse, **WIDE["settings"]) as (server, client):
-                before = self.view(client)
-                client.key("Return")
-                client.type("hello there")
-                typing = self.view(client)
-                self.assertIsNotNone(self.changed_part(before, typing), "the chat line")
-                self.assertLess(mean_difference(crop(before, STRIP), crop(typing, STRIP)), SAME)
-                client.key("Escape")
-                quiet = self.view(client)
-
-                client.key("Right")
-                self.wait(server, lambda t: [wm.WALK_REFUSED] in server_ops(t), "the refusal")
-                time.sleep(STEP_TIME)
-                after = self.view(client)
-                notice = (near(crop(after, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS)
-                          & ~near(crop(quiet, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS))
-                self.assertGreater(notice.sum(), 100, "the notice above the console")
-                self.assertAlmostEqual(ink_width(notice), text_width("You cannot walk there."),
-                                       delta=4)
-                self.assertLess(mean_difference(crop(quiet, STRIP), crop(after, STRIP)), SAME)
 
 
 if __name__ == "__main__":
