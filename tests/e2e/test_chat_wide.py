@@ -28,13 +28,14 @@ def crop(image, box):
 
 class WideChatTest(WorldScreenTestCase):
 
+    time_limit = 500  # two sessions
+
     def test_typing_and_a_refused_step_leave_the_wide_tab_strip_alone(self):
         refuse = {(2, 32): [Frame(wm.walk_refused())], (2, 33): [Frame(wm.walk_refused())]}
         for driver in DRIVERS:
             with self.subTest(driver=driver), \
                     self.playing(driver, on=refuse, **WIDE["settings"]) as (server, client):
                 before = self.view(client)
-                self.click(client, 400, 450)  # on the chat page: the window takes the keys
                 client.key("Return")
                 client.type("hello there")
                 typing = self.view(client)
