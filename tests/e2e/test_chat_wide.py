@@ -37,11 +37,14 @@ class WideChatTest(WorldScreenTestCase):
                     self.playing(driver, on=refuse, **WIDE["settings"]) as (server, client):
                 before = self.view(client)
                 client.key("Return")
+                client.settle()
                 client.type("hello there")
+                client.settle()
                 typing = self.view(client)
                 self.assertIsNotNone(self.changed_part(before, typing), "the chat line")
                 self.assertLess(mean_difference(crop(before, STRIP), crop(typing, STRIP)), SAME)
                 client.key("Escape")
+                client.settle()
                 quiet = self.view(client)
 
                 client.key("Right")
