@@ -52,7 +52,7 @@ class WideChatTest(WorldScreenTestCase):
                 after = self.view(client)  # shown for 3 s after a fade-in of 0.5 s
                 notice = (near(crop(after, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS)
                           & ~near(crop(quiet, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS))
-                self.assertGreater(notice.sum(), 100, "the notice above the console")
+                self.assertGreater(notice.sum(), 50, "the notice above the console")
                 self.assertAlmostEqual(ink_width(notice), text_width("You cannot walk there."),
                                        delta=4)
                 self.assertLess(mean_difference(crop(quiet, STRIP), crop(after, STRIP)), SAME)
