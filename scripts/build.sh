@@ -34,10 +34,12 @@ build_tree() {
   cmake --build "$dir" "${target[@]}" >/dev/null || { echo "build: $dir ($arch) failed" >&2; exit 1; }
 }
 
-build_tree "$build" "$VELTOR_ARCH"
+# The trees the tests run from carry line tables only as debug information; the 32-bit client
+# is built as shipped, with full debug information.
+build_tree "$build" "$VELTOR_ARCH" "" -DVELTOR_LINE_TABLES_ONLY=ON
 if [ "$VELTOR_ARCH" != i686 ]; then
   build_tree "$build-i686" i686 Veltor
 fi
 if [ "${1:-}" = --ubsan ]; then
-  build_tree "$build-ubsan" "$VELTOR_ARCH" unit_tests -DVELTOR_UBSAN=ON
+  build_tree "$build-ubsan" "$VELTOR_ARCH" unit_tests -DVELTOR_UBSAN=ON -DVELTOR_LINE_TABLES_ONLY=ON
 fi
