@@ -55,8 +55,7 @@ class QuestUpdatesTest(WorldScreenTestCase):
             # it.
             title = self.picture(client, JOURNAL_TITLE)
             client.click(left + width // 2, top + height // 2)
-            poll(lambda: mean_difference(self.picture(client, JOURNAL_TITLE), title) > CHANGED,
-                 WAIT, "the journal")
+            self.wait_box_changed(client, JOURNAL_TITLE, title, "the journal", WAIT, CHANGED)
             client.key("ctrl+j")
             area = self.area(client)
             client.session.xdotool("mousemove", "--sync", area.x + AWAY[0], area.y + AWAY[1])
