@@ -39,6 +39,7 @@ TEXT_HUE = 0.05
 # By the client's second ping the game screen has replaced the front screens, whose "Connecting"
 # box would otherwise pass for a drawn, still field on a loaded machine.
 IN_GAME_PINGS = 2
+IN_GAME_FRAMES = 5
 # On a loaded machine the first frames of the world may come much later: the field counts as
 # drawn once it is no longer black and two pictures agree that are taken a good part of its
 # fade-in (512 ms) apart.
@@ -188,6 +189,9 @@ class WorldScreenTestCase(FrontScreensCase):
         self.wait(server, lambda t: len(self.requests(server, PING)) >= IN_GAME_PINGS,
                   "the client in the game", FIELD_DRAWN_WITHIN)
         self.wait_for_field(client)
+        # The first frames in the game upload the view's pictures and may take long: input is
+        # read at frame pace from here on.
+        self.settle(client, IN_GAME_FRAMES)
 
     def wait_for_field(self, client):
         """Waits until the field shows the world and has stopped fading in."""
