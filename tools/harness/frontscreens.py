@@ -2,6 +2,8 @@
 writes (only the server's address set), the places of the main screen, the login window and the
 avatar list on its 800 x 600 client area, and the boxes the client draws in the middle of it."""
 
+import subprocess
+
 import numpy
 from PIL import Image, ImageChops
 
@@ -44,6 +46,9 @@ PING = 240
 WM_TIMER, SECOND_TIMER = 0x0113, 1
 # How long the client may take to draw what the server sent or an input opened.
 SHOWN_WITHIN = 30
+# How long a client on a loaded machine may take over a few frames (the first ones with a new
+# driver or new pictures take longest).
+FRAMES_WITHIN = 120
 # The largest difference of a colour channel between two pictures of what is still the same.
 ALIKE = 24
 
@@ -217,8 +222,16 @@ class FrontScreensCase(ClientTestCase):
 
     def settle(self, client, frames=2):
         """As Client.settle: returns once the client has handled the input sent so far and drawn
-        the result (and what the server sent before, which it reads as it comes)."""
-        return client.probe.sync(self.window(client).hwnd, frames)
+        the result (and what the server sent before, which it reads as it comes); a frame that
+        outlasts the probe's patience is waited for as long as FRAMES_WITHIN allows."""
+        def synced():
+            try:
+                return client.probe.sync(self.window(client).hwnd, frames)
+            except (subprocess.TimeoutExpired, RuntimeError):
+                if not client.running():
+                    raise
+                return None
+        return poll(synced, FRAMES_WITHIN, "%d frames of client %d" % (frames, client.pid))
 
     def wait_requests_sent(self, client, server, timeout=30):
         """Returns once the fake server has received every request that the input given so far
