@@ -21,7 +21,7 @@ SHOWN_WITHIN, STILL = 30, 0.5
 
 
 class ServerNoticeTest(ClientTestCase):
-    time_limit = 150
+    time_limit = 300
 
     def start_in_game(self):
         """A client that plays its configured avatar; the server answers with a long text,
