@@ -16,7 +16,7 @@ from worldscreen import (DARK_EDGES, DRIVERS, OVERLAY_TILE, PLAYER_ROW, STEP_TIM
 
 # The sample art's colours: the ground tiles' base colours, the tree trunk, the persons' skin,
 # the names' colour at full health, and the health bar.
-GROUND_COLOURS = {sprites.GRASS: (62, 128, 52), sprites.DIRT: (132, 98, 62),
+GROUND_COLOURS = {sprites.GRASS: sprites.GRASS_COLOUR, sprites.DIRT: (132, 98, 62),
                   sprites.WATER: (40, 88, 170)}
 TRUNK = (110, 74, 40)
 SKIN = (236, 188, 150)

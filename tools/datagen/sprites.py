@@ -78,13 +78,17 @@ def sprite(canvas, x=0, y=0):
 
 # --- ground ---------------------------------------------------------------------------------
 
+# A dark meadow: the names over the creatures (white, or green to red by health) and the
+# health and mana bars stand out against it.
+GRASS_COLOUR = (40, 84, 34)
+
 def grass_tile(seed):
     rng = noise(seed)
-    c = Canvas(32, 32, rgb(62, 128, 52))
-    c.speckle(rng, [rgb(70, 140, 58), rgb(52, 112, 44), rgb(80, 150, 64)], 260)
+    c = Canvas(32, 32, rgb(*GRASS_COLOUR))
+    c.speckle(rng, [rgb(46, 92, 38), rgb(34, 74, 29), rgb(52, 98, 42)], 260)
     for _ in range(10):
         x, y = rng.randrange(32), rng.randrange(2, 32)
-        c.line(x, y, x + rng.choice((-1, 0, 1)), y - 2, rgb(38, 96, 34))
+        c.line(x, y, x + rng.choice((-1, 0, 1)), y - 2, rgb(25, 63, 22))
     if seed % 2:
         x, y = rng.randrange(4, 28), rng.randrange(4, 28)
         c.put(x, y, rgb(240, 220, 90))
