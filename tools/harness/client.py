@@ -69,21 +69,28 @@ class Session:
         self.steam_stub = Path(os.environ.get("VELTOR_STEAM_STUB")
                                or build / "tests/steam/steam_api.dll")
         self.prefix = claim_prefix(os.environ.get("VELTOR_WINE_POOL"), default_prefix(self.root))
-        own = self.prefix.pooled or not os.environ.get("DISPLAY")
-        self._xvfb = Xvfb() if own else None
-        display = self._xvfb.display if self._xvfb else os.environ["DISPLAY"]
-        self.env = wine_environment(display, self.prefix.path)
-        self._grabber = ScreenGrabber(display)
-        prepare_session(self.root, self.env, own_server=self.prefix.pooled)
-        self.probe = WinProbe(probe, self.env)
-        self._desktop_holder = self.probe.hold_desktop()
+        self.env = self._xvfb = self._grabber = self._desktop_holder = None
+        try:  # a session that fails to start leaves the prefix and the screen to the next one
+            own = self.prefix.pooled or not os.environ.get("DISPLAY")
+            self._xvfb = Xvfb() if own else None
+            display = self._xvfb.display if self._xvfb else os.environ["DISPLAY"]
+            self.env = wine_environment(display, self.prefix.path)
+            self._grabber = ScreenGrabber(display)
+            prepare_session(self.root, self.env, own_server=self.prefix.pooled)
+            self.probe = WinProbe(probe, self.env)
+            self._desktop_holder = self.probe.hold_desktop()
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         # Only the holder: the desktop process ends by itself once no program uses it.
-        self._desktop_holder.kill()
-        self._desktop_holder.wait(timeout=10)
-        self._grabber.close()
-        if self.prefix.pooled:
+        if self._desktop_holder:
+            self._desktop_holder.kill()
+            self._desktop_holder.wait(timeout=10)
+        if self._grabber:
+            self._grabber.close()
+        if self.prefix.pooled and self.env:
             end_wine(self.env)
         self.prefix.release()
         if self._xvfb:

@@ -52,7 +52,7 @@ def prepare_session(root, env, own_server):
         env, timeout=180, capture=False)
     # Exits at once with status 2 when a server of this prefix is already running.
     run(["wineserver", f"-p{SERVER_LINGER}"], env, timeout=30, check=False, capture=False)
-    run(["wine", "cmd", "/c", "exit"], env, timeout=60, check=False, capture=False)
+    run(["wine", "cmd", "/c", "exit"], env, timeout=120, check=False, capture=False)
 
 
 def end_wine(env):
