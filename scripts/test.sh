@@ -44,7 +44,7 @@ figures() {
   echo "test: the five slowest tests"
   awk '/ Test +#[0-9]+: / && $NF == "sec" {
       for (i = 1; i < NF; i++) if ($i ~ /^#[0-9]+:$/) name = $(i + 1)
-      printf "%7.1f s  %s%s\n", $(NF - 1), name, FILENAME ~ /ubsan/ ? " (undefined-behaviour traps)" : ""
+      printf "%7.1f s  %s%s\n", $(NF - 1), name, FILENAME ~ /\/ubsan\.log$/ ? " (undefined-behaviour traps)" : ""
     }' "$logs"/*.log 2>/dev/null | sort -rn | head -5 || true
 }
 
