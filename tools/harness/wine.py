@@ -22,27 +22,42 @@ MESSAGE_BOX_CLASS = "#32770"
 ClientArea = collections.namedtuple("ClientArea", "x y width height iconic")
 
 
-def wine_environment(root, display):
+def default_prefix(root):
+    """The prefix of the checkout, or WINEPREFIX (as scripts/wine-env.sh chooses it)."""
+    win64 = os.environ.get("WINEARCH", "win32") == "win64"
+    return os.environ.get("WINEPREFIX") or str(root / (".wine64" if win64 else ".wine"))
+
+
+def wine_environment(display, prefix):
     """The environment of every Wine program of a test run (as scripts/wine-env.sh sets it)."""
     env = dict(os.environ)
-    # scripts/wine-env.sh chooses the architecture, the prefix and the `wine` on PATH.
+    # scripts/wine-env.sh chooses the architecture and the `wine` on PATH.
     env.setdefault("WINEARCH", "win32")
-    env.setdefault("WINEPREFIX", str(root / (".wine64" if env["WINEARCH"] == "win64" else ".wine")))
     env.setdefault("WINEDEBUG", "-all")
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    env["WINEPREFIX"] = str(prefix)
     env["DISPLAY"] = display
     return env
 
 
-def prepare_session(root, env):
+def prepare_session(root, env, own_server):
     """Creates the Wine prefix when needed and makes sure a wineserver is running, started
-    outside any test's output pipes. A wineserver that is already running (the test command
-    keeps one) is used as it is; one started here ends by itself after the last program."""
+    outside any test's output pipes. A wineserver that is already running on a shared prefix (the
+    test command keeps one) is used as it is; one started here ends by itself after the last
+    program. A prefix of the test's own starts with a server of its own: whatever a test that
+    was killed left running there is ended first."""
+    if own_server:
+        end_wine(env)
     run(["bash", "-c", 'source "$0/scripts/wine-env.sh" && veltor_wine_prefix', str(root)],
         env, timeout=180, capture=False)
     # Exits at once with status 2 when a server of this prefix is already running.
     run(["wineserver", f"-p{SERVER_LINGER}"], env, timeout=30, check=False, capture=False)
-    run(["wine", "cmd", "/c", "exit"], env, timeout=60, check=False, capture=False)
+    run(["wine", "cmd", "/c", "exit"], env, timeout=120, check=False, capture=False)
+
+
+def end_wine(env):
+    """Ends the wineserver of env's prefix and every program it serves."""
+    run(["wineserver", "-k"], env, timeout=30, check=False, capture=False)
 
 
 def _unescape(field):
