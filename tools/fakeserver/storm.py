@@ -21,7 +21,7 @@ from fakeserver.sampleworld import CELLAR, HEIGHT, UPPER_FLOOR, WIDTH, WorldSess
 from fakeserver.server import Frame
 
 ROUND = 0.1                  # seconds between the storm's rounds
-EVENTS_PER_ROUND = 4
+EVENTS_PER_ROUND = 6
 PLAYER_ROUNDS = 30           # rounds between the server's moves of the player
 NEWCOMERS = 30               # persons beyond the sample world's
 FIRST_NEWCOMER = 3000
