@@ -245,7 +245,8 @@ class StormSession(WorldSession):
 
     # --- running --------------------------------------------------------------------------
 
-    CROWD_EVENTS = ('appear', 'leave', 'step', 'step', 'step', 'teleport', 'turn', 'hit', 'hit')
+    CROWD_EVENTS = ('appear', 'appear', 'appear', 'leave', 'step', 'step', 'step', 'teleport', 'turn',
+                    'hit', 'hit')
     PLAYER_EVENTS = ('push_player', 'change_floor', 'change_floor', 'teleport_player')
 
     def storm_round(self):
