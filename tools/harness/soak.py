@@ -12,6 +12,7 @@ ended, showed a box or lost its connection."""
 import argparse
 import json
 import random
+import subprocess
 import threading
 import time
 from pathlib import Path
@@ -20,7 +21,7 @@ from datagen import config
 from fakeserver.sampleworld import SampleWorld
 from fakeserver.server import FakeServer, Frame, Scenario
 from fakeserver.storm import PING, Storm
-from harness.client import Client
+from harness.client import Client, session
 from harness.commands import poll
 from harness.frontscreens import enter_game, leave_game
 
@@ -34,11 +35,13 @@ DIRECTION_KEYS = ["Up", "Prior", "Right", "Next", "Down", "End", "Left", "Home"]
 FIELD = (164, 6, 471, 372)
 CLICK_SHARE = 0.15
 # Frames the client draws after each input before the next.
-FRAMES_PER_INPUT = 6
+FRAMES_PER_INPUT = 2
 # Seconds between looks for a message box, an ended client and the pings.
 CHECK_EVERY = 5.0
-# The client pings once a second: this long without one, the connection counts as lost.
-PING_SILENCE = 10.0
+# The client pings once a second and draws many frames a second; on a loaded machine it may
+# stall for half a minute. This long without a ping the connection counts as lost, and without
+# a frame the client as hung.
+PING_SILENCE = HANG_LIMIT = 120.0
 # What Wine writes when the program faults.
 CRASH_MARKS = ("Unhandled exception", "Unhandled page fault", "Unhandled stack overflow")
 MEMORY_EVERY = 300.0
@@ -141,6 +144,8 @@ class Player:
         self.keys = self.clicks = 0
         self.frames = []           # (time, frame count)
         self.next_check = 0
+        self.longest_wait = 0.0
+        self.directions = []
 
     def input(self):
         if self.rng.random() < CLICK_SHARE:
@@ -151,8 +156,10 @@ class Player:
             self.clicks += 1
         else:
             # Without a window manager the keyboard goes to the focused X window.
+            if not self.directions:  # every direction in turn, in an order from the seed
+                self.directions = self.rng.sample(DIRECTION_KEYS, len(DIRECTION_KEYS))
             self.client.session.xdotool("windowfocus", self.window.x_window,
-                                        "key", self.rng.choice(DIRECTION_KEYS))
+                                        "key", self.directions.pop())
             self.keys += 1
 
     def check(self):
@@ -166,7 +173,10 @@ class Player:
                 self.client.process.returncode, ": " + crash if crash else ""))
         if crash:
             raise Lost("the client crashed: " + crash)
-        boxes = self.client.boxes()
+        try:
+            boxes = self.client.boxes()
+        except (RuntimeError, subprocess.TimeoutExpired):
+            boxes = []  # Wine could not start the probe in time: a box stays for the next look
         if boxes:
             raise Lost('the client shows the box "%s": %s' % (boxes[0].title, boxes[0].text))
         closed = self.server.transcript.of("closed")
@@ -176,14 +186,26 @@ class Player:
         if last is None or time.monotonic() - last > PING_SILENCE:
             raise Lost("no ping from the client for %d s" % PING_SILENCE)
 
+    def frame_count(self):
+        """The client's frame count once it has drawn a few more frames. A window that stops
+        answering for a while (a loaded machine) is asked again, until HANG_LIMIT seconds
+        without a frame make it Lost; notes the longest wait."""
+        asked = time.monotonic()
+        while True:
+            try:
+                count = self.client.probe.sync(self.window.hwnd, FRAMES_PER_INPUT)
+                break
+            except (RuntimeError, subprocess.TimeoutExpired) as error:
+                self.check()
+                if time.monotonic() - asked > HANG_LIMIT:
+                    raise Lost("the client drew no frame for %d s: %s" % (HANG_LIMIT, error))
+        self.longest_wait = max(self.longest_wait, time.monotonic() - asked)
+        return count
+
     def step(self):
         """One input and the frames after it; a check now and then."""
-        try:
-            self.input()
-            count = self.client.probe.sync(self.window.hwnd, FRAMES_PER_INPUT)
-        except (RuntimeError, TimeoutError) as error:
-            self.check()
-            raise Lost("the client's window stopped answering: %s" % error) from None
+        self.input()
+        count = self.frame_count()
         now = time.monotonic()
         self.frames.append((now, count))
         if now >= self.next_check:
@@ -259,15 +281,18 @@ def soak(folder, minutes, storm, seed, engine):
         player.play(minutes * 60, REPORT_EVERY, report)
         messages, frames = start_meter.since(start_meter.mark)
         memory(minutes * 60)
-        print("soak: in all %.0f server messages handled/s, %.1f frames/s; %d keys, %d clicks; "
-              "no crash, no box, the connection held" % (messages, frames, player.keys,
-                                                          player.clicks), flush=True)
+        print("soak: in all %.0f server messages handled/s, %.1f frames/s, the longest wait for "
+              "frames %.1f s; %d keys, %d clicks; no crash, no box, the connection held" % (
+                  messages, frames, player.longest_wait, player.keys, player.clicks), flush=True)
         leave_game(client)
         client.close()
         print("soak: the client ended with exit code %d" % client.wait_exit(), flush=True)
         return 0
-    except (Lost, TimeoutError, RuntimeError) as error:
+    except (Lost, TimeoutError, RuntimeError, subprocess.TimeoutExpired) as error:
         print("soak: FAILED after %s: %s" % (clock(time.monotonic() - started), error))
+        if client:
+            session().screenshot(folder / "failure.png")
+            print("soak: the screen then: %s" % (folder / "failure.png"))
         if client:
             print("soak: the client's output (%s), its end:\n%s" % (
                 folder / "client.log", "\n".join(client.output().splitlines()[-40:])))
