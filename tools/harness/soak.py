@@ -198,7 +198,9 @@ class Player:
             except (RuntimeError, subprocess.TimeoutExpired) as error:
                 self.check()
                 if time.monotonic() - asked > HANG_LIMIT:
-                    raise Lost("the client drew no frame for %d s: %s" % (HANG_LIMIT, error))
+                    raise Lost("the client drew no frame for %d s (its last ping came %.0f s "
+                               "ago): %s" % (HANG_LIMIT, time.monotonic() - self.pings.last(),
+                                             error))
         self.longest_wait = max(self.longest_wait, time.monotonic() - asked)
         return count
 
