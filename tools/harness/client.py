@@ -260,6 +260,14 @@ class Client:
         returns its frame count."""
         return self.probe.sync(self.wait_window().hwnd, frames)
 
+    def memory(self):
+        """The program's working set and peak working set, in bytes, as Windows tells them."""
+        return self.probe.memory(self.wait_window().hwnd)
+
+    def boxes(self):
+        """The message boxes this client shows."""
+        return [window for window in self.own_windows() if _is_box(window)]
+
     def timed_close(self, timeout=15):
         """Closes the main window and waits until the program and every process it started
         have ended. Returns the seconds the window took to take the request (a frame in

@@ -90,7 +90,7 @@ class WinProbe:
 
     # Queries that change nothing: run once more when Wine itself fails to start the probe, as
     # it now and then does on a loaded machine.
-    QUERIES = ("list", "boxes", "find", "info", "sync")
+    QUERIES = ("list", "boxes", "find", "info", "sync", "memory")
 
     def _run(self, *args):
         command = ["wine", self.exe, *map(str, args)]
@@ -116,6 +116,11 @@ class WinProbe:
         """Waits until the client's window has drawn `frames` more frames, so that what was sent
         to it before has been handled and drawn; returns its frame count."""
         return int(self._run("sync", hex(hwnd), str(frames)))
+
+    def memory(self, hwnd):
+        """The working set and the peak working set of the window's process, in bytes."""
+        working_set, peak = map(int, self._run("memory", hex(hwnd)).split())
+        return working_set, peak
 
     def close(self, hwnd):
         """Posts WM_CLOSE to the window and waits until its thread takes it; returns when the
