@@ -185,8 +185,7 @@ void Dx9DrawVertices(D3DPRIMITIVETYPE type, const std::vector<Dx9Vertex>& vertic
         void* memory = nullptr;
         if (FAILED(dx9.vertexBuffer->Lock(dx9.bufferUsed * sizeof(Dx9Vertex),
                                           count * sizeof(Dx9Vertex), &memory, lockFlags))) {
-            GFX_PUSH_ERROR("DX9: the vertex buffer could not be locked");
-            return;
+            return;  // as a failed draw call: nothing drawn
         }
         std::memcpy(memory, vertices.data() + start, count * sizeof(Dx9Vertex));
         dx9.vertexBuffer->Unlock();
@@ -199,6 +198,10 @@ void Dx9DrawVertices(D3DPRIMITIVETYPE type, const std::vector<Dx9Vertex>& vertic
 void Dx9Flush() {
     auto& batch = dx9.batch;
     if (batch.vertices.empty()) return;
+    if (dx9.skipFrame) {  // the device is lost: the frame draws nothing
+        batch.vertices.clear();
+        return;
+    }
     const auto& run = batch.run;
     Dx9SetCut(run.clip);
     Dx9SetMinimumBlending(run.minimum);
@@ -827,8 +830,8 @@ void Dx9EndFrame() {
     const bool screen = !dx9.target;
     dx9.target = nullptr;
     if (dx9.skipFrame) {
+        Dx9Flush();
         dx9.skipFrame = false;
-        dx9.batch.vertices.clear();
         return;
     }
     Dx9Flush();
