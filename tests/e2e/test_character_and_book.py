@@ -22,6 +22,8 @@ STRENGTH = (ATTRIBUTES[0] + 33 + 32, ATTRIBUTES[1] + 114 + 32)
 RAISE = 18
 # The sample books: two paragraphs (400 x 500 at (200, 50)) and none (400 x 474 at (200, 63)).
 PRIMER, LEDGER = books.sample_book(1), books.sample_book(12)
+# How long the field may take to settle on a loaded machine (seconds).
+STILL_WITHIN = 60
 BOOK_X, BOOK_WIDTH = 200, 400
 # A text line of the page area and the "next" button (w - 66, h - 28) of the 500-pixel book.
 PAGE_TEXT = (BOOK_X + 33, 50 + 52, BOOK_X + BOOK_WIDTH - 33, 50 + 52 + 30)
@@ -40,7 +42,7 @@ class CharacterAndBookTest(WorldScreenTestCase):
             views.append(self.view(client))
             alike = self.changed_part(views[-2].crop(middle), views[-1].crop(middle)) is None
             return alike and views[-1]
-        return poll(settled, 20, "a still game field")
+        return poll(settled, STILL_WITHIN, "a still game field")
 
     def closed(self, client, game, window):
         """Waits until the window's place (with its shadow) below the field looks as it did

@@ -8,6 +8,9 @@ from harness.commands import die_with_parent, poll, run
 
 # How long a wineserver this session starts outlives the last Wine program (seconds).
 SERVER_LINGER = 10
+# Starts of the desktop-holding probe before a session gives up: on a loaded machine Wine now and
+# then fails to start a program.
+HOLD_TRIES = 3
 
 WM_CLOSE = 0x0010
 WM_SYSCOMMAND = 0x0112
@@ -128,11 +131,20 @@ class WinProbe:
         posted, taken = self._run("close", hex(hwnd)).split()
         return int(posted) / 1000, int(taken) / 1000
 
-    def hold_desktop(self, timeout=60):
+    def hold_desktop(self, timeout=60, tries=HOLD_TRIES):
         """Starts a probe that keeps the session's desktop up until it is ended, and returns
         its process once the desktop is up. Wine starts its desktop process as a child of the
         first program that needs it, and that process outlives its starter's windows by about
-        two seconds: held here, it lies in no client's process group."""
+        two seconds: held here, it lies in no client's process group. A probe that Wine fails
+        to start is started again."""
+        for _ in range(tries - 1):
+            try:
+                return self._hold(timeout)
+            except RuntimeError:
+                pass
+        return self._hold(timeout)
+
+    def _hold(self, timeout):
         with tempfile.TemporaryFile() as said:
             holder = subprocess.Popen(["wine", self.exe, "hold"], env=self.env,
                                       stdin=subprocess.DEVNULL, stdout=said,
