@@ -17,6 +17,8 @@
 #include "position.h"
 #include "protocol.h"
 #include "support/creatureworld.h"
+#include "support/gamefield.h"
+#include "support/serverend.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
 #include "world.h"
@@ -79,18 +81,7 @@ struct Message {
     }
     // The frame of this one message: a two-byte header of the payload size less one, or four
     // bytes for a payload of 32 KiB and more.
-    Bytes Frame() const {
-        const uint32_t size = uint32_t(bytes.size() - 1);
-        Bytes frame;
-        if (size < 0x8000) {
-            frame = {uint8_t(size), uint8_t(size >> 8)};
-        } else {
-            const uint32_t low = 0x8000 | (size & 0x7FFF), high = size >> 15;
-            frame = {uint8_t(low), uint8_t(low >> 8), uint8_t(high), uint8_t(high >> 8)};
-        }
-        frame.insert(frame.end(), bytes.begin(), bytes.end());
-        return frame;
-    }
+    Bytes Frame() const { return ServerFrame(bytes); }
 };
 
 struct Rect {
@@ -126,14 +117,8 @@ public:
     WorldSession() {
         world->DetachCreatures();
         player = rat = nullptr;
-        padding = new Padding(core.get(), nullptr);
-        padding->drawArea = {FieldX, FieldY, FieldWidth, FieldHeight};
+        padding = OpenGameField(core.get(), {FieldX, FieldY, FieldWidth, FieldHeight});
         field = padding->field;
-        field->x = FieldX;
-        field->y = FieldY;
-        field->width = FieldWidth;
-        field->height = FieldHeight;
-        core->fieldWindow = field;
     }
     ~WorldSession() override {
         core->fieldWindow = nullptr;
