@@ -10,7 +10,8 @@ from worldscreen import WorldScreenTestCase, count_near, near
 DRIVER = "OpenGL"
 # The character sheet, 430 x 444 centred on the 800 x 600 client area, opens the outfit window,
 # 259 x 332 centred, with its "outfit" button (54 x 16 at (101, 99)); aimed at the middles.
-OUTFIT_BUTTON = (185 + 101 + 27, 78 + 99 + 8)
+SHEET = (185, 78, 185 + 430, 78 + 444)
+OUTFIT_BUTTON = (SHEET[0] + 101 + 27, SHEET[1] + 99 + 8)
 OUTFIT = (271, 134)
 BODY_BUTTON = (OUTFIT[0] + 54 + 27, OUTFIT[1] + 208 + 8)
 # The preview box, 68 x 68 at (47, 85) of the window: (x, y, w, h) on the client area.
@@ -31,7 +32,8 @@ class OutfitTest(WorldScreenTestCase):
         with self.playing(DRIVER) as (server, client):
             game = self.view(client)
             client.key("ctrl+c")
-            poll(lambda: self.changed_part(game, self.view(client)), 20, "the character sheet")
+            poll(lambda: self.covers(self.changed_part(game, self.view(client)), SHEET), 20,
+                 "the character sheet")
             self.click(client, *OUTFIT_BUTTON)
             before = self.preview_showing(client, SHIRT, "the outfit preview")
             hair = near(before, HAIR)
@@ -54,6 +56,13 @@ class OutfitTest(WorldScreenTestCase):
             changed_rows = numpy.flatnonzero((after != before).any(axis=(1, 2)))
             shirt_rows = numpy.flatnonzero(near(after, RED).any(axis=1))
             self.assertGreaterEqual(changed_rows.min(), shirt_rows.min() - 1)
+
+    @staticmethod
+    def covers(changed, box):
+        """Whether the changed part (left, top, right, bottom, or None) takes in the whole box:
+        the window drawn there, not a walker or the water changing meanwhile."""
+        return changed is not None and changed[0] <= box[0] and changed[1] <= box[1] and \
+            changed[2] >= box[2] and changed[3] >= box[3]
 
     def preview_showing(self, client, colour, what):
         """The preview box's picture, once it shows the colour."""
