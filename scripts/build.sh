@@ -10,6 +10,8 @@ source "$root/scripts/wine-env.sh"
 build=${BUILD_DIR:-$root/build}
 # Paths relative to the checkout, so that several work trees share ccache's objects.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# The unit tests' precompiled header is cached as well (ccache needs leave to trust it).
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # build_tree DIR ARCH [TARGET [OPTION...]]: configures DIR once for ARCH with the CMake OPTIONs
 # and builds TARGET (default all).

@@ -39,7 +39,7 @@ logged_ctest() {
 }
 # The closing figures: each step's wall time and the five slowest tests of the CTest runs.
 figures() {
-  echo "test: wall time of each step"
+  echo "test: wall time of each step, on $(nproc) cores"
   printf '%s\n' "${timings[@]}"
   echo "test: the five slowest tests"
   awk '/ Test +#[0-9]+: / && $NF == "sec" {
