@@ -109,6 +109,7 @@ FrameFigures Measure(int frames, const std::function<void()>& drawFrame,
         times.push_back(NowMs() - start);
         const DriverCalls::Counts counts = DriverCalls::Take();
         figures.drawCalls = counts.drawCalls;
+        figures.stateChanges = counts.stateChanges;
         figures.textureBinds = counts.textureBinds;
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
@@ -131,8 +132,9 @@ int TextureRuns(const std::vector<Op>& scene) {
 }
 
 void Print(const char* program, int n, const FrameFigures& figures, int textureRuns) {
-    std::printf("%s n=%d ms=%.3f draws=%ld binds=%ld runs=%d\n", program, n, figures.medianMs,
-                figures.drawCalls, figures.textureBinds, textureRuns);
+    std::printf("%s n=%d ms=%.3f draws=%ld states=%ld binds=%ld runs=%d\n", program, n,
+                figures.medianMs, figures.drawCalls, figures.stateChanges, figures.textureBinds,
+                textureRuns);
     std::fflush(stdout);
 }
 

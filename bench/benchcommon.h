@@ -51,6 +51,7 @@ std::function<void()> CountDriverCalls(void* direct3dDevice);
 struct FrameFigures {
     double medianMs;
     long drawCalls;     // of one frame (DriverCalls)
+    long stateChanges;  // of one frame (DriverCalls)
     long textureBinds;  // of one frame (DriverCalls)
 };
 

@@ -7,8 +7,6 @@
 #include <GL/gl.h>
 #include <d3d9.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace DriverCalls {
@@ -17,36 +15,30 @@ namespace {
 
 Counts counts = {};
 
-void(WINAPI* realBegin)(GLenum) = nullptr;
-void(WINAPI* realBindTexture)(GLenum, GLuint) = nullptr;
+// A stand-in for an entry point that counts each call into `field` and calls the real one. Each
+// stand-in has a tag of its own, so that entry points of one type keep apart.
+template <int tag, class Return, class... Args>
+struct Counter {
+    static Return(WINAPI* real)(Args...);
+    static long Counts::*field;
+    static Return WINAPI Call(Args... args) {
+        ++(counts.*field);
+        return real(args...);
+    }
+};
 
-void WINAPI CountingBegin(GLenum mode) {
-    ++counts.drawCalls;
-    realBegin(mode);
-}
+template <int tag, class Return, class... Args>
+Return(WINAPI* Counter<tag, Return, Args...>::real)(Args...) = nullptr;
+template <int tag, class Return, class... Args>
+long Counts::*Counter<tag, Return, Args...>::field = nullptr;
 
-void WINAPI CountingBindTexture(GLenum target, GLuint name) {
-    ++counts.textureBinds;
-    realBindTexture(target, name);
-}
-
-using DrawPrimitiveUpFn = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRIMITIVETYPE, UINT, const void*,
-                                           UINT);
-using SetTextureFn = HRESULT(WINAPI*)(IDirect3DDevice9*, DWORD, IDirect3DBaseTexture9*);
-
-DrawPrimitiveUpFn realDrawPrimitiveUp = nullptr;
-SetTextureFn realSetTexture = nullptr;
-
-HRESULT WINAPI CountingDrawPrimitiveUp(IDirect3DDevice9* device, D3DPRIMITIVETYPE type, UINT count,
-                                       const void* vertices, UINT stride) {
-    ++counts.drawCalls;
-    return realDrawPrimitiveUp(device, type, count, vertices, stride);
-}
-
-HRESULT WINAPI CountingSetTexture(IDirect3DDevice9* device, DWORD stage,
-                                  IDirect3DBaseTexture9* texture) {
-    ++counts.textureBinds;
-    return realSetTexture(device, stage, texture);
+// Puts the counting stand-in into an entry point's slot.
+template <int tag, class Return, class... Args>
+void Count(Return(WINAPI*& slot)(Args...), long Counts::*field) {
+    using Stand = Counter<tag, Return, Args...>;
+    Stand::real = slot;
+    Stand::field = field;
+    slot = Stand::Call;
 }
 
 // The import-address slot through which this program calls `function` of opengl32.dll.
@@ -75,37 +67,57 @@ ULONG_PTR* ImportSlot(const char* function) {
     return nullptr;
 }
 
-template <class Fn>
-void Redirect(const char* function, Fn& original, Fn replacement) {
+// Counts the calls of an import of opengl32.dll; an entry point the program does not import, it
+// never calls.
+template <int tag, class Fn>
+void CountImport(const char* function, Fn, long Counts::*field) {
     ULONG_PTR* slot = ImportSlot(function);
-    if (!slot) {
-        std::fprintf(stderr, "drivercalls: no import of %s to count\n", function);
-        std::exit(1);
-    }
+    if (!slot) return;
     DWORD protection;
     VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-    original = reinterpret_cast<Fn>(*slot);
-    *slot = reinterpret_cast<ULONG_PTR>(replacement);
+    Fn entry = reinterpret_cast<Fn>(*slot);
+    Count<tag>(entry, field);
+    *slot = reinterpret_cast<ULONG_PTR>(entry);
     VirtualProtect(slot, sizeof *slot, protection, &protection);
 }
+
+#define COUNT_IMPORT(function, field) CountImport<__LINE__>(#function, &function, &Counts::field)
+#define COUNT_METHOD(method, field) Count<__LINE__>(table->method, &Counts::field)
 
 }  // namespace
 
 void CountOpenGl() {
-    if (realBegin) return;
-    Redirect("glBegin", realBegin, CountingBegin);
-    Redirect("glBindTexture", realBindTexture, CountingBindTexture);
+    static bool counting = false;
+    if (counting) return;
+    counting = true;
+    COUNT_IMPORT(glBegin, drawCalls);
+    COUNT_IMPORT(glDrawArrays, drawCalls);
+    COUNT_IMPORT(glBindTexture, textureBinds);
+    COUNT_IMPORT(glEnable, stateChanges);
+    COUNT_IMPORT(glDisable, stateChanges);
+    COUNT_IMPORT(glClipPlane, stateChanges);
+    COUNT_IMPORT(glBlendFunc, stateChanges);
+    COUNT_IMPORT(glTexEnvi, stateChanges);
+    COUNT_IMPORT(glLoadIdentity, stateChanges);
+    COUNT_IMPORT(glLoadMatrixf, stateChanges);
 }
 
 void CountDirect3D9(void* device) {
-    if (realSetTexture) return;
+    static bool counting = false;
+    if (counting) return;
+    counting = true;
     auto* table = const_cast<IDirect3DDevice9Vtbl*>(static_cast<IDirect3DDevice9*>(device)->lpVtbl);
     DWORD protection;
     VirtualProtect(table, sizeof *table, PAGE_READWRITE, &protection);
-    realDrawPrimitiveUp = table->DrawPrimitiveUP;
-    table->DrawPrimitiveUP = CountingDrawPrimitiveUp;
-    realSetTexture = table->SetTexture;
-    table->SetTexture = CountingSetTexture;
+    COUNT_METHOD(DrawPrimitive, drawCalls);
+    COUNT_METHOD(DrawPrimitiveUP, drawCalls);
+    COUNT_METHOD(SetTexture, textureBinds);
+    COUNT_METHOD(SetRenderState, stateChanges);
+    COUNT_METHOD(SetTextureStageState, stateChanges);
+    COUNT_METHOD(SetSamplerState, stateChanges);
+    COUNT_METHOD(SetClipPlane, stateChanges);
+    COUNT_METHOD(SetTransform, stateChanges);
+    COUNT_METHOD(SetFVF, stateChanges);
     VirtualProtect(table, sizeof *table, protection, &protection);
 }
 

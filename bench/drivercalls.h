@@ -1,12 +1,18 @@
-// Counters of the calls the graphics drivers make to OpenGL and Direct3D 9: draw calls and
-// texture binds, for the drawing benchmarks and the drivers' tests.
+// Counters of the calls the graphics drivers make to OpenGL and Direct3D 9: draw calls, state
+// changes and texture binds, for the drawing benchmarks and the drivers' tests.
 #pragma once
 
 namespace DriverCalls {
 
 struct Counts {
-    long drawCalls;     // glBegin, or the device's DrawPrimitiveUP
-    long textureBinds;  // glBindTexture, or the device's SetTexture on any stage
+    // glBegin and glDrawArrays, or the device's DrawPrimitive and DrawPrimitiveUP.
+    long drawCalls;
+    // glEnable, glDisable, glClipPlane, glBlendFunc, glTexEnvi and the matrix loads (the entry
+    // points of opengl32.dll itself), or the device's render, texture-stage and sampler states,
+    // clip planes, transforms and vertex formats.
+    long stateChanges;
+    // glBindTexture, or the device's SetTexture on any stage.
+    long textureBinds;
 };
 
 // Counts the OpenGL calls this program makes through its imports of opengl32.dll. Installed

@@ -20,7 +20,7 @@ namespace {
 // Shape ids of the generated sample art (tools/datagen/sprites.py).
 constexpr uint32_t Grass = 100, Dirt = 101, StoneFloor = 103, Wall = 110, Tree = 112, Bush = 113;
 constexpr uint32_t Chair = 150, Torch = 152, Chest = 153, Stairs = 154, Person = 200;
-constexpr uint32_t PersonOutfit = 0x0A472C53;
+constexpr uint32_t PersonOutfit = 0x530A472C;  // the sample outfit of sprites.py
 
 // The area of a full map message: its top-left tile, size and floors, the player at its centre.
 constexpr uint16_t AreaLeft = 0x8FF4, AreaTop = 0x8FF6;

@@ -4,11 +4,13 @@
 # under Wine on a private Xvfb: a synthetic scene of sprites, fills and glyphs in three sizes, and
 # the world scene, the client's game screen over the generated sample data (3 floors, 20 walking
 # persons with names and bars, texts, night and lights), whose bare run replays one recorded
-# frame of the layer's driver calls. It prints milliseconds per frame (median), draw calls,
-# texture binds and texture runs (changes of texture between consecutive quads, the fewest binds
-# a frame can do) per frame, and the ratios. The goals: layer / bare at most 1.2 and the world
-# within 16 ms, dx9 / layer at most 2, texture binds at most the texture runs. Not part of the
-# test command.
+# frame of the layer's driver calls. It prints, for each scene side by side, milliseconds per
+# frame (median) and the ratios, and per frame the draw calls, state changes, texture binds and
+# texture runs (changes of texture between consecutive quads, the fewest binds a frame can do),
+# then every goal missed: draw calls at most the texture runs plus 5 % and texture binds at most
+# the runs in both drivers, dx9 / layer at most 1.5, layer / bare at most 1.1 in the synthetic
+# scene, the world within 16 ms. A program that fails ends the run with an error. Not part of
+# the test command.
 set -euo pipefail
 source "$(dirname "$0")/report-failure.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,35 +73,51 @@ done
 import re, sys
 best = {}
 for line in open(sys.argv[1]):
-    m = re.match(r'(\w+) n=(\d+) ms=([\d.]+) draws=(\d+) binds=(\d+) runs=(\d+)', line)
+    m = re.match(r'(\w+) n=(\d+) ms=([\d.]+) draws=(\d+) states=(\d+) binds=(\d+) runs=(\d+)', line)
     if not m:
         continue
     program, n, ms = m.group(1), int(m.group(2)), float(m.group(3))
-    draws, binds, runs = (int(m.group(i)) for i in (4, 5, 6))
+    figures = (ms,) + tuple(int(m.group(i)) for i in range(4, 8))  # ms, draws, states, binds, runs
     if (program, n) not in best or ms < best[(program, n)][0]:
-        best[(program, n)] = (ms, draws, binds, runs)
+        best[(program, n)] = figures
 programs = ('bare', 'layer', 'dx9')
 sizes = sorted({n for p, n in best if p in programs})
-world = {p: f for (p, n), f in best.items() if p.startswith('world')}
+world = {p[len('world'):]: f for (p, n), f in best.items() if p.startswith('world')}
 if not sizes or any((p, n) not in best for p in programs for n in sizes) or len(world) != 3:
     sys.exit('bench-gfx: a program did not report its figures')
-print(f"{'N':>6} {'bare ms':>9} {'layer ms':>9} {'ratio':>6} {'dx9 ms':>9} {'ratio':>6}"
-      f"  {'draws bare/layer/dx9':>21}  {'binds bare/layer/dx9':>21} {'runs':>6}")
-over = []
-for n in sizes:
-    bare, layer, dx9 = (best[(p, n)] for p in programs)
-    print(f"{n:>6} {bare[0]:>9.3f} {layer[0]:>9.3f} {layer[0] / bare[0]:>6.2f} {dx9[0]:>9.3f}"
-          f" {dx9[0] / bare[0]:>6.2f}  {'/'.join(str(f[1]) for f in (bare, layer, dx9)):>21}"
-          f"  {'/'.join(str(f[2]) for f in (bare, layer, dx9)):>21} {layer[3]:>6}")
-    over += [f'{p} binds {f[2]} textures a frame at n={n}, in {f[3]} runs'
-             for p, f in (('layer', layer), ('dx9', dx9)) if f[2] > f[3]]
-bare, layer, dx9 = world['worldbare'], world['worldlayer'], world['worlddx9']
-print(f"\nworld scene: bare {bare[0]:.3f} ms, layer {layer[0]:.3f} ms (ratio {layer[0] / bare[0]:.2f}),"
-      f" dx9 {dx9[0]:.3f} ms (dx9 / layer {dx9[0] / layer[0]:.2f});"
-      f" draws {bare[1]}/{layer[1]}/{dx9[1]}, binds {bare[2]}/{layer[2]}/{dx9[2]},"
-      f" texture runs {layer[3]}")
-over += [f'{p} binds {f[2]} textures a frame in the world scene, in {f[3]} runs'
-         for p, f in (('layer', layer), ('dx9', dx9)) if f[2] > f[3]]
-for text in over:
-    print(f'bench-gfx: {text}')
+scenes = [(f'synthetic {n}', {p: best[(p, n)] for p in programs}) for n in sizes]
+scenes.append(('world', world))
+
+
+def each(figures, column):
+    return '/'.join(str(figures[p][column]) for p in programs)
+
+
+print(f"{'scene':<15} {'bare ms':>8} {'layer ms':>9} {'dx9 ms':>8} {'layer/bare':>10}"
+      f" {'dx9/layer':>9}  {'draws bare/layer/dx9':>21} {'states bare/layer/dx9':>22}"
+      f" {'binds bare/layer/dx9':>21} {'runs':>5}")
+missed = []
+for name, f in scenes:
+    bare, layer, dx9 = (f[p] for p in programs)
+    runs = layer[4]
+    print(f"{name:<15} {bare[0]:>8.3f} {layer[0]:>9.3f} {dx9[0]:>8.3f} {layer[0] / bare[0]:>10.2f}"
+          f" {dx9[0] / layer[0]:>9.2f}  {each(f, 1):>21} {each(f, 2):>22} {each(f, 3):>21}"
+          f" {runs:>5}")
+    # The goals: one draw call per texture run (5 % spare) and no more binds than runs in both
+    # drivers, Direct3D 9 within 1.5 times OpenGL, the layer within 1.1 times bare OpenGL in the
+    # synthetic scene, and the world frame within 16 ms.
+    for p, figures in (('layer', layer), ('dx9', dx9)):
+        if figures[1] > runs * 1.05:
+            missed.append(f'{name}: {p} makes {figures[1]} draw calls for {runs} texture runs')
+        if figures[3] > runs:
+            missed.append(f'{name}: {p} binds {figures[3]} textures for {runs} texture runs')
+    if dx9[0] > 1.5 * layer[0]:
+        missed.append(f'{name}: dx9 takes {dx9[0] / layer[0]:.2f} times the layer')
+    if name != 'world' and layer[0] > 1.1 * bare[0]:
+        missed.append(f'{name}: the layer takes {layer[0] / bare[0]:.2f} times bare OpenGL')
+    if name == 'world':
+        missed += [f'world: {p} takes {f[p][0]:.3f} ms a frame' for p in ('layer', 'dx9')
+                   if f[p][0] > 16]
+for text in missed:
+    print(f'bench-gfx: goal missed: {text}')
 PY

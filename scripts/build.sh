@@ -10,6 +10,8 @@ source "$root/scripts/wine-env.sh"
 build=${BUILD_DIR:-$root/build}
 # Paths relative to the checkout, so that several work trees share ccache's objects.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# The unit tests' precompiled header is cached as well (ccache needs leave to trust it).
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # build_tree DIR ARCH [TARGET [OPTION...]]: configures DIR once for ARCH with the CMake OPTIONs
 # and builds TARGET (default all).
@@ -34,10 +36,12 @@ build_tree() {
   cmake --build "$dir" "${target[@]}" >/dev/null || { echo "build: $dir ($arch) failed" >&2; exit 1; }
 }
 
-build_tree "$build" "$VELTOR_ARCH"
+# The trees the tests run from carry line tables only as debug information; the 32-bit client
+# is built as shipped, with full debug information.
+build_tree "$build" "$VELTOR_ARCH" "" -DVELTOR_LINE_TABLES_ONLY=ON
 if [ "$VELTOR_ARCH" != i686 ]; then
   build_tree "$build-i686" i686 Veltor
 fi
 if [ "${1:-}" = --ubsan ]; then
-  build_tree "$build-ubsan" "$VELTOR_ARCH" unit_tests -DVELTOR_UBSAN=ON
+  build_tree "$build-ubsan" "$VELTOR_ARCH" unit_tests -DVELTOR_UBSAN=ON -DVELTOR_LINE_TABLES_ONLY=ON
 fi

@@ -41,3 +41,17 @@ veltor_wine_prefix() {
     touch "$WINEPREFIX/.veltor-ready"
   ) 9>"$WINEPREFIX.lock"
 }
+
+# veltor_wine_pool FOLDER COUNT: makes COUNT prefixes FOLDER/1 .. FOLDER/COUNT side by side (those
+# made before are kept), so that as many end-to-end tests can run at once, each in a prefix and
+# with a wineserver of its own (tools/harness/prefixes.py claims them).
+veltor_wine_pool() {
+  local pool=$1 count=$2 index status=0 makers=()
+  mkdir -p "$pool"
+  for index in $(seq "$count"); do
+    (WINEPREFIX=$pool/$index && veltor_wine_prefix) &
+    makers+=($!)
+  done
+  for index in "${makers[@]}"; do wait "$index" || status=1; done
+  return "$status"
+}

@@ -209,6 +209,13 @@ bool Protocol::Receive(uint32_t eventError) {
     return true;
 }
 
+void Protocol::TakeReceived(const uint8_t* bytes, size_t size) {
+    if (closed || size > size_t(INT32_MAX)) return;
+    inBuffer.Append(bytes, int32_t(size));
+    ReadFrames();
+    if (!fatalText.empty()) core->FatalError(fatalText);
+}
+
 // Cuts every complete frame out of the receive queue and dispatches it. A frame header waits
 // for both of its words; a frame waits until all of its bytes are held.
 void Protocol::ReadFrames() {

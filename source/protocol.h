@@ -102,6 +102,10 @@ public:
     // Marks the connection dead and closes its socket; Core does this before it lets go of a
     // connection, so that a dispatch running on it stops.
     void Close();
+    // Takes bytes as if the socket had just delivered them: the frames they complete are
+    // dispatched, and a fatal end they cause is carried out. Tests and the fuzz harness hand
+    // frames over this way, without a round trip through a socket.
+    void TakeReceived(const uint8_t* bytes, size_t size);
 
     // Login and avatar selection.
     uint8_t ParseLogin();

@@ -6,8 +6,10 @@ The data file targets get the generator's sample files and test cases; the map r
 sample atlas's records deciphered, after their check block; the recordings target a recording
 built here. The protocol targets get the fake server's messages framed as it sends them (plain,
 as before the login is accepted): the login and avatar-selection answers, and in the game state
-the sample world's entry, the player's steps, the wanderers' moves and the server's notices."""
+the sample world's entry, the player's steps, the wanderers' moves and the server's notices. The
+world target gets seeded runs of choices."""
 import os
+import random
 import shutil
 import struct
 import sys
@@ -148,12 +150,22 @@ def protocol_streams(out):
     write(out, 'avatars', 'enter-world', server_frame(messages.enter_game() + entry))
 
 
+def world_choices(out):
+    """The world target reads its input as the choices of a server that plays a session: any
+    bytes make one. Seeded random runs of a few sizes give the mutator whole sessions to start
+    from."""
+    for seed, size in [(1, 400), (2, 1500), (3, 3000), (4, 4000)]:
+        rng = random.Random(seed)
+        write(out, 'world', 'session%d' % seed, bytes(rng.randrange(256) for _ in range(size)))
+
+
 def main():
     sample, testdata, out = sys.argv[1:4]
     shutil.rmtree(out, ignore_errors=True)
     data_files(sample, testdata, out)
     recordings(out)
     protocol_streams(out)
+    world_choices(out)
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,13 +37,26 @@ struct Dx9Overlay {
     int32_t textureWidth, textureHeight;  // 1 x 1 while empty
 };
 
+// A vertex of the queued shapes: position, colour, the texture's coordinates and the position
+// again for the overlay stage (read only while an overlay is applied). One format for every way.
+struct Dx9Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+    float overlayU, overlayV;
+};
+constexpr DWORD Dx9VertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+
+// Vertices the dynamic vertex buffer holds: a whole number of quads (6) and of lines (2).
+constexpr UINT Dx9BufferVertices = 6 * 4096;
+
 struct Dx9State {
     IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* device = nullptr;
     IDirect3DSurface9* backBuffer = nullptr;
     bool vsync = false;
-    bool multitexture = false;  // the overlay is drawn by texture stage 1
-    bool clipPlanesOn = false;
+    bool multitexture = false;   // the overlay is drawn by texture stage 1
+    bool borderAddress = false;  // textures can read a border colour outside
     DWORD maxTextureWidth = 0, maxTextureHeight = 0;
 
     int32_t width = 0, height = 0;  // configured drawing size: the back buffer's
@@ -52,12 +66,20 @@ struct Dx9State {
     bool lost = false;                  // the device was lost and is not reset yet
     bool skipFrame = false;             // the frame begun last draws nothing (device lost)
 
-    // What is set, so runs of quads from one texture set no state.
+    // What is set, so that every state is set only when it changes.
     IDirect3DBaseTexture9* boundTexture = nullptr;  // stage 0
     bool texturing = true;  // stage 0 takes the texture; off: the vertex colour alone
-    bool linear = false;    // stage-0 filter
+    bool linear = false;    // stage-0 filter (and addressing)
     IDirect3DBaseTexture9* overlayTexture = nullptr;  // stage 1
-    DWORD fvf = 0;
+    bool overlayStageOn = false;
+    bool minimum = false;  // minimum blending
+    GfxCut cut = {};       // the clip planes
+
+    // The shapes queued, drawn a run at a time from the dynamic vertex buffer, which is filled
+    // on from `bufferUsed` and started anew when full.
+    GfxBatch<Dx9Vertex, IDirect3DBaseTexture9*> batch;
+    IDirect3DVertexBuffer9* vertexBuffer = nullptr;
+    UINT bufferUsed = 0;
 
     // A copy of the back buffer taken before Present while the layer asks for the presented
     // frames to be kept: the back buffer is undefined afterwards, and the screen read-back must
@@ -77,11 +99,18 @@ void Release(Object*& object) {
 
 // --- state helpers ---
 
+// Point-filtered textures read the white border outside, where the device can: untextured
+// shapes then join their runs. Inside the texture they read the same as clamped.
+bool Dx9Bordered(bool linear) { return !linear && dx9.borderAddress; }
+
 void Dx9SetFilter(bool linear) {
     dx9.linear = linear;
     const DWORD filter = linear ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    const DWORD address = Dx9Bordered(linear) ? D3DTADDRESS_BORDER : D3DTADDRESS_CLAMP;
     dx9.device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
     dx9.device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    dx9.device->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    dx9.device->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
 }
 
 void Dx9BindTexture(IDirect3DBaseTexture9* texture, bool linear) {
@@ -102,23 +131,16 @@ void Dx9Texturing(bool on) {
     dx9.texturing = on;
 }
 
-// Unbinds a texture about to be released or drawn into, so that the device lets go of it and a
-// new texture at the same address is bound again.
-void Dx9Forget(IDirect3DBaseTexture9* texture) {
-    if (dx9.boundTexture == texture) {
-        dx9.device->SetTexture(0, nullptr);
-        dx9.boundTexture = nullptr;
+void Dx9SetCut(const GfxCut& cut) {
+    if (cut == dx9.cut) return;
+    if (cut.on) {
+        const GfxClipRect& r = cut.rect;
+        const float planes[4][4] = {
+            {1, 0, 0, -r.x0}, {0, 1, 0, -r.y0}, {-1, 0, 0, r.x1}, {0, -1, 0, r.y1}};
+        for (DWORD i = 0; i < 4; ++i) dx9.device->SetClipPlane(i, planes[i]);
     }
-    if (dx9.overlayTexture == texture) {
-        dx9.device->SetTexture(1, nullptr);
-        dx9.overlayTexture = nullptr;
-    }
-}
-
-void Dx9SetFvf(DWORD fvf) {
-    if (fvf == dx9.fvf) return;
-    dx9.device->SetFVF(fvf);
-    dx9.fvf = fvf;
+    if (cut.on != dx9.cut.on) dx9.device->SetRenderState(D3DRS_CLIPPLANEENABLE, cut.on ? 0xF : 0);
+    dx9.cut = cut;
 }
 
 void Dx9SetBlending(D3DBLEND source, D3DBLEND destination, D3DBLEND sourceAlpha,
@@ -136,6 +158,77 @@ void Dx9SetBlending(D3DBLEND source, D3DBLEND destination, D3DBLEND sourceAlpha,
 void Dx9SetNormalBlending() {
     Dx9SetBlending(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA,
                    D3DBLENDOP_ADD);
+}
+
+void Dx9SetMinimumBlending(bool on) {
+    if (on == dx9.minimum) return;
+    dx9.minimum = on;
+    if (on) Dx9SetBlending(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN);
+    else Dx9SetNormalBlending();
+}
+
+// Draws vertices through the dynamic vertex buffer; without one, from user memory.
+void Dx9DrawVertices(D3DPRIMITIVETYPE type, const std::vector<Dx9Vertex>& vertices) {
+    const UINT perPrimitive = type == D3DPT_LINELIST ? 2 : 3;
+    const UINT total = UINT(vertices.size());
+    if (!dx9.vertexBuffer) {
+        dx9.device->DrawPrimitiveUP(type, total / perPrimitive, vertices.data(), sizeof(Dx9Vertex));
+        return;
+    }
+    for (UINT start = 0; start < total; start += Dx9BufferVertices) {
+        const UINT count = std::min(total - start, Dx9BufferVertices);
+        DWORD lockFlags = D3DLOCK_NOOVERWRITE;
+        if (dx9.bufferUsed + count > Dx9BufferVertices) {
+            dx9.bufferUsed = 0;
+            lockFlags = D3DLOCK_DISCARD;
+        }
+        void* memory = nullptr;
+        if (FAILED(dx9.vertexBuffer->Lock(dx9.bufferUsed * sizeof(Dx9Vertex),
+                                          count * sizeof(Dx9Vertex), &memory, lockFlags))) {
+            return;  // as a failed draw call: nothing drawn
+        }
+        std::memcpy(memory, vertices.data() + start, count * sizeof(Dx9Vertex));
+        dx9.vertexBuffer->Unlock();
+        dx9.device->DrawPrimitive(type, dx9.bufferUsed, count / perPrimitive);
+        dx9.bufferUsed += count;
+    }
+}
+
+// Draws the queued run in one call, setting only the state that differs from the run before.
+void Dx9Flush() {
+    auto& batch = dx9.batch;
+    if (batch.vertices.empty()) return;
+    if (dx9.skipFrame) {  // the device is lost: the frame draws nothing
+        batch.vertices.clear();
+        return;
+    }
+    const auto& run = batch.run;
+    Dx9SetCut(run.clip);
+    Dx9SetMinimumBlending(run.minimum);
+    Dx9Texturing(run.texture != nullptr);
+    if (run.texture) Dx9BindTexture(run.texture, run.linear);
+    Dx9DrawVertices(run.lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, batch.vertices);
+    batch.vertices.clear();
+}
+
+// Queues a shape, drawing the queued run first when the shape cannot join it.
+void Dx9Queue(const Dx9Vertex* vertices, int count, bool textured, bool lines) {
+    if (!dx9.batch.Joins(textured, lines)) Dx9Flush();
+    dx9.batch.Add(vertices, count, textured, lines);
+}
+
+// Unbinds a texture about to be released or drawn into, so that the device lets go of it and a
+// new texture at the same address is bound again. Queued shapes that show it are drawn first.
+void Dx9Forget(IDirect3DBaseTexture9* texture) {
+    Dx9Flush();
+    if (dx9.boundTexture == texture) {
+        dx9.device->SetTexture(0, nullptr);
+        dx9.boundTexture = nullptr;
+    }
+    if (dx9.overlayTexture == texture) {
+        dx9.device->SetTexture(1, nullptr);
+        dx9.overlayTexture = nullptr;
+    }
 }
 
 // True when a texture of this size can be made: both sides positive and within the limits.
@@ -209,6 +302,7 @@ const Dx9Image* Dx9ImageTexture(GfxImage* image) {
 void Dx9UpdateImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
     const auto* object = static_cast<const Dx9Image*>(image->driverObject);
     if (w <= 0 || h <= 0) return;
+    Dx9Flush();  // queued shapes show the image as it was
     const RECT block = {x, y, x + w, y + h};
     if (!Dx9WriteTexture(object->texture, &block, [&](uint8_t* rows, ptrdiff_t pitch) {
             CopyImageBlock(image, x, y, w, h, rows, pitch);
@@ -232,80 +326,59 @@ struct Dx9Binds {
     using Target = Dx9Target;
 
     static void BindTarget(const Dx9Target* object, uint32_t flags) {
-        Dx9BindTexture(object->texture, flags & GfxFlagLinear);
+        Next(object->texture, flags & GfxFlagLinear);
     }
 
     static const Dx9Image* BindImage(GfxImage* image) {
         const Dx9Image* object = Dx9ImageTexture(image);
-        if (object) Dx9BindTexture(object->texture, image->flags & GfxFlagLinear);
+        if (object) Next(object->texture, image->flags & GfxFlagLinear);
         return object;
     }
 
-    static void MinimumBlending(bool on) {
-        if (on)
-            Dx9SetBlending(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN);
-        else Dx9SetNormalBlending();
+    static void MinimumBlending(bool on) { dx9.batch.next.minimum = on; }
+
+private:
+    // The texture of the next textured shapes; the queued run is drawn first when they cannot
+    // join it.
+    static void Next(IDirect3DBaseTexture9* texture, bool linear) {
+        auto& next = dx9.batch.next;
+        next.texture = texture;
+        next.linear = linear;
+        next.bordered = Dx9Bordered(linear);
+        if (!dx9.batch.Joins(true, false)) Dx9Flush();
+        Dx9BindTexture(texture, linear);
     }
 };
 
 // The primitives of one way: plain, with the overlay as the second texture stage, or with the
-// overlay sampled on the processor into the vertex colours.
+// overlay sampled on the processor into the vertex colours. Untextured shapes point their
+// texture coordinates outside the texture (GfxBatch).
 template <GfxWay way>
 struct Dx9Primitives : Dx9Binds {
+    // The fan of four corners as two triangles of a list.
     static void Quad(const GfxQuad& quad) {
-        Draw(D3DPT_TRIANGLEFAN, 4, quad.xs, quad.ys, quad.colours,
-             quad.textured ? quad.us : nullptr, quad.vs);
+        Dx9Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = Vertex(quad.xs[i], quad.ys[i], quad.colours[i],
+                                quad.textured ? quad.us[i] : GfxOutsideTexture,
+                                quad.textured ? quad.vs[i] : GfxOutsideTexture);
+        }
+        const Dx9Vertex triangles[6] = {corners[0], corners[1], corners[2],
+                                        corners[0], corners[2], corners[3]};
+        Dx9Queue(triangles, 6, quad.textured, false);
     }
 
     // Through the pixel centres of its ends; the end pixel itself is not drawn.
     static void Line(float x0, float y0, float x1, float y1, uint32_t colour0, uint32_t colour1) {
-        const float xs[2] = {x0 + 0.5f, x1 + 0.5f};
-        const float ys[2] = {y0 + 0.5f, y1 + 0.5f};
-        const uint32_t colours[2] = {colour0, colour1};
-        Draw(D3DPT_LINELIST, 2, xs, ys, colours, nullptr, nullptr);
+        const Dx9Vertex ends[2] = {
+            Vertex(x0 + 0.5f, y0 + 0.5f, colour0, GfxOutsideTexture, GfxOutsideTexture),
+            Vertex(x1 + 0.5f, y1 + 0.5f, colour1, GfxOutsideTexture, GfxOutsideTexture)};
+        Dx9Queue(ends, 2, false, true);
     }
 
 private:
-    // Draws `count` vertices (a fan of four or a line of two) in the vertex format the way and
-    // the shape need: position; a colour unless a plain or multitexture textured shape is
-    // untinted; texture coordinates when textured (us and vs given); the position again for
-    // the overlay stage. Textured shapes draw with the texture bound last, untextured ones with
-    // their vertex colours alone.
-    static void Draw(D3DPRIMITIVETYPE type, int count, const float* xs, const float* ys,
-                     const uint32_t* colours, const float* us, const float* vs) {
-        const bool textured = us != nullptr;
-        bool coloured = way == GfxWay::Sampled || !textured;
-        for (int i = 0; i < count; ++i) coloured = coloured || colours[i] != GfxWhite;
-        const bool coordinates = textured || way == GfxWay::Multitexture;
-        const DWORD fvf = D3DFVF_XYZ | (coloured ? D3DFVF_DIFFUSE : 0) |
-                          (way == GfxWay::Multitexture ? D3DFVF_TEX2
-                           : textured                  ? D3DFVF_TEX1
-                                                       : 0);
-        DWORD data[4 * 8];
-        int n = 0;
-        const auto put = [&](float value) { std::memcpy(&data[n++], &value, sizeof value); };
-        for (int i = 0; i < count; ++i) {
-            put(xs[i]);
-            put(ys[i]);
-            put(0);
-            if (way == GfxWay::Sampled) {
-                data[n++] = GFX_MultiplyColor(colours[i], GFX_SampleOverlay(xs[i], ys[i]));
-            } else if (coloured) {
-                data[n++] = colours[i];
-            }
-            if (coordinates) {
-                put(textured ? us[i] : 0);
-                put(textured ? vs[i] : 0);
-            }
-            if (way == GfxWay::Multitexture) {
-                put(xs[i]);
-                put(ys[i]);
-            }
-        }
-        Dx9Texturing(textured);
-        Dx9SetFvf(fvf);
-        dx9.device->DrawPrimitiveUP(type, type == D3DPT_LINELIST ? 1 : 2, data,
-                                    UINT(n / count * sizeof(DWORD)));
+    static Dx9Vertex Vertex(float x, float y, uint32_t colour, float u, float v) {
+        return {x, y, 0, GFX_VertexColour<way>(colour, x, y), u, v, x, y};
     }
 };
 
@@ -319,9 +392,12 @@ void Dx9SetOverlayStage(IDirect3DTexture9* texture) {
         device->SetTexture(1, texture);
         dx9.overlayTexture = texture;
     }
-    const DWORD operation = texture ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+    const bool on = texture != nullptr;
+    if (on == dx9.overlayStageOn) return;
+    const DWORD operation = on ? D3DTOP_MODULATE : D3DTOP_DISABLE;
     device->SetTextureStageState(1, D3DTSS_COLOROP, operation);
     device->SetTextureStageState(1, D3DTSS_ALPHAOP, operation);
+    dx9.overlayStageOn = on;
 }
 
 // Maps a surface position to the texel of its overlay pixel: point x + i * w, y + j * h lands
@@ -346,12 +422,18 @@ void Dx9SetOverlayTransform(const GfxOverlay* overlay) {
     dx9.device->SetTransform(D3DTS_TEXTURE1, &m);
 }
 
-void Dx9ApplyMultitextureOverlay(GfxOverlay* overlay) {
+// Lays the overlay (null: none) on later drawing, once the queued shapes are drawn.
+void Dx9SetMultitextureOverlay(GfxOverlay* overlay) {
+    Dx9Flush();
     dx9.overlay = overlay;
     if (overlay) Dx9SetOverlayTransform(overlay);
     Dx9SetOverlayStage(overlay ? static_cast<Dx9Overlay*>(overlay->driverObject)->texture
                                : nullptr);
     GFX_InstallSlots<Dx9Primitives>(overlay ? GfxWay::Multitexture : GfxWay::Plain);
+}
+
+void Dx9ApplyMultitextureOverlay(GfxOverlay* overlay) {
+    if (overlay != dx9.overlay) Dx9SetMultitextureOverlay(overlay);
 }
 
 // Writes the whole overlay texture: the pixels at texel (1, 1), the outside colour elsewhere.
@@ -399,7 +481,7 @@ void Dx9RebuildOverlay(GfxOverlay* overlay, Dx9Overlay* object, uint32_t outside
         Dx9FillOverlay(object->texture, textureWidth, textureHeight, outsideColour, width, height,
                        pixels, stride);
     }
-    if (overlay == dx9.overlay) Dx9ApplyMultitextureOverlay(overlay);
+    if (overlay == dx9.overlay) Dx9SetMultitextureOverlay(overlay);
 }
 
 void Dx9CreateOverlay(GfxOverlay* overlay) {
@@ -420,6 +502,7 @@ void Dx9UpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width
         return;
     }
     const RECT block = {1, 1, width + 1, height + 1};
+    Dx9Flush();  // queued shapes are lit by the overlay as it was
     Dx9WriteTexture(object->texture, &block, [&](uint8_t* rows, ptrdiff_t pitch) {
         for (int32_t row = 0; row < height; ++row) {
             std::memcpy(rows + row * pitch, source + ptrdiff_t(row) * stride, size_t(width) * 4);
@@ -428,11 +511,13 @@ void Dx9UpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width
 }
 
 void Dx9SetOverlayRect(GfxOverlay* overlay, float, float, float, float) {
-    if (overlay == dx9.overlay) Dx9SetOverlayTransform(overlay);
+    if (overlay != dx9.overlay) return;
+    Dx9Flush();
+    Dx9SetOverlayTransform(overlay);
 }
 
 void Dx9DeleteOverlay(GfxOverlay* overlay) {
-    if (overlay == dx9.overlay) Dx9ApplyMultitextureOverlay(nullptr);
+    if (overlay == dx9.overlay) Dx9SetMultitextureOverlay(nullptr);
     auto* object = static_cast<Dx9Overlay*>(overlay->driverObject);
     if (object->texture) Dx9Forget(object->texture);
     Release(object->texture);
@@ -534,6 +619,7 @@ bool Dx9ReadSurface(IDirect3DSurface9* surface, Read read) {
 
 void Dx9ReadTarget(GfxRenderTarget* target, int32_t x, int32_t y, int32_t w, int32_t h,
                    void* destination, int32_t stride) {
+    Dx9Flush();
     const auto* object = static_cast<const Dx9Target*>(target->driverObject);
     auto* out = static_cast<uint8_t*>(destination);
     const bool read = Dx9ReadSurface(object->surface, [&](const uint8_t* rows, ptrdiff_t pitch,
@@ -563,14 +649,30 @@ D3DPRESENT_PARAMETERS Dx9PresentParameters(int32_t width, int32_t height) {
     return parameters;
 }
 
+// The dynamic vertex buffer lives in the default pool: made anew after every reset. Without it
+// shapes are drawn from user memory.
+void Dx9CreateVertexBuffer() {
+    dx9.bufferUsed = 0;
+    if (FAILED(dx9.device->CreateVertexBuffer(
+            Dx9BufferVertices * sizeof(Dx9Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+            Dx9VertexFormat, D3DPOOL_DEFAULT, &dx9.vertexBuffer, nullptr))) {
+        dx9.vertexBuffer = nullptr;
+        return;
+    }
+    dx9.device->SetStreamSource(0, dx9.vertexBuffer, 0, sizeof(Dx9Vertex));
+}
+
 void Dx9SetFixedState() {
     IDirect3DDevice9* device = dx9.device;
-    // A reset unbinds every texture and puts back the default stage operations.
+    // A reset unbinds every texture and puts back the default states.
     dx9.boundTexture = nullptr;
     dx9.overlayTexture = nullptr;
     dx9.texturing = true;
-    dx9.fvf = 0;
+    dx9.minimum = false;
+    dx9.cut = {};
     device->SetVertexShader(nullptr);
+    device->SetFVF(Dx9VertexFormat);
+    Dx9CreateVertexBuffer();
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_LOCALVIEWER, FALSE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -578,9 +680,9 @@ void Dx9SetFixedState() {
     Dx9SetNormalBlending();
     device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, FALSE);
     device->SetRenderState(D3DRS_LASTPIXEL, FALSE);
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
     Dx9SetFilter(dx9.linear);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_BORDERCOLOR, GfxWhite);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     if (dx9.multitexture) {
@@ -591,7 +693,10 @@ void Dx9SetFixedState() {
         device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         device->SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+        dx9.overlayStageOn = true;  // not known after a reset: switched off for certain
         Dx9SetOverlayStage(nullptr);
+        dx9.overlay = nullptr;
+        GFX_InstallSlots<Dx9Primitives>(GfxWay::Plain);
     }
 }
 
@@ -621,6 +726,7 @@ Dx9Reset Dx9ResetDevice() {
     }
     Release(dx9.backBuffer);
     Release(dx9.presented);
+    Release(dx9.vertexBuffer);
     dx9.presentedValid = false;
     D3DPRESENT_PARAMETERS parameters = Dx9PresentParameters(dx9.width, dx9.height);
     const HRESULT reset = device->Reset(&parameters);
@@ -642,11 +748,9 @@ void Dx9ApplyConfig(int32_t width, int32_t height, uint32_t clearColour, uint32_
     Dx9ResetDevice();
 }
 
+// The clip is set with the first shape drawn under it.
 void Dx9SetClip(float x0, float y0, float x1, float y1) {
-    const float planes[4][4] = {{1, 0, 0, -x0}, {0, 1, 0, -y0}, {-1, 0, 0, x1}, {0, -1, 0, y1}};
-    for (DWORD i = 0; i < 4; ++i) dx9.device->SetClipPlane(i, planes[i]);
-    dx9.device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0xF);
-    dx9.clipPlanesOn = true;
+    dx9.batch.next.clip = {true, {x0, y0, x1, y1}};
 }
 
 // A lost device is reset at the start of a frame of the screen once it can be. Until then
@@ -659,6 +763,8 @@ Dx9Reset Dx9Recover(GfxRenderTarget* target) {
 }
 
 void Dx9BeginFrame(GfxRenderTarget* target) {
+    Dx9Flush();
+    dx9.batch.next.clip = {};  // a frame begins unclipped
     if (dx9.multitexture) Dx9ApplyMultitextureOverlay(nullptr);
     else Dx9ApplySampledOverlay(nullptr);
     dx9.target = target;
@@ -703,10 +809,6 @@ void Dx9BeginFrame(GfxRenderTarget* target) {
     bool ready = SUCCEEDED(device->SetRenderTarget(0, surface)) &&
                  SUCCEEDED(device->SetTransform(D3DTS_PROJECTION, &projection)) &&
                  SUCCEEDED(device->SetTransform(D3DTS_WORLD, &world));
-    if (ready && dx9.clipPlanesOn) {
-        dx9.clipPlanesOn = false;
-        ready = SUCCEEDED(device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0));
-    }
     if (ready && clear) {
         ready = SUCCEEDED(device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColour, 0, 0));
     }
@@ -728,9 +830,11 @@ void Dx9EndFrame() {
     const bool screen = !dx9.target;
     dx9.target = nullptr;
     if (dx9.skipFrame) {
+        Dx9Flush();
         dx9.skipFrame = false;
         return;
     }
+    Dx9Flush();
     dx9.device->EndScene();
     if (!screen) return;
     Dx9KeepPresentedFrame();
@@ -766,6 +870,7 @@ void Dx9ReadScreen(int32_t x, int32_t y, int32_t w, int32_t h, void* destination
 }
 
 void Dx9Unload() {
+    Release(dx9.vertexBuffer);
     Release(dx9.presented);
     Release(dx9.backBuffer);
     Release(dx9.device);
@@ -795,6 +900,7 @@ bool Dx9CreateDevice(uint32_t flags) {
         return false;
     }
     dx9.multitexture = !(flags & GfxInitDx9NoMultitexture) && caps.MaxTextureBlendStages >= 2;
+    dx9.borderAddress = caps.TextureAddressCaps & D3DPTADDRESSCAPS_BORDER;
     dx9.maxTextureWidth = caps.MaxTextureWidth;
     dx9.maxTextureHeight = caps.MaxTextureHeight;
     return true;
@@ -833,7 +939,6 @@ IDirect3DDevice9* DX9_Device() { return dx9.device; }
 
 void DX9_Init(uint32_t flags) {
     dx9.vsync = flags & GfxInitVsync;
-    dx9.clipPlanesOn = true;
     if (!Dx9CreateDevice(flags)) {
         Dx9Unload();
         return;

@@ -19,6 +19,7 @@ namespace {
 // Driver object of an image.
 struct OglImage {
     GLuint name;
+    bool bordered;                        // reads opaque white outside (OglBordered)
     int32_t textureWidth, textureHeight;  // powers of two
     float uMax, vMax;                     // texture coordinates of the image's far edges
 };
@@ -26,6 +27,7 @@ struct OglImage {
 // Driver object of a render target.
 struct OglTarget {
     GLuint name;
+    bool bordered;
     bool contentsInvalid;  // created or lost, not drawn since
     int32_t textureWidth, textureHeight;
     float uMax, vMax;
@@ -39,6 +41,13 @@ struct OglOverlay {
     uint32_t outsideColour;               // of the last upload
     int32_t pixelWidth, pixelHeight;      // of the last upload; 0 while empty
     int32_t textureWidth, textureHeight;  // 1 x 1 while empty
+};
+
+// A vertex of the queued shapes: position, colour as R, G, B, A bytes, texture coordinates.
+struct OglVertex {
+    GLfloat x, y;
+    uint32_t rgba;
+    GLfloat u, v;
 };
 
 struct OglState {
@@ -58,6 +67,7 @@ struct OglState {
 
     bool bgra = false, swapControl = false, multitexture = false, edgeClamp = false;
     bool framebuffers = false, separateBlend = false, overlayMultitexture = false;
+    bool borderClamp = false;
     GLint maxTextureSize = 0;
 
     uint8_t* readBack = nullptr;  // render-target read-backs
@@ -74,11 +84,16 @@ struct OglState {
     GLuint boundTexture = 0;  // unit 0
     bool texturing = true;    // GL_TEXTURE_2D on unit 0
     GLuint unit1Texture = 0;  // bound on unit 1, which samples it only while an overlay is applied
+    bool minimum = false;     // minimum blending is set
+    GfxCut cut = {};          // the clip planes set
+
+    // The quads queued, drawn a run at a time (GL_QUADS from client arrays).
+    GfxBatch<OglVertex, GLuint> batch;
 
     PFNGLBLENDEQUATIONPROC blendEquation = nullptr;
     PFNWGLSWAPINTERVALEXTPROC swapInterval = nullptr;
     PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
-    PFNGLMULTITEXCOORD2FPROC multiTexCoord2f = nullptr;
+    PFNGLCLIENTACTIVETEXTUREPROC clientActiveTexture = nullptr;
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
@@ -131,15 +146,12 @@ void OglReadExtensionStrings() {
 }
 
 bool OglLoadMultitexture() {
-    PFNGLMULTITEXCOORD2IPROC multiTexCoord2i = nullptr;
     if (OglVersionAtLeast(1, 3) && OglLoad(ogl.activeTexture, "glActiveTexture") &&
-        OglLoad(ogl.multiTexCoord2f, "glMultiTexCoord2f") &&
-        OglLoad(multiTexCoord2i, "glMultiTexCoord2i")) {
+        OglLoad(ogl.clientActiveTexture, "glClientActiveTexture")) {
         return true;
     }
     return OglListed("GL_ARB_multitexture") && OglLoad(ogl.activeTexture, "glActiveTextureARB") &&
-           OglLoad(ogl.multiTexCoord2f, "glMultiTexCoord2fARB") &&
-           OglLoad(multiTexCoord2i, "glMultiTexCoord2iARB");
+           OglLoad(ogl.clientActiveTexture, "glClientActiveTextureARB");
 }
 
 bool OglLoadFramebuffers() {
@@ -176,6 +188,8 @@ void OglDetectFeatures(uint32_t flags) {
     ogl.multitexture = !(flags & GfxInitOglNoMultitexture) && OglLoadMultitexture();
     ogl.framebuffers = !(flags & GfxInitOglNoFramebuffer) && OglLoadFramebuffers();
     ogl.separateBlend = OglLoadSeparateBlend();
+    ogl.borderClamp = OglVersionAtLeast(1, 3) || OglListed("GL_ARB_texture_border_clamp") ||
+                      OglListed("GL_SGIS_texture_border_clamp");
     ogl.overlayMultitexture = ogl.multitexture;
 }
 
@@ -236,8 +250,9 @@ void OglTexturing(bool on) {
     ogl.texturing = on;
 }
 
-inline void OglColor(uint32_t colour) {
-    glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
+// A colour 0xAARRGGBB as the bytes R, G, B, A in memory.
+uint32_t OglRgbaBytes(uint32_t colour) {
+    return (colour & 0xFF00FF00) | (colour >> 16 & 0xFF) | (colour & 0xFF) << 16;
 }
 
 struct OglRgba {
@@ -274,6 +289,17 @@ void OglSetFilterAndWrap(bool linear, GLint wrap) {
 }
 
 GLint OglClampWrap() { return ogl.edgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP; }
+
+// Point-filtered pictures are clamped to an opaque white border where OpenGL can, so that
+// untextured shapes join their runs; they read the same as before inside the texture.
+bool OglBordered(uint32_t flags) { return ogl.borderClamp && !(flags & GfxFlagLinear); }
+
+// Filtering and wrapping of the bound texture of a picture with these record flags.
+void OglSetPictureWrap(uint32_t flags, GLint otherwise) {
+    const bool bordered = OglBordered(flags);
+    OglSetFilterAndWrap(flags & GfxFlagLinear, bordered ? GL_CLAMP_TO_BORDER : otherwise);
+    if (bordered) OglBorderColour(GfxWhite);
+}
 
 void SwapRedBlue(uint8_t* pixel, size_t count) {
     for (size_t i = 0; i < count; ++i, pixel += 4) std::swap(pixel[0], pixel[2]);
@@ -312,9 +338,70 @@ uint8_t* OglReadBoundTexture(int32_t textureWidth, int32_t textureHeight) {
     return pixels;
 }
 
+// --- the queue of shapes ---
+
+void OglSetCut(const GfxCut& cut) {
+    if (cut == ogl.cut) return;
+    for (GLenum i = 0; i < 4; ++i) {
+        if (cut.on) {
+            const GfxClipRect& r = cut.rect;
+            const GLdouble planes[4][4] = {
+                {1, 0, 0, -r.x0}, {0, 1, 0, -r.y0}, {-1, 0, 0, r.x1}, {0, -1, 0, r.y1}};
+            glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
+            if (!ogl.cut.on) glEnable(GL_CLIP_PLANE0 + i);
+        } else {
+            glDisable(GL_CLIP_PLANE0 + i);
+        }
+    }
+    ogl.cut = cut;
+}
+
+void OglSetMinimumBlending(bool on) {
+    if (on == ogl.minimum) return;
+    ogl.minimum = on;
+    if (!on) {
+        ogl.blendEquation(GL_FUNC_ADD);
+        OglSetNormalBlending();
+        return;
+    }
+    ogl.blendEquation(GL_MIN);
+    if (ogl.separateBlend) ogl.blendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
+    else glBlendFunc(GL_ONE, GL_ONE);
+}
+
+// Draws the queued run in one call, setting only the state that differs from the run before.
+void OglFlush() {
+    auto& batch = ogl.batch;
+    if (batch.vertices.empty()) return;
+    const auto& run = batch.run;
+    OglSetCut(run.clip);
+    OglSetMinimumBlending(run.minimum);
+    OglTexturing(run.texture != 0);
+    if (run.texture) OglBind(run.texture);
+    const OglVertex* first = batch.vertices.data();
+    const GLsizei stride = sizeof(OglVertex);
+    glVertexPointer(2, GL_FLOAT, stride, &first->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &first->rgba);
+    glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
+    if (ogl.overlayMultitexture) {
+        // The overlay's unit reads the surface position.
+        ogl.clientActiveTexture(GL_TEXTURE1);
+        glTexCoordPointer(2, GL_FLOAT, stride, &first->x);
+        ogl.clientActiveTexture(GL_TEXTURE0);
+    }
+    glDrawArrays(GL_QUADS, 0, GLsizei(batch.vertices.size()));
+    batch.vertices.clear();
+}
+
+// Queues a quad of four corners, drawing the queued run first when the quad cannot join it.
+void OglQueue(const OglVertex (&corners)[4], bool textured) {
+    if (!ogl.batch.Joins(textured, false)) OglFlush();
+    ogl.batch.Add(corners, 4, textured, false);
+}
+
 // --- images ---
 
-void OglUpdateImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
+void OglUploadImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
     const auto* texture = static_cast<const OglImage*>(image->driverObject);
     if (!texture || w <= 0 || h <= 0) return;
     OglBind(texture->name);
@@ -335,6 +422,11 @@ void OglUpdateImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h)
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, converted);
 }
 
+void OglUpdateImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
+    OglFlush();  // queued quads show the image as it was
+    OglUploadImage(image, x, y, w, h);
+}
+
 // The image's texture, built from its pixel copy on first use; null when it cannot be.
 const OglImage* OglImageTexture(GfxImage* image) {
     if (image->driverObject) return static_cast<const OglImage*>(image->driverObject);
@@ -344,11 +436,15 @@ const OglImage* OglImageTexture(GfxImage* image) {
         GFX_PUSH_ERROR("OGL: image too large for a texture");
         return nullptr;
     }
-    auto* texture = new OglImage{0, textureWidth, textureHeight, float(image->width) / textureWidth,
+    auto* texture = new OglImage{0,
+                                 OglBordered(image->flags),
+                                 textureWidth,
+                                 textureHeight,
+                                 float(image->width) / textureWidth,
                                  float(image->height) / textureHeight};
     glGenTextures(1, &texture->name);
     OglBind(texture->name);
-    OglSetFilterAndWrap(image->flags & GfxFlagLinear, ogl.edgeClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    OglSetPictureWrap(image->flags, ogl.edgeClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     image->driverObject = texture;
     if (ogl.bgra && textureWidth == image->width && textureHeight == image->height) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_BGRA,
@@ -356,12 +452,13 @@ const OglImage* OglImageTexture(GfxImage* image) {
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
-        OglUpdateImage(image, 0, 0, image->width, image->height);
+        OglUploadImage(image, 0, 0, image->width, image->height);
     }
     return texture;
 }
 
 void OglDeleteImage(GfxImage* image) {
+    OglFlush();
     auto* texture = static_cast<OglImage*>(image->driverObject);
     OglDeleteTexture(texture->name);
     delete texture;
@@ -374,23 +471,25 @@ void OglDeleteImage(GfxImage* image) {
 struct OglBinds {
     using Target = OglTarget;
 
-    static void BindTarget(const OglTarget* texture, uint32_t) { OglBind(texture->name); }
+    static void BindTarget(const OglTarget* texture, uint32_t) { Next(texture); }
 
     static const OglImage* BindImage(GfxImage* image) {
         const OglImage* texture = OglImageTexture(image);
-        if (texture) OglBind(texture->name);
+        if (texture) Next(texture);
         return texture;
     }
 
-    static void MinimumBlending(bool on) {
-        if (!on) {
-            ogl.blendEquation(GL_FUNC_ADD);
-            OglSetNormalBlending();
-            return;
-        }
-        ogl.blendEquation(GL_MIN);
-        if (ogl.separateBlend) ogl.blendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
-        else glBlendFunc(GL_ONE, GL_ONE);
+    static void MinimumBlending(bool on) { ogl.batch.next.minimum = on; }
+
+private:
+    // The texture of the next textured quads; the queued run is drawn first when they cannot
+    // join it.
+    template <class Texture>
+    static void Next(const Texture* texture) {
+        ogl.batch.next.texture = texture->name;
+        ogl.batch.next.bordered = texture->bordered;
+        if (!ogl.batch.Joins(true, false)) OglFlush();
+        OglBind(texture->name);
     }
 };
 
@@ -399,18 +498,13 @@ struct OglBinds {
 template <GfxWay way>
 struct OglPrimitives : OglBinds {
     static void Quad(const GfxQuad& quad) {
-        const uint32_t* colours = quad.colours;
-        const bool oneColour = way != GfxWay::Sampled && colours[0] == colours[1] &&
-                               colours[0] == colours[2] && colours[0] == colours[3];
-        OglTexturing(quad.textured);
-        if (oneColour) OglColor(colours[0]);
-        glBegin(GL_QUADS);
+        OglVertex corners[4];
         for (int i = 0; i < 4; ++i) {
-            if (!oneColour) Colour(colours[i], quad.xs[i], quad.ys[i]);
-            if (quad.textured) glTexCoord2f(quad.us[i], quad.vs[i]);
-            Vertex(quad.xs[i], quad.ys[i]);
+            corners[i] = Vertex(quad.xs[i], quad.ys[i], quad.colours[i],
+                                quad.textured ? quad.us[i] : GfxOutsideTexture,
+                                quad.textured ? quad.vs[i] : GfxOutsideTexture);
         }
-        glEnd();
+        OglQueue(corners, quad.textured);
     }
 
     // A quad one pixel wide reaching half a pixel beyond both ends, moved by half a pixel.
@@ -429,25 +523,17 @@ struct OglPrimitives : OglBinds {
                              x1 + ux - uy + 0.5f};
         const float ys[4] = {y0 - uy + ux + 0.5f, y0 - uy - ux + 0.5f, y1 + uy - ux + 0.5f,
                              y1 + uy + ux + 0.5f};
-        OglTexturing(false);
-        glBegin(GL_TRIANGLE_FAN);
+        OglVertex corners[4];
         for (int i = 0; i < 4; ++i) {
-            Colour(i < 2 ? colour0 : colour1, xs[i], ys[i]);
-            Vertex(xs[i], ys[i]);
+            corners[i] = Vertex(xs[i], ys[i], i < 2 ? colour0 : colour1, GfxOutsideTexture,
+                                GfxOutsideTexture);
         }
-        glEnd();
+        OglQueue(corners, false);
     }
 
 private:
-    static void Colour(uint32_t colour, float x, float y) {
-        if (way == GfxWay::Sampled) OglColor(GFX_MultiplyColor(colour, GFX_SampleOverlay(x, y)));
-        else OglColor(colour);
-    }
-
-    // The overlay unit reads the surface position.
-    static void Vertex(float x, float y) {
-        if (way == GfxWay::Multitexture) ogl.multiTexCoord2f(GL_TEXTURE1, x, y);
-        glVertex2f(x, y);
+    static OglVertex Vertex(float x, float y, uint32_t colour, float u, float v) {
+        return {x, y, OglRgbaBytes(GFX_VertexColour<way>(colour, x, y)), u, v};
     }
 };
 
@@ -539,6 +625,7 @@ void OglRebuildOverlay(OglOverlay* texture, uint32_t outsideColour, int32_t widt
 
 void OglUpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width, int32_t height,
                       const void* pixels, int32_t stride) {
+    OglFlush();  // queued quads are lit by the overlay as it was
     auto* texture = static_cast<OglOverlay*>(overlay->driverObject);
     const auto* source = static_cast<const uint8_t*>(pixels);
     const bool sameShape = source && width > 0 && height > 0 && width == texture->pixelWidth &&
@@ -569,10 +656,14 @@ void OglUpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width
 }
 
 void OglSetOverlayRect(GfxOverlay* overlay, float, float, float, float) {
-    if (overlay == ogl.overlay) OglLoadOverlayMatrix(overlay);
+    if (overlay != ogl.overlay) return;
+    OglFlush();
+    OglLoadOverlayMatrix(overlay);
 }
 
 void OglApplyMultitextureOverlay(GfxOverlay* overlay) {
+    if (overlay == ogl.overlay) return;
+    OglFlush();
     ogl.overlay = overlay;
     ogl.activeTexture(GL_TEXTURE1);
     if (overlay) {
@@ -606,6 +697,7 @@ void OglApplySampledOverlay(GfxOverlay* overlay) {
 // --- render targets ---
 
 void OglCreateTarget(GfxRenderTarget* target) {
+    OglFlush();
     const int32_t textureWidth = GFX_NextPowerOfTwo(target->width);
     const int32_t textureHeight = GFX_NextPowerOfTwo(target->height);
     if (!OglTextureFits(textureWidth, textureHeight)) {
@@ -613,6 +705,7 @@ void OglCreateTarget(GfxRenderTarget* target) {
         return;
     }
     auto* texture = new OglTarget{0,
+                                  OglBordered(target->flags),
                                   true,
                                   textureWidth,
                                   textureHeight,
@@ -623,7 +716,7 @@ void OglCreateTarget(GfxRenderTarget* target) {
     OglBind(texture->name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    OglSetFilterAndWrap(target->flags & GfxFlagLinear, GL_REPEAT);
+    OglSetPictureWrap(target->flags, GL_REPEAT);
     if (ogl.framebuffers) {
         ogl.genFramebuffers(1, &texture->framebuffer);
         ogl.bindFramebuffer(GL_FRAMEBUFFER, texture->framebuffer);
@@ -635,6 +728,7 @@ void OglCreateTarget(GfxRenderTarget* target) {
 }
 
 void OglDeleteTarget(GfxRenderTarget* target) {
+    OglFlush();
     auto* texture = static_cast<OglTarget*>(target->driverObject);
     if (texture->framebuffer) ogl.deleteFramebuffers(1, &texture->framebuffer);
     OglDeleteTexture(texture->name);
@@ -649,6 +743,7 @@ bool OglCheckTarget(GfxRenderTarget* target) {
 
 void OglReadTarget(GfxRenderTarget* target, int32_t x, int32_t y, int32_t w, int32_t h,
                    void* destination, int32_t stride) {
+    OglFlush();
     const auto* texture = static_cast<const OglTarget*>(target->driverObject);
     auto* out = static_cast<uint8_t*>(destination);
     OglBind(texture->name);
@@ -675,10 +770,6 @@ void OglSetProjection(double right, double bottom, double top) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void OglDisableClipPlanes() {
-    for (GLenum plane = GL_CLIP_PLANE0; plane <= GL_CLIP_PLANE3; ++plane) glDisable(plane);
-}
-
 // Draws a kept target's texture back into the back buffer, where the plain version draws it:
 // the back buffer held the screen in between.
 void OglRestoreTargetContents(const GfxRenderTarget* target, const OglTarget* texture) {
@@ -688,10 +779,11 @@ void OglRestoreTargetContents(const GfxRenderTarget* target, const OglTarget* te
         glDisable(GL_TEXTURE_2D);
         ogl.activeTexture(GL_TEXTURE0);
     }
-    OglBind(texture->name);
+    OglBinds::BindTarget(texture, target->flags);
     const GfxUv uv = GFX_WholeUv(texture);
     OglPrimitives<GfxWay::Plain>::Quad(GFX_Quad(0, 0, float(target->width), float(target->height),
                                                 &uv, GfxWhite, GfxWhite, GfxWhite, GfxWhite));
+    OglFlush();
     if (ogl.overlay && ogl.overlayMultitexture) {
         ogl.activeTexture(GL_TEXTURE1);
         glEnable(GL_TEXTURE_2D);
@@ -702,8 +794,9 @@ void OglRestoreTargetContents(const GfxRenderTarget* target, const OglTarget* te
 
 void OglBeginFrame(GfxRenderTarget* target) {
     if (!ogl.overlayMultitexture) OglApplySampledOverlay(nullptr);
+    OglFlush();
     ogl.target = target;
-    OglDisableClipPlanes();
+    ogl.batch.next.clip = {};  // a frame begins unclipped
     if (target) {
         auto* texture = static_cast<OglTarget*>(target->driverObject);
         const bool wasInvalid = texture->contentsInvalid;
@@ -755,6 +848,8 @@ void OglKeepPresentedFrame() {
 }
 
 void OglEndFrame() {
+    OglFlush();
+    OglSetMinimumBlending(false);  // frames begin and end with the normal blending
     if (GfxRenderTarget* target = ogl.target) {
         const auto* texture = static_cast<const OglTarget*>(target->driverObject);
         if (ogl.framebuffers) {
@@ -812,12 +907,9 @@ void OglApplyConfig(int32_t width, int32_t height, uint32_t clearColour, uint32_
     ogl.frameState = 2;
 }
 
+// The clip is set with the first quad drawn under it.
 void OglSetClip(float x0, float y0, float x1, float y1) {
-    const GLdouble planes[4][4] = {{1, 0, 0, -x0}, {0, 1, 0, -y0}, {-1, 0, 0, x1}, {0, -1, 0, y1}};
-    for (GLenum i = 0; i < 4; ++i) {
-        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
-        glEnable(GL_CLIP_PLANE0 + i);
-    }
+    ogl.batch.next.clip = {true, {x0, y0, x1, y1}};
 }
 
 void OglUnload() {
@@ -913,6 +1005,14 @@ void OGL_Init(uint32_t flags) {
     glEnable(GL_TEXTURE_2D);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (ogl.overlayMultitexture) {
+        ogl.clientActiveTexture(GL_TEXTURE1);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        ogl.clientActiveTexture(GL_TEXTURE0);
+    }
     ogl.frameState = 1;
     OglInstall(flags);
 }

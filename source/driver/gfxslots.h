@@ -27,6 +27,8 @@
 
 #include "driver/gfxcore.h"
 
+#include <vector>
+
 // How drawing meets the overlay: not at all, through a second texture unit or stage reading the
 // surface position, or sampled on the processor into the vertex colours.
 enum class GfxWay { Plain, Multitexture, Sampled };
@@ -67,6 +69,74 @@ GfxUv GFX_PartUv(const Texture* texture, float sx, float sy, float sw, float sh)
     const float height = float(texture->textureHeight);
     return {sx / width, sy / height, (sx + sw) / width, (sy + sh) / height};
 }
+
+// Where drawing is cut: nowhere, or to a rectangle of the surface (origin applied).
+struct GfxCut {
+    bool on;
+    GfxClipRect rect;
+};
+
+inline bool operator==(const GfxCut& a, const GfxCut& b) {
+    return a.on == b.on && (!a.on || (a.rect.x0 == b.rect.x0 && a.rect.y0 == b.rect.y0 &&
+                                      a.rect.x1 == b.rect.x1 && a.rect.y1 == b.rect.y1));
+}
+
+// The shapes queued by a driver's primitives, drawn one run per call. A run lasts while its
+// shapes share what they are drawn with: the texture, the primitive type (triangles or lines),
+// the blending and the clip. An untextured shape joins the run of a texture that reads opaque
+// white outside its picture (clamped to a white border, point-filtered): its texture
+// coordinates lie outside the texture, so the white it reads leaves its colour as it is.
+template <class Vertex, class Texture>
+struct GfxBatch {
+    struct Run {
+        Texture texture;  // null: untextured shapes only (so far)
+        bool linear;      // the texture is filtered linearly
+        bool bordered;    // the texture reads opaque white outside its picture
+        bool lines;
+        bool minimum;  // minimum blending instead of the normal one
+        GfxCut clip;
+    };
+
+    std::vector<Vertex> vertices;  // of the queued run
+    Run run = {};                  // what the queued run is drawn with
+    Run next = {};  // what the next shape asks for; its texture is the one bound last
+
+    // True when a shape of this kind can join the queued run; otherwise the run is drawn first.
+    bool Joins(bool textured, bool lines) const {
+        if (vertices.empty()) return true;
+        if (lines != run.lines || next.minimum != run.minimum || !(next.clip == run.clip)) {
+            return false;
+        }
+        if (!textured) return !run.texture || run.bordered;
+        return run.texture == next.texture || (!run.texture && next.bordered);
+    }
+
+    // Adds a shape's vertices to the run, which Joins let it join.
+    void Add(const Vertex* shape, int count, bool textured, bool lines) {
+        if (vertices.empty()) {
+            run = next;
+            run.lines = lines;
+            if (!textured) {
+                run.texture = {};
+                run.bordered = false;
+            }
+        } else if (textured && !run.texture) {
+            run.texture = next.texture;
+            run.linear = next.linear;
+            run.bordered = next.bordered;
+        }
+        vertices.insert(vertices.end(), shape, shape + count);
+    }
+};
+
+// The colour of a vertex at (x, y): in the sampled way lit by the overlay sampled there.
+template <GfxWay way>
+uint32_t GFX_VertexColour(uint32_t colour, float x, float y) {
+    return way == GfxWay::Sampled ? GFX_MultiplyColor(colour, GFX_SampleOverlay(x, y)) : colour;
+}
+
+// Texture coordinates an untextured shape takes in a run of a bordered texture: far outside it.
+constexpr float GfxOutsideTexture = -2;
 
 // The slots of one way. Those that draw images and targets alike are written once, over the
 // record's type.

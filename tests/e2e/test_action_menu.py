@@ -9,6 +9,7 @@ import numpy
 from datagen import sprites
 from fakeserver import sampleworld
 from harness.commands import poll
+from harness.waits import wait_client_time
 from worldscreen import (DRIVERS, FIELD, WorldScreenTestCase, ink_width, mean_difference, part,
                          text_width, tile_centre)
 
@@ -28,6 +29,8 @@ DARKENED = 0.6
 LABEL_BRIGHTNESS = 300
 # The menu's life: ten seconds from its opening, the last 256 ms fading out.
 LIFE_TIME, FADE = 10, 0.256
+# The menu is looked at this long before its life is over, when it must still be there.
+LOOKED_AT_BEFORE_END = 2
 # How late a picture may show what the client drew: grabs and frames slow down on a loaded
 # machine.
 PICTURE_LATENCY = 3
@@ -122,7 +125,8 @@ class ActionMenuTest(WorldScreenTestCase):
                 clicked = time.monotonic()
                 client.click_holding("shift", *click, button=3)
                 seen = self.wait_for_menu(client, before, x, y)
-                time.sleep(max(0.0, clicked + LIFE_TIME - 2 - time.monotonic()))
+                wait_client_time(max(0.0, clicked + LIFE_TIME - LOOKED_AT_BEFORE_END
+                                     - time.monotonic()))
                 self.assertIs(self.menu_shown(before, self.field_picture(client), x, y), True,
                               "the menu 8 s after the click")
                 gone = self.wait_until_gone(client, before, x, y)

@@ -1,7 +1,6 @@
 """The character sheet and the attribute window the character hotkey opens while points are
 unspent, raising an attribute point by point, and the book window the server's open-book
 message shows from the sample books file, paged with "next"."""
-import time
 import unittest
 
 from fakeserver import books
@@ -23,6 +22,8 @@ STRENGTH = (ATTRIBUTES[0] + 33 + 32, ATTRIBUTES[1] + 114 + 32)
 RAISE = 18
 # The sample books: two paragraphs (400 x 500 at (200, 50)) and none (400 x 474 at (200, 63)).
 PRIMER, LEDGER = books.sample_book(1), books.sample_book(12)
+# How long the field may take to settle on a loaded machine (seconds).
+STILL_WITHIN = 60
 BOOK_X, BOOK_WIDTH = 200, 400
 # A text line of the page area and the "next" button (w - 66, h - 28) of the 500-pixel book.
 PAGE_TEXT = (BOOK_X + 33, 50 + 52, BOOK_X + BOOK_WIDTH - 33, 50 + 52 + 30)
@@ -41,15 +42,14 @@ class CharacterAndBookTest(WorldScreenTestCase):
             views.append(self.view(client))
             alike = self.changed_part(views[-2].crop(middle), views[-1].crop(middle)) is None
             return alike and views[-1]
-        return poll(settled, 20, "a still game field")
+        return poll(settled, STILL_WITHIN, "a still game field")
 
     def closed(self, client, game, window):
         """Waits until the window's place (with its shadow) below the field looks as it did
         before the window opened."""
         x, y, width, height = window
         box = (x - SHADOW_SIDE, FIELD_BOTTOM, x + width + SHADOW_SIDE, y + height + SHADOW_BELOW)
-        poll(lambda: self.changed_part(game.crop(box), self.view(client).crop(box)) is None, 20,
-             "the window closed")
+        self.wait_gone(client, game, box, "the window closed")
 
     def shot(self, client, name):
         client.session.screenshot(client.log_path.with_name(name))
@@ -78,20 +78,19 @@ class CharacterAndBookTest(WorldScreenTestCase):
         with self.playing(DRIVER) as (server, client):
             server.sessions[0].perform([Frame(wm.player_status(
                 150, 150, 100, attribute_points=3, stats=[(12, 0), (9, 0), (8, 0), (20, 40)]))])
-            time.sleep(1)
+            self.settle(client)
             game = self.view(client)
             client.key("ctrl+c")
-            opened = poll(lambda: self.changed_part(game, self.view(client)) and self.view(client),
-                          20, "the character and attribute windows")
+            opened = self.wait_shown(client, game, None, "the character and attribute windows")
             self.assert_window_at(game, opened, SHEET)
             self.shot(client, "character-attributes.png")
             # Each click spends one point; with none left the buttons are disabled.
             for _ in range(3):
                 self.click(client, *STRENGTH)
-                time.sleep(0.3)
+                self.settle(client)
             self.wait(server, lambda t: len(self.raised(server)) >= 3, "three raise requests")
             self.click(client, *STRENGTH)
-            time.sleep(2)
+            self.wait_requests_sent(client, server)
             self.assertEqual(self.raised(server), [1, 1, 1])
             # The hotkey again closes both.
             client.key("ctrl+c")
@@ -102,21 +101,18 @@ class CharacterAndBookTest(WorldScreenTestCase):
         with self.playing(DRIVER) as (server, client):
             game = self.still_view(client)
             server.sessions[0].perform([Frame(books.open_book(PRIMER.id, PRIMER.key_words))])
-            first = poll(lambda: self.changed_part(game, self.view(client)) and self.view(client),
-                         20, "the book")
+            first = self.wait_shown(client, game, None, "the book")
             self.assert_window_at(game, first, (BOOK_X, 50, BOOK_WIDTH, 500))
             self.shot(client, "book-page-1.png")
             self.click(client, *NEXT)
-            poll(lambda: self.changed_part(first.crop(PAGE_TEXT), self.view(client).crop(PAGE_TEXT)),
-                 20, "the second page")
+            self.wait_shown(client, first, PAGE_TEXT, "the second page")
             self.shot(client, "book-page-2.png")
             # Enter belongs to the console's chat line, which has the focus; Escape closes.
             client.key("Escape")
             self.closed(client, game, (BOOK_X, 50, BOOK_WIDTH, 500))
 
             server.sessions[0].perform([Frame(books.open_book(LEDGER.id, LEDGER.key_words))])
-            empty = poll(lambda: self.changed_part(game, self.view(client)) and self.view(client),
-                         20, "the book without paragraphs")
+            empty = self.wait_shown(client, game, None, "the book without paragraphs")
             self.assert_window_at(game, empty, (BOOK_X, 63, BOOK_WIDTH, 474))
             client.key("Escape")
             self.closed(client, game, (BOOK_X, 63, BOOK_WIDTH, 474))
@@ -125,7 +121,7 @@ class CharacterAndBookTest(WorldScreenTestCase):
             wrong = list(PRIMER.key_words)
             wrong[0] ^= 1
             server.sessions[0].perform([Frame(books.open_book(PRIMER.id, wrong))])
-            poll(lambda: self.changed_part(game, self.view(client)), 20, "the message box")
+            self.wait_shown(client, game, None, "the message box")
             self.shot(client, "book-wrong-key.png")
             self.assertTrue(client.running(), client.output())
 

@@ -10,6 +10,9 @@ from PIL import Image
 from fakeserver import gamemessages as gm
 from fakeserver import sampleworld
 from fakeserver.server import Frame
+from harness.commands import poll
+from harness.frontscreens import SHOWN_WITHIN
+from harness.waits import wait_picture
 from worldscreen import (FIELD, DRIVERS, WorldScreenTestCase, channel_log, count_near,
                          mean_difference)
 
@@ -42,12 +45,10 @@ class ChatTest(WorldScreenTestCase):
         return channel_log(folder, channel)
 
     def wait_records(self, folder, channel, predicate, what):
-        deadline = time.monotonic() + LOG_WAIT
-        while time.monotonic() < deadline:
-            if predicate(self.log_records(folder, channel)):
-                return
-            time.sleep(0.2)
-        self.fail("%s; %s log: %r" % (what, channel, self.log_records(folder, channel)))
+        try:
+            poll(lambda: predicate(self.log_records(folder, channel)), LOG_WAIT, what)
+        except TimeoutError:
+            self.fail("%s; %s log: %r" % (what, channel, self.log_records(folder, channel)))
 
     def test_messages_are_shown_and_logged(self):
         folder = self.run_folder()
@@ -85,14 +86,26 @@ class ChatTest(WorldScreenTestCase):
                     self.playing(driver, channels="") as (server, client):
                 chat, field = self.pictures(client, CHAT, FIELD_BOX)
                 server.sessions[0].perform([Frame(gm.speech(SPEAKER, "hi {r:red} :)"))])
-                # The bubble of a short text shows for 2.5 seconds.
-                time.sleep(0.8)
-                chat_after, field_after = self.pictures(client, CHAT, FIELD_BOX)
-                self.assertGreater(count_near(chat_after, RED_WORD, 0.03, 200),
-                                   count_near(chat, RED_WORD, 0.03, 200) + 5, "the red word")
-                self.assertGreater(count_near(chat_after, SMILEY_FACE, 0.03, 200),
-                                   count_near(chat, SMILEY_FACE, 0.03, 200) + 5, "the smiley")
-                self.assertGreater(mean_difference(field, field_after), 0.05, "the speech bubble")
+                # The line stays in the chat; the bubble of a short text shows for 2.5 seconds:
+                # each counts once it was seen.
+                checks = {
+                    "the red word": lambda chat_now, _: count_near(chat_now, RED_WORD, 0.03, 200)
+                    > count_near(chat, RED_WORD, 0.03, 200) + 5,
+                    "the smiley": lambda chat_now, _: count_near(chat_now, SMILEY_FACE, 0.03, 200)
+                    > count_near(chat, SMILEY_FACE, 0.03, 200) + 5,
+                    "the speech bubble": lambda _, field_now:
+                    mean_difference(field, field_now) > 0.05,
+                }
+                seen = set()
+
+                def all_seen(pictures):
+                    seen.update(name for name, check in checks.items() if check(*pictures))
+                    return len(seen) == len(checks)
+                try:
+                    wait_picture(lambda: self.pictures(client, CHAT, FIELD_BOX), all_seen,
+                                 SHOWN_WITHIN, "the speech")
+                except TimeoutError:
+                    self.fail("not seen: %s" % sorted(set(checks) - seen))
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,7 +5,6 @@ move the item there; the server's close of a container makes the client close it
 experience message writes its line in the Info channel. A stack dragged from a cell opens the
 split window, whose amount goes out with the move; a click on an item asks the server what it
 is, and the answer shows as a tooltip at the click."""
-import time
 import unittest
 
 import numpy
@@ -14,8 +13,9 @@ from datagen import sprites
 from fakeserver import containers
 from fakeserver.server import Frame
 from harness.commands import poll
-from harness.frontscreens import SETTLE
-from worldscreen import DRIVERS, WorldScreenTestCase, channel_log, mean_difference
+from harness.frontscreens import SHOWN_WITHIN
+from harness.waits import wait_picture
+from worldscreen import DRIVERS, WorldScreenTestCase, channel_log
 
 BAG = 3
 # The left column, above the console: the status panel pinned to its top, and below it the
@@ -28,6 +28,8 @@ EQUIPMENT = (800 - 156, 380)
 BACK_SLOT = (EQUIPMENT[0] + 12 + 2 * 40 + 18, EQUIPMENT[1] + 6 + 18)
 LAST_SLOT = (EQUIPMENT[0] + 12 + 2 * 40 + 18, EQUIPMENT[1] + 6 + 4 * 40 + 18)
 LOG_WAIT = 20
+# The mean difference of a picture that shows something new.
+CHANGED = 5
 # The split window stands in the middle of the client area; the tooltip hangs from the point it
 # was asked for: a strip of it right of and below that point.
 SPLIT_PROBE = (400 - 30, 300 - 10, 60, 20)
@@ -65,31 +67,18 @@ class ContainersTest(WorldScreenTestCase):
         """Has the server open the bag with a sword and 7 coins (and send the further messages);
         the centre of its first cell, once it shows in the column under the status panel."""
         column = self.box_picture(client, COLUMN)
+
+        def changed_rows(picture):
+            return numpy.abs(picture.astype(int) - column.astype(int)).mean(axis=(1, 2)) > CHANGED
         session.perform([Frame(containers.container_open(
             BAG, "golden bag", [(sprites.SWORD, 1), (sprites.COINS, 7)], slots=6), *more)])
-        time.sleep(SETTLE)
-        changed = numpy.abs(self.box_picture(client, COLUMN).astype(int) -
-                            column.astype(int)).mean(axis=(1, 2)) > 5
+        wait_picture(lambda: self.box_picture(client, COLUMN),
+                     lambda picture: changed_rows(picture).any(), SHOWN_WITHIN, "the bag")
+        self.settle(client)
         # Its row of cells is the tallest band that changed.
-        cells_top = longest_run(changed)
+        cells_top = longest_run(changed_rows(self.box_picture(client, COLUMN)))
         self.assertIsNotNone(cells_top, "the bag")
         return (CELL_LEFT + 18, cells_top + 18)
-
-    def drag(self, client, start, end):
-        """Drags with the left button from one point of the client area to another."""
-        area = self.area(client)
-        start_x, start_y = area.x + start[0], area.y + start[1]
-        end_x, end_y = area.x + end[0], area.y + end[1]
-        client.session.xdotool("mousemove", "--sync", start_x, start_y, "mousedown", "1")
-        for step in range(1, 11):
-            client.session.xdotool("mousemove", "--sync",
-                                   start_x + (end_x - start_x) * step // 10,
-                                   start_y + (end_y - start_y) * step // 10)
-            time.sleep(0.05)
-        client.session.xdotool("mouseup", "1")
-
-    def wait_change(self, client, box, before, what, timeout):
-        poll(lambda: mean_difference(self.box_picture(client, box), before) > 5, timeout, what)
 
     def test_split_and_tooltip(self):
         for driver in DRIVERS:
@@ -102,7 +91,8 @@ class ContainersTest(WorldScreenTestCase):
                 # typed and Enter move 3.
                 split_area = self.box_picture(client, SPLIT_PROBE)
                 self.drag(client, coins, BACK_SLOT)
-                self.wait_change(client, SPLIT_PROBE, split_area, "the split window", WINDOW_WAIT)
+                self.wait_box_changed(client, SPLIT_PROBE, split_area, "the split window",
+                                      WINDOW_WAIT, CHANGED)
                 client.type("3")
                 client.key("Return")
                 self.wait(server, lambda t: requests(t, 114), "the move request")
@@ -110,7 +100,7 @@ class ContainersTest(WorldScreenTestCase):
                 self.assertEqual((move["container"], move["slot"], move["target_container"],
                                   move["target_slot"], move["shape"], move["count"]),
                                  (BAG, 1, 0, 2, sprites.COINS, 3))
-                time.sleep(SETTLE)
+                self.settle(client)
 
                 # A click on the sword asks what it is (op 164); the answer (op 163) hangs from
                 # the click point.
@@ -124,7 +114,7 @@ class ContainersTest(WorldScreenTestCase):
                                  (BAG, 0, sprites.SWORD))
                 session.perform([Frame(containers.item_description(
                     "Sword", "A plain blade.", attributes=[(1, "12")]))])
-                self.wait_change(client, probe, before, "the tooltip", TOOLTIP_WAIT)
+                self.wait_box_changed(client, probe, before, "the tooltip", TOOLTIP_WAIT, CHANGED)
                 client.session.screenshot(client.log_path.with_name("tooltip %s.png" % driver))
 
     def test_container_and_equipment(self):
@@ -151,15 +141,15 @@ class ContainersTest(WorldScreenTestCase):
             # The server closes the bag: the client answers with its close, once.
             session.perform([Frame(containers.container_closed(BAG))])
             self.wait(server, lambda t: requests(t, 84), "the close request")
-            time.sleep(SETTLE)
+            self.wait_requests_sent(client, server)
             self.assertEqual([r["container"] for r in requests(server.transcript, 84)], [BAG])
 
             session.perform([Frame(containers.experience_gained(1))])
             line = "You've gained 1 experience point."
-            deadline = time.monotonic() + LOG_WAIT
-            while time.monotonic() < deadline and line not in channel_log(folder, "Info"):
-                time.sleep(0.2)
-            self.assertIn(line, channel_log(folder, "Info"))
+            try:
+                poll(lambda: line in channel_log(folder, "Info"), LOG_WAIT, "the Info line")
+            except TimeoutError:
+                self.fail("%r not in %r" % (line, channel_log(folder, "Info")))
 
 
 if __name__ == "__main__":

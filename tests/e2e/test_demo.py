@@ -9,10 +9,11 @@ from pathlib import Path
 import numpy
 from PIL import Image
 
+from datagen import sprites
 from worldscreen import DARK_EDGES, TEXT_HUE, count_near
 
 DEMO_PORT = 4080
-GRASS, NAME = (62, 128, 52), (40, 180, 40)
+NAME = (40, 180, 40)
 
 
 def port_taken(port):
@@ -39,7 +40,7 @@ class DemoTest(unittest.TestCase):
         with Image.open(screen) as shot:
             pixels = numpy.asarray(shot.convert("RGB"))
         # The world: a meadow of many shades, not one flat colour, and the persons' names.
-        self.assertGreater(count_near(pixels, GRASS), 50000, "the meadow")
+        self.assertGreater(count_near(pixels, sprites.GRASS_COLOUR, darkest=DARK_EDGES), 50000, "the meadow")
         self.assertGreater(len(numpy.unique(pixels.reshape(-1, 3), axis=0)), 1000, "not flat")
         self.assertGreater(count_near(pixels, NAME, TEXT_HUE, DARK_EDGES), 200, "names")
 

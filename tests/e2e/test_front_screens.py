@@ -2,7 +2,6 @@
 client's), and the player logs in through the login window with the mouse and the keyboard,
 picks an avatar, sees the CAPS Lock warning, and quits from the main screen."""
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -46,7 +45,8 @@ class FrontScreensTest(FrontScreensCase):
     def test_an_empty_password_opens_no_connection(self):
         server, client = self.start()
         self.log_in(client, ACCOUNT, "")
-        time.sleep(2)
+        self.settle(client)
+        self.assertTrue(server.connection_barrier())
         self.assertEqual(server.transcript.of("connect"), [])
         self.assertTrue(client.running())
 
@@ -88,7 +88,7 @@ class FrontScreensTest(FrontScreensCase):
             for name in ("off", "on", "off again"):
                 if name != "off":
                     self.toggle_caps_lock(client)
-                time.sleep(0.5)
+                self.settle(client)
                 path = Path(temp) / (name.replace(" ", "_") + ".png")
                 client.session.screenshot(path)
                 shots[name] = self.warning_line(client, path)

@@ -62,7 +62,7 @@ class ClientLifeTest(ClientTestCase):
     def test_a_grabbed_part_of_the_screen_is_what_a_screenshot_shows(self):
         client = self.start_client(self.run_folder())
         area = client.probe.client_area(client.wait_window().hwnd)
-        time.sleep(2)  # the main screen's first frames; it then stays still
+        client.settle()  # the main screen's first frames; it then stays still
         x, y, width, height = area.x + 10, area.y + 20, 300, 200
         grabbed = session().grab(x, y, width, height)
         with tempfile.TemporaryDirectory() as temp:

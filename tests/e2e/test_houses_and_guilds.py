@@ -1,7 +1,6 @@
 """The auctioneer's rental list with its bidding window, and the guild founding window, driven as
 a player would against the fake server: the windows stand where they belong, and the requests the
 buttons send reach the server, or do not when the client refuses them."""
-import time
 import unittest
 
 import numpy
@@ -20,7 +19,6 @@ BUTTON_WIDTH, BUTTON_HEIGHT = 54, 16
 BID_BUTTON_X = 522
 HOUSE_ID = 7
 # How long the client is given to send a request it should not send.
-QUIET = 3
 
 
 def origin(size):
@@ -91,18 +89,18 @@ class HousesAndGuildsTest(WorldScreenTestCase):
 
             self.click(client, *button_centre(RENTAL_SIZE, BID_BUTTON_X, RENTAL_SIZE[1] - 124))
             # The bidding window opens over the list, its field filled with 350: "bid" sends it.
-            time.sleep(1)
+            self.settle(client)
             self.click(client, *button_centre(BIDDING_SIZE, BIDDING_SIZE[0] - 66, BIDDING_SIZE[1] - 28))
             request = self.request(server, 155)["request"]
             self.assertEqual((request["house"], request["bid"]), (HOUSE_ID, 350))
 
             # With 300 coins in the bank the same bid is refused: nothing reaches the server.
             session.perform([Frame(houses.bank_balance(300))])
-            time.sleep(1)
+            self.settle(client)
             self.click(client, *button_centre(RENTAL_SIZE, BID_BUTTON_X, RENTAL_SIZE[1] - 124))
-            time.sleep(1)
+            self.settle(client)
             self.click(client, *button_centre(BIDDING_SIZE, BIDDING_SIZE[0] - 66, BIDDING_SIZE[1] - 28))
-            time.sleep(QUIET)
+            self.wait_requests_sent(client, server)
             self.assertEqual(len(self.requests(server, 155)), 1)
 
     def test_founding_sends_the_name_or_the_cancel_once(self):
@@ -122,10 +120,10 @@ class HousesAndGuildsTest(WorldScreenTestCase):
                              ["Wolves"])
 
             session.perform([Frame(houses.guild_found_open())])
-            time.sleep(1)
+            self.settle(client)
             self.click(client, *cancel)
             self.wait(server, lambda t: self.guild_requests(server, "guild_found_close"), "the cancel")
-            time.sleep(QUIET)
+            self.wait_requests_sent(client, server)
             self.assertEqual(len(self.guild_requests(server, "guild_found_close")), 1)
 
             # Closed by the server: the window goes and nothing is sent.
@@ -135,7 +133,7 @@ class HousesAndGuildsTest(WorldScreenTestCase):
             session.perform([Frame(houses.guild_found_close())])
             poll(lambda: covered_box(before, self.view(client), FOUNDING_SIZE) is None, 20,
                  "the founding window gone")
-            time.sleep(QUIET)
+            self.wait_requests_sent(client, server)
             self.assertEqual(len(self.requests(server, houses.GUILD_OPCODE)), 2)
 
 

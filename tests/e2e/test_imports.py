@@ -8,6 +8,15 @@ from pathlib import Path
 
 BUILD = Path(os.environ["VELTOR_EXE"]).parent
 SYSTEM = Path(os.environ["WINEPREFIX"]) / "drive_c/windows/system32"
+# The Wine prefixes of the end-to-end tests, with Wine's own programs, lie in the build folder too.
+POOL = os.environ.get("VELTOR_WINE_POOL")
+
+
+def built_programs():
+    for folder, subfolders, files in os.walk(BUILD):
+        subfolders[:] = [name for name in subfolders
+                         if name != "CMakeFiles" and os.path.join(folder, name) != POOL]
+        yield from (Path(folder) / name for name in files if name.endswith(".exe"))
 
 
 def imported_dlls(exe):
@@ -21,7 +30,7 @@ class ImportsTest(unittest.TestCase):
     def test_programs_import_only_system_dlls(self):
         system_dlls = {path.name.lower() for path in SYSTEM.glob("*.dll")}
         self.assertIn("kernel32.dll", system_dlls)
-        programs = [exe for exe in BUILD.rglob("*.exe") if "CMakeFiles" not in exe.parts]
+        programs = list(built_programs())
         self.assertIn(BUILD / "Veltor.exe", programs)
         for exe in programs:
             with self.subTest(program=exe.name):

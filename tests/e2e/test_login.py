@@ -2,7 +2,6 @@
 what it sends, how it follows the server's frames however they arrive, and how it survives
 refusals and faults of the server."""
 import struct
-import time
 import unittest
 
 from datagen import config, sprites
@@ -100,8 +99,7 @@ class LoginTest(ClientTestCase):
                 scenario = Scenario(on={(0, 2): [Frame(login_text("W" * length))]})
                 server, _, client = self.start(scenario)
                 self.wait(server, lambda t: len(t.of("server_frame")) == 2, "the text")
-                client.wait_window()
-                time.sleep(2)
+                client.settle()
                 self.assert_still_running_without_box(client)
 
     def test_login_and_avatar_choice_in_every_delivery(self):

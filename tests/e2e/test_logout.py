@@ -50,17 +50,17 @@ class LogoutTest(FrontScreensCase):
         asked = self.view(client)
         box = self.find_box(game, asked)
         client.close()
-        self.assert_alike(self.view(client), asked, "a second close request opens nothing")
+        self.wait_gone(client, asked, None, "a second close request opens nothing")
 
         self.click(client, *box.left_button())  # "no"
-        self.assert_alike(self.view(client), game, "after no the one box is gone")
+        self.wait_gone(client, game, None, "after no the one box is gone")
         self.assertEqual(self.closed_by_client(server), [])
 
         client.close()
-        self.assert_alike(self.view(client), asked, "the question again")
+        self.wait_gone(client, asked, None, "the question again")
         self.click(client, *box.right_button())  # "yes"
         self.wait_closed_by_client(server)
-        self.assert_alike(self.view(client), main_screen, "the main screen after leaving")
+        self.wait_gone(client, main_screen, None, "the main screen after leaving")
         self.click(client, *EXIT_BUTTON)
         self.assertEqual(client.wait_exit(), 0)
 

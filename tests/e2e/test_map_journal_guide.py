@@ -4,7 +4,6 @@ its menu reaches the server in world coordinates; the help hotkey opens and clos
 whose language choice is kept in the settings file; and after the server reports a quest the
 journal hotkey shows its topic."""
 import os
-import time
 import unittest
 from pathlib import Path
 
@@ -17,10 +16,8 @@ from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.sampleworld import SampleWorld
 from fakeserver.server import Frame, Scenario
-from harness.commands import poll
-from worldscreen import ACCOUNT, DRIVERS, PASSWORD, SETTLE_IN_GAME, WorldScreenTestCase, \
-    count_near, server_ops
 from harness.frontscreens import FIRST_AVATAR
+from worldscreen import ACCOUNT, DRIVERS, PASSWORD, WorldScreenTestCase, count_near
 
 SETTINGS = "data/Veltor.config"
 CLIENT = (800, 600)
@@ -94,11 +91,10 @@ class MapJournalGuideTest(WorldScreenTestCase):
         self.addCleanup(client.kill)
         self.log_in(client, ACCOUNT, PASSWORD)
         self.play(server, client, FIRST_AVATAR)
-        self.wait(server, lambda t: [11, 16, 18, 48] in server_ops(t), "the area")
-        time.sleep(SETTLE_IN_GAME)
+        self.enter_world(server, client)
         session = server.sessions[0]
         session.perform([Frame(wm.select_map(1, maps.MAP_KEYS[1], 0, 0, TILE))])
-        time.sleep(1)
+        self.settle(client)
         return server, client, session
 
     def crop(self, client, box):
@@ -106,16 +102,10 @@ class MapJournalGuideTest(WorldScreenTestCase):
         return numpy.asarray(self.view(client).crop((x, y, x + width, y + height)))
 
     def wait_changed(self, client, before, box, what):
-        def changed():
-            return self.changed_part(before.crop(_corners(box)),
-                                     self.view(client).crop(_corners(box)))
-        poll(changed, 20, what)
+        self.wait_shown(client, before, _corners(box), what)
 
     def wait_back(self, client, before, box, what):
-        def same():
-            return self.changed_part(before.crop(_corners(box)),
-                                     self.view(client).crop(_corners(box))) is None
-        poll(same, 20, what)
+        self.wait_gone(client, before, _corners(box), what)
 
     def shoot(self, client, name):
         """Keeps a picture of the client area in VELTOR_SCREENSHOTS, when set, for a person to
@@ -143,9 +133,9 @@ class MapJournalGuideTest(WorldScreenTestCase):
         click = (200, 200)
         zoom, scroll = opening_view()
         client.click(*click, button=3)
-        time.sleep(1)
+        self.settle(client)
         client.click(click[0] + FIRST_ROW[0], click[1] + FIRST_ROW[1])
-        time.sleep(1)
+        self.settle(client)
         client.click(*CAVE)
         client.click(*ADD)
         added = self.request(server, 72)["request"]
@@ -162,9 +152,9 @@ class MapJournalGuideTest(WorldScreenTestCase):
         self.wait_changed(client, before, GUIDE_TITLE, "the guide")
         for language, row in (("en", 0), ("pt", 1)):
             client.click(*LANGUAGE_BOX)
-            time.sleep(1)
+            self.settle(client)
             client.click(LANGUAGE_BOX[0] + 20, LANGUAGE_BOX[1] + 15 + row * MENU_ROW)
-            time.sleep(1)
+            self.settle(client)
             for page in (1, 2, 6):
                 client.click(PAGE_LIST[0], PAGE_LIST[1] + 12 * (page - 1))
                 picture = numpy.asarray(self.shoot(client, "guide-%s-%d.png" % (language, page)))
@@ -181,7 +171,7 @@ class MapJournalGuideTest(WorldScreenTestCase):
         stage = MILLER.stages[1]
         session.perform([Frame(journal.quest_progress([(MILLER.quest, stage.stage,
                                                         MILLER.value)]))])
-        time.sleep(1)
+        self.settle(client)
         before = self.view(client)
         client.key("ctrl+j")
         self.wait_changed(client, before, JOURNAL_TITLE, "the journal")
@@ -193,9 +183,9 @@ class MapJournalGuideTest(WorldScreenTestCase):
 
         # Quitting asks to log out first; the answer leaves the game, a second close ends it.
         client.close()
-        time.sleep(1)
+        self.settle(client)
         client.key("Return")
-        time.sleep(2)
+        self.wait_main_screen(client)
         client.close()
         self.assertEqual(client.wait_exit(), 0)
         settings = folder.read(SETTINGS).decode("latin-1")

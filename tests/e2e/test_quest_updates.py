@@ -1,7 +1,6 @@
 """Quest updates in the game: a quest the server reports anew lights the status panel's journal
 button until the player opens the journal; progress towards a count that goes on leaves it
 dark."""
-import time
 import unittest
 
 import numpy
@@ -23,8 +22,6 @@ CHANGED = 5
 # A point of the game field, where the pointer hovers over no button.
 AWAY = (400, 200)
 WAIT = 30
-# How long a message the client reads at once may take to show on a loaded machine.
-SHOWN_WITHIN = 2.0
 
 
 class QuestUpdatesTest(WorldScreenTestCase):
@@ -58,8 +55,7 @@ class QuestUpdatesTest(WorldScreenTestCase):
             # it.
             title = self.picture(client, JOURNAL_TITLE)
             client.click(left + width // 2, top + height // 2)
-            poll(lambda: mean_difference(self.picture(client, JOURNAL_TITLE), title) > CHANGED,
-                 WAIT, "the journal")
+            self.wait_box_changed(client, JOURNAL_TITLE, title, "the journal", WAIT, CHANGED)
             client.key("ctrl+j")
             area = self.area(client)
             client.session.xdotool("mousemove", "--sync", area.x + AWAY[0], area.y + AWAY[1])
@@ -69,7 +65,7 @@ class QuestUpdatesTest(WorldScreenTestCase):
             # One more sack of the five: the count goes on, the button stays dark.
             session.perform([Frame(journal.quest_update(MILLER.quest, COUNTING_FROM + 1,
                                                         MILLER.value))])
-            time.sleep(SHOWN_WITHIN)
+            self.settle(client)
             self.assertLess(mean_difference(self.picture(client, button), unlit), 1)
 
 

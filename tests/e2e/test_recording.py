@@ -2,7 +2,6 @@
 writes into data/Veltor.record, read by the fake server's own reader, holds the frames exactly as
 they were sent and is stopped when the connection ends."""
 import struct
-import time
 import unittest
 
 from datagen import config
@@ -10,6 +9,7 @@ from fakeserver.messages import enter_game
 from fakeserver.recording import RECEIVED_FRAME, read_blocks, start_recording
 from fakeserver.server import Close, FakeServer, Frame, Pause, Scenario
 from harness import ClientTestCase
+from harness.commands import poll
 
 DATA_FILES = ["Veltor.data", "Veltor.shapes", "Veltor.books", "Veltor.quests", "Veltor.maps",
               "Veltor.skin", "Veltor.font", "Veltor.spells"]
@@ -35,10 +35,10 @@ class RecordingTest(ClientTestCase):
             path = folder.file(RECORDINGS)
             return path.exists() and path.stat().st_size >= 4 and folder.read(RECORDINGS)[:4] != bytes(4)
 
-        deadline = time.monotonic() + 60
-        while not stopped() and time.monotonic() < deadline:
-            time.sleep(0.1)
-        self.assertTrue(stopped(), "no stopped recording; transcript: %s" % server.transcript.events)
+        try:
+            poll(stopped, 60, "stopped recording")
+        except TimeoutError:
+            self.fail("no stopped recording; transcript: %s" % server.transcript.events)
         self.assertTrue(client.running())
 
         data = folder.read(RECORDINGS)

@@ -15,6 +15,7 @@ from fakeserver import worldmessages as wm
 from fakeserver.gamemessages import DEATH_OPS, IDLE_OPS, bare
 from fakeserver.server import Frame
 from harness.commands import poll
+from harness.waits import wait_client_time
 from worldscreen import WorldScreenTestCase, channel_log
 
 DRIVER = "OpenGL"
@@ -165,7 +166,7 @@ class ServerMessagesWorldTest(WorldScreenTestCase):
                 if time.monotonic() - sent < MENU_LIFE / 2:
                     break
                 # Seen too late to be sure of a click before it goes: once gone, again.
-                time.sleep(MENU_LIFE)
+                wait_client_time(MENU_LIFE)
             else:
                 self.fail("the menu was never seen soon enough to choose from it")
             self.click(client, MENU_SEARCH[0] + 100, start_trading)

@@ -1,7 +1,6 @@
 """The server's notices about itself while the client is in the game state, against the real
 client: a suspension darkens the screen behind its one notice until the server ends it, and the
 crashed server's question is answered with "proceed"."""
-import time
 import unittest
 
 from datagen import config, sprites
@@ -9,18 +8,20 @@ from fakeserver import notices
 from fakeserver.messages import Avatar, avatar_text, enter_game
 from fakeserver.server import FakeServer, Frame, Scenario
 from harness import ClientTestCase
+from harness.commands import poll
 
 NOTICE_WIDTH, NOTICE_HEIGHT = 335, 120
 # The middle of the proceed button, from the notice's corner.
 PROCEED = (269 + 27, 92 + 8)
 # Beside the notice, inside a message box wider than it: where the dimming shows.
 BESIDE = (-50, 25, 40, 70)  # x from the notice's left edge, y from its top, width, height
-# The time after which the dimming stands at half.
-DIMMED_AFTER = 1.0
+# How long the client may take to show a notice, and how far two readings of a still screen may
+# differ.
+SHOWN_WITHIN, STILL = 30, 0.5
 
 
 class ServerNoticeTest(ClientTestCase):
-    time_limit = 150
+    time_limit = 300
 
     def start_in_game(self):
         """A client that plays its configured avatar; the server answers with a long text,
@@ -48,10 +49,24 @@ class ServerNoticeTest(ClientTestCase):
         (x, y), _ = self.notice_corner(client)
         return client.session.mean_brightness(x + BESIDE[0], y + BESIDE[1], BESIDE[2], BESIDE[3])
 
-    def assert_brightness(self, client, clear, share):
-        """The screen beside the notice is at `share` of its brightness without a notice (a
-        black of alpha 0x80 over it leaves 127/255)."""
-        self.assertAlmostEqual(self.beside_notice(client) / clear, share, delta=0.06)
+    def still_brightness(self, client, differs_from=None):
+        """The brightness beside the notice once two readings a frame apart agree (the dimming
+        fades in and out), and, with `differs_from`, once it has left that value."""
+        readings = [self.beside_notice(client)]
+
+        def still():
+            client.settle()
+            readings.append(self.beside_notice(client))
+            return (abs(readings[-1] - readings[-2]) <= STILL
+                    and (differs_from is None or abs(readings[-1] - differs_from) > 10 * STILL))
+        poll(still, SHOWN_WITHIN, "a still screen beside the notice; brightness %s" % readings)
+        return readings[-1]
+
+    def assert_brightness(self, client, clear, share, before):
+        """Once the screen beside the notice has changed from the brightness `before`, it
+        stands at `share` of its brightness without a notice (a black of alpha 0x80 over it
+        leaves 127/255)."""
+        self.assertAlmostEqual(self.still_brightness(client, before) / clear, share, delta=0.06)
 
     def send(self, server, *messages):
         server.sessions[0].perform([Frame(message) for message in messages])
@@ -62,27 +77,24 @@ class ServerNoticeTest(ClientTestCase):
 
     def test_suspension_and_crash_notices(self):
         server, client = self.start_in_game()
-        time.sleep(DIMMED_AFTER)
-        clear = self.beside_notice(client)
-        self.assertGreater(clear, 10, "the message box beside the notice is drawn")
+        # The message box beside the notice is drawn.
+        poll(lambda: self.beside_notice(client) > 10, SHOWN_WITHIN, "the message box")
+        clear = self.still_brightness(client)
 
         # Two suspensions in a row stand as one notice: half dark, not a quarter.
         self.send(server, notices.server_suspended(), notices.server_suspended())
-        time.sleep(DIMMED_AFTER)
-        self.assert_brightness(client, clear, 0.5)
+        self.assert_brightness(client, clear, 0.5, clear)
 
         self.send(server, notices.suspension_over())
-        time.sleep(0.5)
-        self.assert_brightness(client, clear, 1.0)
+        self.assert_brightness(client, clear, 1.0, clear / 2)
 
         self.send(server, notices.server_crashed())
-        time.sleep(DIMMED_AFTER)
-        self.assert_brightness(client, clear, 0.5)
+        self.assert_brightness(client, clear, 0.5, clear)
 
         (x, y), area = self.notice_corner(client)
         for _ in range(2):
             client.click(x - area.x + PROCEED[0], y - area.y + PROCEED[1])
-            time.sleep(0.3)
+            client.settle()
         self.assertTrue(server.wait_for(lambda t: len(self.proceeds(server)) == 2, 20),
                         server.transcript.events)
         for frame in self.proceeds(server):
@@ -90,7 +102,8 @@ class ServerNoticeTest(ClientTestCase):
             self.assertEqual(frame["request"], {"op": 248, "type": "crash_proceed"})
             self.assertEqual(frame["counter"], frame["expected_counter"])
         # The notice stays.
-        self.assert_brightness(client, clear, 0.5)
+        client.settle()
+        self.assertAlmostEqual(self.beside_notice(client) / clear, 0.5, delta=0.06)
         self.assertTrue(client.running())
 
 

@@ -3,12 +3,11 @@ click on its label, movement keys rebound by pressing keys in their fields and r
 "default", and the graphics driver switched both ways on the Video page. Each road ends on the
 hub's "ok", which writes the settings file."""
 import re
-import time
 import unittest
 
 from fakeserver.server import Scenario
 from harness.commands import poll
-from harness.frontscreens import SETTLE, FrontScreensCase
+from harness.frontscreens import FrontScreensCase
 
 SETTINGS = "data/Veltor.config"
 
@@ -55,12 +54,11 @@ class SettingsWindowTest(FrontScreensCase):
     time_limit = 240
 
     def open_settings(self, client):
-        self.click(client, *SETTINGS_BUTTON)
-        time.sleep(SETTLE)
+        self.press(client, SETTINGS_BUTTON)
 
     def press(self, client, point):
         self.click(client, *point)
-        time.sleep(SETTLE)
+        self.settle(client)
 
     def settings(self, folder):
         return folder.read(SETTINGS).decode("latin-1")
@@ -118,7 +116,7 @@ class SettingsWindowTest(FrontScreensCase):
         client.key("y")
         client.key("Tab")
         client.key("q")
-        time.sleep(SETTLE)
+        self.settle(client)
         self.back_to_the_main_screen(client)
         self.saved(folder, ["north", "east", "northwest"], ["16", "45", "21"])
 
@@ -135,17 +133,17 @@ class SettingsWindowTest(FrontScreensCase):
         self.open_settings(client)
         self.press(client, page_button(HUB, 2))  # Video
         before = self.view(client)
+        # The page's left half and its mode box.
+        parts = [(0, 0, 120, VIDEO[3]), (126, 113, 125, 26)]
+
+        def redrawn(shot):
+            return all(self.changed_part(crop(before, VIDEO, *box), crop(shot, VIDEO, *box))
+                       is None for box in parts)
         for name, x in (("DirectX", 132), ("OpenGL", 191), ("DirectX", 132)):
             self.press(client, at(VIDEO, x + 27, 71 + 8))
-            time.sleep(1)  # the new driver's first frames
-            shot = self.view(client)
             # The page is drawn again by the new driver, and no message box covers it.
-            self.assert_alike(crop(shot, VIDEO, 0, 0, 120, VIDEO[3]),
-                              crop(before, VIDEO, 0, 0, 120, VIDEO[3]),
-                              "the page's left half after switching to %s" % name)
-            self.assert_alike(crop(shot, VIDEO, 126, 113, 125, 26),
-                              crop(before, VIDEO, 126, 113, 125, 26),
-                              "the mode box after switching to %s" % name)
+            self.wait_view(client, redrawn, "the page drawn as before after switching to %s"
+                           % name)
         self.press(client, ok_button(VIDEO))
         self.press(client, ok_button(HUB))
         self.saved(folder, ["engine"], ["DirectX"])

@@ -3,7 +3,6 @@ the layouts bring stand at the top and the bottom of both columns, drawn over th
 window collapsed and another dragged with the mouse are saved in `panel_data` when the player
 logs out."""
 import re
-import time
 
 import numpy
 
@@ -11,8 +10,8 @@ from datagen import config
 from fakeserver import sampleworld
 from fakeserver.sampleworld import SampleWorld
 from fakeserver.server import Scenario
-from harness.frontscreens import FIRST_AVATAR, SETTLE, leave_game
-from worldscreen import ACCOUNT, DRIVERS, PASSWORD, SETTLE_IN_GAME, WorldScreenTestCase, server_ops
+from harness.frontscreens import FIRST_AVATAR, leave_game
+from worldscreen import ACCOUNT, DRIVERS, PASSWORD, WorldScreenTestCase
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 800, 600
 COLUMN_WIDTH = 156
@@ -76,8 +75,7 @@ class SidePanelsTest(WorldScreenTestCase):
         try:
             self.log_in(client, ACCOUNT, PASSWORD)
             self.play(server, client, FIRST_AVATAR)
-            self.wait(server, lambda t: [11, 16, 18, 48] in server_ops(t), "the area")
-            time.sleep(SETTLE_IN_GAME)
+            self.enter_world(server, client)
 
             # Every titled window of both columns shows its title where the layout put it, over
             # the field that fills the screen between the columns (the status panel at the top
@@ -93,25 +91,19 @@ class SidePanelsTest(WorldScreenTestCase):
 
             # Collapsing the friends list lifts the minimap below it to y 23.
             self.click(client, RIGHT_X + COLLAPSE_BUTTON[0], COLLAPSE_BUTTON[1])
-            time.sleep(SETTLE)
             collapsed = self.view(client)
             self.assertGreater(title_ink(collapsed, RIGHT_X, TITLE_BAND + 1), TITLE_INK,
                                "minimap under the collapsed friends list")
 
             # The minimap dragged by its title above the friends list's middle takes its place.
-            area = self.area(client)
-            grip_x, grip_y = area.x + RIGHT_X + 60, area.y + TITLE_BAND + 1 + 8
-            client.session.xdotool("mousemove", "--sync", grip_x, grip_y, "mousedown", "1")
-            for dy in range(4, 40, 4):
-                client.session.xdotool("mousemove", "--sync", grip_x, grip_y - dy)
-                time.sleep(0.05)
-            client.session.xdotool("mouseup", "1")
-            time.sleep(SETTLE)
+            grip = (RIGHT_X + 60, TITLE_BAND + 1 + 8)
+            self.drag(client, grip, (grip[0], grip[1] - 36), steps=9)
             dragged = self.view(client)
             self.assertGreater(title_ink(dragged, RIGHT_X, 0), TITLE_INK, "minimap on top")
 
             # Logging out and quitting writes the avatar's layout: right column first.
             leave_game(client)
+            self.wait_main_screen(client)
             client.close()
             self.assertEqual(client.wait_exit(), 0)
         finally:

@@ -86,8 +86,7 @@ class StatusPanelTest(WorldScreenTestCase):
                 box = self.centred_box(game, self.view(client))
                 self.click(client, *box.left_button())  # "no"
                 area = (box.x, box.y, box.x + box.width, box.y + box.height)
-                poll(lambda: self.changed_part(game.crop(area), self.view(client).crop(area))
-                     is None, 10, "the field again where the box was")
+                self.wait_gone(client, game, area, "the field again where the box was", 10)
 
     def centred_box(self, before, after):
         """The box centred on the client that appeared between two views. The left column (its

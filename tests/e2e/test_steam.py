@@ -3,7 +3,6 @@ own folder, an account login leaves Steam alone (its callbacks run only while a 
 for Steam), and Steam answers that nobody waits for change nothing. A new player with Steam logs
 in with the main screen's Play: the ticket Steam hands over goes to the server, and a ticket Steam
 refuses sends nothing."""
-import time
 import unittest
 
 from datagen import config
@@ -41,7 +40,7 @@ class SteamTest(ClientTestCase):
         self.assertTrue(server.wait_for(lambda t: any(225 in f["ops"] for f in t.of("server_frame")),
                                         30), server.transcript.events)
         client.post(STEAM_MESSAGE, 1, 0)
-        time.sleep(1)
+        client.settle()
         self.assertTrue(client.running())
         boxes = [w for w in client.own_windows() if w.visible and w.class_name == MESSAGE_BOX_CLASS]
         self.assertEqual(boxes, [])
@@ -108,9 +107,9 @@ class SteamPlayTest(FrontScreensCase):
         # stays. So it does after a Steam answer that comes late, when nothing waits for it.
         client.key("Return")
         client.post(STEAM_MESSAGE, 1, 0)
-        time.sleep(1)
+        self.settle(client)
         client.key("Return")
-        time.sleep(1)
+        self.settle(client)
         self.assertEqual(server.transcript.of("closed"), [])
         # Then Enter cancels the attempt.
         client.key("Return")

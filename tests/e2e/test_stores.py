@@ -121,24 +121,11 @@ class StoresTest(WorldScreenTestCase):
 
     def shown(self, client, box, before):
         """Waits until the part of the client area changed from `before`."""
-        poll(lambda: self.changed_part(before.crop(box), self.view(client).crop(box)),
-             SHOWN, "the window at %s" % (box,))
+        self.wait_shown(client, before, box, "the window at %s" % (box,), SHOWN)
 
     def gone(self, client, box, before):
-        poll(lambda: self.changed_part(before.crop(box), self.view(client).crop(box)) is None,
-             SHOWN, "the field again where the window was at %s" % (box,))
-
-    def drag(self, client, start, end):
-        """Presses the button at `start` of the client area, moves to `end` in steps and lets go
-        there."""
-        area = self.area(client)
-        (sx, sy), (ex, ey) = start, end
-        client.session.xdotool("mousemove", "--sync", area.x + sx, area.y + sy, "mousedown", "1")
-        steps = 10
-        for step in range(1, steps + 1):
-            client.session.xdotool("mousemove", "--sync", area.x + sx + (ex - sx) * step // steps,
-                                   area.y + sy + (ey - sy) * step // steps)
-        client.session.xdotool("mouseup", "1")
+        self.wait_gone(client, before, box, "the field again where the window was at %s" % (box,),
+                       SHOWN)
 
     def shows_parts(self, client, origin, parts, name):
         """Waits until the window at `origin` of the client area shows each part (mismatched)
@@ -184,8 +171,8 @@ class StoresTest(WorldScreenTestCase):
             session.perform([Frame(stores.container_insert(stores.BANK, 41, sprites.SWORD))])
             self.wait_closed_by_client(server, timeout=SHOWN)
             # The client leaves the game, tells why, and goes on drawing.
-            poll(lambda: self.changed_part(bank, self.view(client)), SHOWN,
-                 "the client's picture after the disconnection")
+            self.wait_shown(client, bank, None, "the client's picture after the disconnection",
+                            SHOWN)
             self.assertTrue(client.running(), client.output())
 
     def test_shop_sells_a_dragged_offer_and_closes(self):
@@ -200,7 +187,7 @@ class StoresTest(WorldScreenTestCase):
             # The offer (first cell of its row) onto the third goods cell.
             self.drag(client, (left + 39 + 18, top + SHOP_OFFERS_TOP + 18),
                       (left + 39 + 2 * 40 + 18, top + SHOP_GOODS_TOP + 18))
-            poll(lambda: self.changed_part(shop, self.view(client)), SHOWN, "the question")
+            self.wait_shown(client, shop, None, "the question", SHOWN)
             question = self.find_box(shop, self.view(client))
             self.assertEqual(self.requests(server, 219), [], "nothing sold before yes")
             self.click(client, *question.right_button())  # "yes"

@@ -1,12 +1,11 @@
 """Night in the sample world, with OpenGL and with Direct3D 9: the server's light value -100
 darkens the game field, except around the torch in the house where the player stands."""
-import time
 import unittest
 
 from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.server import Frame
-from worldscreen import DRIVERS, WorldScreenTestCase, part, tile_box
+from worldscreen import FIELD, DRIVERS, WorldScreenTestCase, mean_difference, part, tile_box
 
 # Inside the house, three tiles east and two south of the torch on the wall.
 IN_THE_HOUSE = (24, 11, sampleworld.GROUND_FLOOR)
@@ -15,6 +14,9 @@ TORCH = (21, 9)
 # this share in the house's far corner and out in the meadow (the night colour is about a fifth
 # of the day's).
 LIT, DARK = 0.5, 0.35
+# The night has fallen on the field once its picture differs from the day's this much on the
+# mean.
+NIGHT_FALLEN = 10
 
 
 def brightness(picture, dx, dy, reach=0):
@@ -36,8 +38,9 @@ class WorldLightTest(WorldScreenTestCase):
                     self.playing(driver, IN_THE_HOUSE) as (server, client):
                 day = self.field_picture(client)
                 server.sessions[0].perform([Frame(wm.player_status(150, 150, -100))])
-                time.sleep(1)
-                night = self.field_picture(client)
+                night = self.wait_box_still(
+                    client, FIELD, lambda picture: mean_difference(picture, day) > NIGHT_FALLEN,
+                    "the night")
 
                 def kept(dx, dy, reach=0):
                     by_day = brightness(day, dx, dy, reach)

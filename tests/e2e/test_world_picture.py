@@ -1,7 +1,6 @@
 """The sample world on the game field, with OpenGL and with Direct3D 9: the ground, the house's
 walls, the trees and the persons with their names stand where the fake server placed them, the
 player carries its name and bars, and both drivers draw the same picture."""
-import time
 import unittest
 
 import numpy
@@ -10,13 +9,14 @@ from datagen import sprites
 from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.server import Frame
+from harness.waits import wait_client_time
 from worldscreen import (DARK_EDGES, DRIVERS, OVERLAY_TILE, PLAYER_ROW, STEP_TIME, TEXT_HUE,
                          WorldScreenTestCase, count_near, hue, in_view, mean_difference, near,
                          nearest, part, tile_box)
 
 # The sample art's colours: the ground tiles' base colours, the tree trunk, the persons' skin,
 # the names' colour at full health, and the health bar.
-GROUND_COLOURS = {sprites.GRASS: (62, 128, 52), sprites.DIRT: (132, 98, 62),
+GROUND_COLOURS = {sprites.GRASS: sprites.GRASS_COLOUR, sprites.DIRT: (132, 98, 62),
                   sprites.WATER: (40, 88, 170)}
 TRUNK = (110, 74, 40)
 SKIN = (236, 188, 150)
@@ -173,7 +173,7 @@ class WorldPictureTest(WorldScreenTestCase):
                                 break
                     self.assertEqual([message[0] for message in step], [104])
                     world.session.perform([Frame(*step)])
-                time.sleep(STEP_TIME)
+                wait_client_time(STEP_TIME)
                 after = self.field_picture(client)
                 skin = [(count_near(self.tall(shot, dx, dy), SKIN),
                          count_near(self.tall(shot, dx + 1, dy), SKIN))

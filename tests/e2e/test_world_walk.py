@@ -1,7 +1,6 @@
 """A player logs in through the login window, enters the fake server's sample world and walks in
 it, with OpenGL and with Direct3D 9: one tile east with the Right arrow key, round a tree to a
 clicked tile, and a step the server refuses."""
-import time
 import unittest
 
 from datagen import shapeflags
@@ -9,6 +8,7 @@ from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.requests import sample_shape_flags
 from fakeserver.server import Frame
+from harness.waits import wait_client_time
 from worldscreen import (DRIVERS, FIELD, STEP_TIME, WorldScreenTestCase, hue, ink_width,
                          mean_difference, near, part, server_ops, text_width, tile_box,
                          tile_centre, walks)
@@ -45,7 +45,7 @@ class WorldWalkTest(WorldScreenTestCase):
                 self.wait(server, lambda t: [wm.STEP] in server_ops(t), "the step")
                 x, y, z = sampleworld.START
                 self.assertEqual(self.position(server), (x + 1, y, z))
-                time.sleep(STEP_TIME)
+                wait_client_time(STEP_TIME)
                 self.assertEqual(walks(server.transcript), [EAST])
                 # The view follows the player: the world moved one tile west.
                 left, _, right, _ = tile_box(0, 0)
@@ -69,7 +69,7 @@ class WorldWalkTest(WorldScreenTestCase):
                     self.playing(driver, BEFORE_A_TREE) as (server, client):
                 client.click(*tile_centre(3, 0))
                 self.wait(server, lambda t: len(walks(t)) >= 3, "three steps")
-                time.sleep(2 * STEP_TIME)
+                wait_client_time(2 * STEP_TIME)
                 # East, north-east past the tree and south-east onto the clicked tile.
                 self.assertEqual(walks(server.transcript), [EAST, NORTH_EAST, SOUTH_EAST])
                 self.assertEqual(self.position(server), (x + 3, y, z))
@@ -81,7 +81,7 @@ class WorldWalkTest(WorldScreenTestCase):
                 before = self.field_picture(client)
                 client.key("Right")
                 self.wait(server, lambda t: [wm.WALK_REFUSED] in server_ops(t), "the refusal")
-                time.sleep(STEP_TIME)
+                wait_client_time(STEP_TIME)
                 after = self.field_picture(client)
                 self.assertEqual(walks(server.transcript), [EAST])
                 self.assertEqual(self.position(server), sampleworld.START)

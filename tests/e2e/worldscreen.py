@@ -4,7 +4,6 @@ tile of the view lies in them."""
 import contextlib
 import datetime
 import functools
-import time
 
 import numpy
 
@@ -15,6 +14,7 @@ from fakeserver.server import Scenario
 from harness.commands import poll
 from harness.frontscreens import (FIRST_AVATAR, PING, PLAY_BUTTON_OF_STEAM, STEAM_TICKET,
                                   FrontScreensCase, steam_control)
+from harness.waits import wait_client_time, wait_picture
 
 ACCOUNT, PASSWORD = "tester", "secret"
 # The settings' names of the two graphics drivers.
@@ -36,13 +36,13 @@ HUE_DISTANCE, DARKEST = 0.03, 120
 DARK_EDGES = 50
 TEXT_HUE = 0.05
 
-# After entering: the field's fade-in (512 ms) and the first frames.
-SETTLE_IN_GAME = 2.0
 # By the client's second ping the game screen has replaced the front screens, whose "Connecting"
 # box would otherwise pass for a drawn, still field on a loaded machine.
 IN_GAME_PINGS = 2
+IN_GAME_FRAMES = 5
 # On a loaded machine the first frames of the world may come much later: the field counts as
-# drawn once it is no longer black and two pictures a moment apart agree.
+# drawn once it is no longer black and two pictures agree that are taken a good part of its
+# fade-in (512 ms) apart.
 FIELD_DRAWN_WITHIN, FIELD_STILL_INTERVAL = 60, 0.3
 DRAWN_BRIGHTNESS, STILL_DIFFERENCE = 10, 2
 # A step of the player and its slide to the new tile.
@@ -174,11 +174,7 @@ class WorldScreenTestCase(FrontScreensCase):
             else:
                 self.log_in(client, ACCOUNT, PASSWORD)
             self.play(server, client, FIRST_AVATAR)
-            self.wait(server, lambda t: [11, 16, 18, 48] in server_ops(t), "the area")
-            self.wait(server, lambda t: len(self.requests(server, PING)) >= IN_GAME_PINGS,
-                      "the client in the game", FIELD_DRAWN_WITHIN)
-            time.sleep(SETTLE_IN_GAME)
-            self.wait_for_field(client)
+            self.enter_world(server, client)
             yield server, client
             if connection_stays:
                 self.assertEqual(server.transcript.of("closed"), [], "the connection stays")
@@ -187,15 +183,40 @@ class WorldScreenTestCase(FrontScreensCase):
             client.kill()
             server.stop()
 
+    def enter_world(self, server, client):
+        """Waits until the client that played an avatar shows the world the server sent."""
+        self.wait(server, lambda t: [11, 16, 18, 48] in server_ops(t), "the area")
+        self.wait(server, lambda t: len(self.requests(server, PING)) >= IN_GAME_PINGS,
+                  "the client in the game", FIELD_DRAWN_WITHIN)
+        self.wait_for_field(client)
+        # The first frames in the game upload the view's pictures and may take long: input is
+        # read at frame pace from here on.
+        self.settle(client, IN_GAME_FRAMES)
+
     def wait_for_field(self, client):
         """Waits until the field shows the world and has stopped fading in."""
-        def drawn():
-            first = self.field_picture(client)
-            time.sleep(FIELD_STILL_INTERVAL)
-            second = self.field_picture(client)
-            return (float(second.mean()) > DRAWN_BRIGHTNESS
-                    and mean_difference(first, second) < STILL_DIFFERENCE)
-        poll(drawn, FIELD_DRAWN_WITHIN, "world drawn in the field")
+        self.wait_box_still(client, FIELD, lambda picture: picture.mean() > DRAWN_BRIGHTNESS,
+                            "world drawn in the field")
+
+    def wait_box_still(self, client, box, accepted, what):
+        """Waits until the box (x, y, w, h) of the client area shows a picture that
+        accepted(picture) takes and that a picture a good part of a fade later still shows, and
+        returns it."""
+        def still():
+            first = self.box_picture(client, box)
+            if not accepted(first):
+                return None
+            wait_client_time(FIELD_STILL_INTERVAL)
+            second = self.box_picture(client, box)
+            return mean_difference(first, second) < STILL_DIFFERENCE and [second]
+        return poll(still, FIELD_DRAWN_WITHIN, what)[0]
+
+    def wait_box_changed(self, client, box, before, what, timeout=FIELD_DRAWN_WITHIN,
+                         difference=STILL_DIFFERENCE):
+        """Waits until the box (x, y, w, h) of the client area differs from the picture `before`
+        by more than `difference` on the mean, and returns the picture."""
+        return wait_picture(lambda: self.box_picture(client, box),
+                            lambda now: mean_difference(now, before) > difference, timeout, what)
 
     def field_picture(self, client):
         """The game field as it is on screen now: rows x columns x RGB."""

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
     std::vector<TargetInfo> targets;
     AddFileTargets(targets);
     AddProtocolTargets(targets);
+    AddWorldTargets(targets);
     const std::string name = argv[1];
     const auto info = std::find_if(targets.begin(), targets.end(),
                                    [&](const TargetInfo& t) { return name == t.name; });

@@ -31,9 +31,10 @@ struct TargetInfo {
     std::function<std::unique_ptr<FuzzTarget>()> make;
 };
 
-// The targets of the file readers and of the protocol.
+// The targets of the file readers, of the protocol, and of the game state over many messages.
 void AddFileTargets(std::vector<TargetInfo>& targets);
 void AddProtocolTargets(std::vector<TargetInfo>& targets);
+void AddWorldTargets(std::vector<TargetInfo>& targets);
 
 class Core;
 // Fails when more message, status or yes/no boxes are open than any input may leave.

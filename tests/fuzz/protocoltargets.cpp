@@ -6,8 +6,8 @@
 
 #include "core.h"
 #include "fuzz/fuzztarget.h"
+#include "fuzz/gamesession.h"
 #include "protocol.h"
-#include "support/gamemessages.h"
 #include "support/spritedata.h"
 #include "support/testcore.h"
 
@@ -47,21 +47,6 @@ private:
     RecordingConnection connection;
 };
 
-// A connection in the game state with a world around the player and one other creature. The
-// Core deletes the world, whichever the input left.
-class GameSession : public GameMessages {
-public:
-    GameSession() { SetUp(); }
-    ~GameSession() override {
-        FakePlatform::boxes.clear();
-        core.reset();
-    }
-    void TestBody() override {}
-
-    Core& GetCore() { return *core; }
-    RecordingConnection& Connection() { return *connection; }
-};
-
 // Hands the client every byte that has arrived, one read event at a time, while its connection
 // lasts.
 void Receive(Core& core, Protocol* protocol) {
@@ -98,16 +83,6 @@ void RunSession(Session& session, const uint8_t* bytes, size_t size, size_t piec
     Feed(session.GetCore(), session.Connection(), bytes, size, piece);
     CheckOpenBoxes(session.GetCore());
 }
-
-// The sessions restore the real platform calls when they end; the harness's fakes stay.
-class KeepPlatform {
-public:
-    KeepPlatform() : saved_(platform) {}
-    ~KeepPlatform() { platform = saved_; }
-
-private:
-    PlatformCalls saved_;
-};
 
 // The stream of one state's frames, received whole.
 class DispatchTarget : public FuzzTarget {

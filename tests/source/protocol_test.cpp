@@ -10,6 +10,7 @@
 #include "protocol.h"
 #include "support/hexbytes.h"
 #include "support/loopbackserver.h"
+#include "support/serverend.h"
 #include "support/spritedata.h"
 #include "support/startup.h"
 #include "support/testkey.h"
@@ -27,19 +28,6 @@ const char* const SupportLine =
     "\nIf the problem persists, please contact us on support@veltor.example, or on Discord.";
 // MD5(MD5("secret") XOR the challenge 0x01020304), computed with Python's hashlib.
 const char* const SessionKey = "2650312987baa0b41c6f97000c56e738";
-
-Bytes ServerFrame(const Bytes& payload, bool longForm = false) {
-    const uint32_t size = uint32_t(payload.size() - 1);
-    Bytes frame;
-    if (size < 0x8000 && !longForm) {
-        frame = {uint8_t(size), uint8_t(size >> 8)};
-    } else {
-        const uint32_t low = 0x8000 | (size & 0x7FFF), high = size >> 15;
-        frame = {uint8_t(low), uint8_t(low >> 8), uint8_t(high), uint8_t(high >> 8)};
-    }
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;

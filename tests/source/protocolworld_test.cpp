@@ -2,6 +2,10 @@
 // tiles and missiles.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core.h"
 #include "creature.h"
 #include "item.h"
@@ -138,6 +142,73 @@ TEST_F(WorldMessages, StepLeavesTheCreaturesOutOfViewBehind) {
     EXPECT_TRUE(core->targets.empty());
     EXPECT_EQ(core->followTarget, nullptr);
 }
+
+// A walk of three steps: the message (op 56 with a direction, or a floor change), how far each
+// step moves the player, and how many positions its strips hold on one floor.
+struct ViewWalk {
+    const char* name;
+    std::string message;
+    int32_t dx, dy, dz;
+    uint32_t stripPositions;
+};
+
+void PrintTo(const ViewWalk& c, std::ostream* out) { *out << c.name; }
+
+class ViewEdges : public WorldMessages, public ::testing::WithParamInterface<ViewWalk> {
+protected:
+    // The server's view about the player's tile, on every floor.
+    static bool InServerView(Position p, Position centre) {
+        const int32_t dx = p.x - centre.x, dy = p.y - centre.y;
+        return dx >= -11 && dx <= 12 && dy >= -9 && dy <= 10;
+    }
+    static std::string Id(uint32_t id) {
+        return ToHex({uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)});
+    }
+};
+
+TEST_P(ViewEdges, TheClientHoldsExactlyTheCreaturesTheServerHasInView) {
+    // Creatures on the first and last columns and rows of the view and one tile inside them, in
+    // every combination; the rat stands next to the player.
+    // Their ids follow the fixture's own.
+    std::vector<std::pair<uint32_t, Position>> placed{{RatId, rat->serverPosition}};
+    uint32_t id = PlayerId;
+    for (int32_t dx : {-11, -10, 0, 11, 12})
+        for (int32_t dy : {-9, -8, 0, 9, 10})
+            if (dx || dy) {
+                const Position at{uint16_t(PlayerX + dx), uint16_t(PlayerY + dy), PlayerZ};
+                Spawn(at)->id = ++id;
+                placed.push_back({id, at});
+            }
+    const ViewWalk& walk = GetParam();
+    Position centre{PlayerX, PlayerY, PlayerZ};
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_TRUE(Deliver(walk.message + " 00 00 00 0000 fe" + VarStop(walk.stripPositions - 1)));
+        centre = Position{uint16_t(centre.x + walk.dx), uint16_t(centre.y + walk.dy),
+                          uint8_t(centre.z + walk.dz)};
+        ASSERT_EQ(player->serverPosition, centre);
+        for (const auto& [id, at] : placed) {
+            const bool inView = InServerView(at, centre);
+            EXPECT_EQ(world->GetCreature(id) != nullptr, inView)
+                << "creature " << id << " at " << at.x - centre.x << ", " << at.y - centre.y;
+            // The server may send a creature message about each one it has in view.
+            if (inView) {
+                EXPECT_TRUE(Deliver("64 " + Id(id) + " 02")) << DisconnectText();
+            }
+        }
+        EXPECT_EQ(world->CheckConsistency(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocol, ViewEdges,
+    ::testing::Values(
+        ViewWalk{"north", "38 00", 0, -1, 0, 24}, ViewWalk{"north_east", "38 01", 1, -1, 0, 43},
+        ViewWalk{"east", "38 02", 1, 0, 0, 20}, ViewWalk{"south_east", "38 03", 1, 1, 0, 43},
+        ViewWalk{"south", "38 04", 0, 1, 0, 24}, ViewWalk{"south_west", "38 05", -1, 1, 0, 43},
+        ViewWalk{"west", "38 06", -1, 0, 0, 20}, ViewWalk{"north_west", "38 07", -1, -1, 0, 43},
+        ViewWalk{"floor_up", "70", -1, -1, 1, 43}, ViewWalk{"floor_down", "71", 1, 1, -1, 43}),
+    [](const ::testing::TestParamInfo<ViewWalk>& info) { return info.param.name; });
 
 TEST_F(WorldMessages, MessagesThatNeedThePlayerAreFatalWithoutIt) {
     core->player = nullptr;

@@ -17,6 +17,7 @@
 #include "itempart.h"
 #include "mouse.h"
 #include "screen.h"
+#include "support/gamefield.h"
 #include "support/recordingdriver.h"
 #include "support/worlddata.h"
 #include "tile.h"
@@ -69,14 +70,8 @@ protected:
         WorldData::SetUp();
         // The frame makes and registers the field; the mouse is over the field inside the
         // frame's drawing area.
-        padding = new Padding(core, nullptr);
-        padding->drawArea = {FieldX, FieldY, FieldWidth, FieldHeight};
+        padding = OpenGameField(core, {FieldX, FieldY, FieldWidth, FieldHeight});
         field = padding->field;
-        field->x = FieldX;
-        field->y = FieldY;
-        field->width = FieldWidth;
-        field->height = FieldHeight;
-        core->fieldWindow = field;
         MakeTile(Here, {Ground});  // creatures stand on ground, not 32 pixels lower
         player = MakeCreature(1, Here, "Me");
         core->player = player;

@@ -5,6 +5,19 @@ void ServerEnd::SetKey(const Digest& key) {
     keyed_ = true;
 }
 
+std::vector<uint8_t> ServerFrame(const std::vector<uint8_t>& payload, bool longForm) {
+    const uint32_t size = uint32_t(payload.size() - 1);
+    std::vector<uint8_t> frame;
+    if (size < 0x8000 && !longForm) {
+        frame = {uint8_t(size), uint8_t(size >> 8)};
+    } else {
+        const uint32_t low = 0x8000 | (size & 0x7FFF), high = size >> 15;
+        frame = {uint8_t(low), uint8_t(low >> 8), uint8_t(high), uint8_t(high >> 8)};
+    }
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
 void ServerEnd::Deliver(std::vector<uint8_t> payload) {
     if (keyed_) {
         payload.resize((payload.size() + 7) / 8 * 8, 0);

@@ -17,6 +17,10 @@ struct SentFrame {
     size_t wireSize;               // header, counter and payload as sent
 };
 
+// A frame as a server sends it in clear: the payload's size less one in two bytes, or in four
+// (bit 15 of the first pair set) from 32 KiB on or with longForm, then the payload.
+std::vector<uint8_t> ServerFrame(const std::vector<uint8_t>& payload, bool longForm = false);
+
 class ServerEnd {
 public:
     // From now on frames go out enciphered and client frames are read deciphered.

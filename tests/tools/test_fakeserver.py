@@ -238,6 +238,30 @@ class LiveServerTest(unittest.TestCase):
             self.assertTrue(server.wait_for(lambda t: t.of('client_frame')))
             self.assertIn('error', server.transcript.of('client_frame')[0])
 
+    def test_a_connection_barrier_follows_the_connections_made_before_it(self):
+        with FakeServer(Scenario()) as server:
+            self.connect(server)
+            self.assertTrue(server.connection_barrier())
+            self.assertEqual(len(server.sessions), 1)
+            self.assertEqual(server.transcript.of('connect'), [{'event': 'connect', 'session': 1}])
+
+    def test_a_ping_barrier_waits_for_the_pings_it_asked_for(self):
+        with FakeServer(Scenario()) as server:
+            client = self.connect(server)
+            client.login()
+            client.frame()
+            client.counter, client.state = 2, 1
+            client.send(struct.pack('<BI', 7, 1001), encrypted=True)
+            client.frame(encrypted=True)
+            client.state = 2
+
+            def ping():
+                client.counter += 1
+                client.send(b'\xf0', encrypted=True)
+            self.assertTrue(server.ping_barrier(lambda: [ping(), ping()]))
+            self.assertEqual(server.pings(), 2)
+            self.assertFalse(server.ping_barrier(ping, timeout=0.2))
+
     def test_transcript_file_holds_json_lines(self):
         path = os.path.join(os.environ.get('TMPDIR', '/tmp'), 'fakeserver-%d.jsonl' % os.getpid())
         try:

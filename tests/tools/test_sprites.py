@@ -135,6 +135,32 @@ class CompositorTest(unittest.TestCase):
         self.assertEqual(compositor.tints(0, 0x01000100), [0, 0xFFFFFFFF, 0, 0xFFFFFFFF])
 
 
+class PersonOutfitTest(unittest.TestCase):
+    """Each byte of the person's colour key recolours the part the outfit window packs into it:
+    the body in bits 0-7, the legs in 8-15, the feet in 16-23 and the head in 24-31."""
+
+    # The rows of the standing person (24 x 44) that each part covers.
+    PARTS = [('body', 0, range(14, 29)), ('legs', 8, range(28, 40)), ('feet', 16, range(40, 44)),
+             ('head', 24, range(0, 14))]
+    OTHER_INDEX = 124
+
+    def changed_rows(self, direction, shift):
+        frame = sprites.person_frame(direction, 0)
+        files = pixel_file(frame.image, frame.mask)
+        changed_key = sprites.PERSON_OUTFIT & ~(0xFF << shift) | self.OTHER_INDEX << shift
+        before = Compositor(files, compositor.tints(1, sprites.PERSON_OUTFIT)).render(frame)
+        after = Compositor(files, compositor.tints(1, changed_key)).render(frame)
+        return {i // before.width for i, (a, b) in enumerate(zip(before.pixels, after.pixels))
+                if a != b}
+
+    def test_each_colour_byte_recolours_its_own_part(self):
+        for direction in range(8):
+            for part, shift, rows in self.PARTS:
+                changed = self.changed_rows(direction, shift)
+                self.assertTrue(changed, (direction, part))
+                self.assertLessEqual(changed, set(rows), (direction, part))
+
+
 class CasesTest(unittest.TestCase):
     def test_written_cases(self):
         with tempfile.TemporaryDirectory() as out:

@@ -11,6 +11,7 @@ import struct
 
 from PIL import Image, ImageDraw, ImageFont
 
+from datagen import compositor
 from datagen.imagepack import bgra, enciphered_pixels
 
 VERSION = 11
@@ -212,12 +213,10 @@ def status_panel_pieces(draw):
 
 
 def palette_colour(index):
-    """A sample colour for each of the 128 outfit palette entries: 16 hues in 8 shades."""
-    hue, shade = index % 16, index // 16
-    angle = hue * 2 * math.pi / 16
-    level = 0.35 + 0.65 * (shade + 1) / 8
-    return tuple(int(level * (160 + 95 * math.cos(angle + k * 2 * math.pi / 3)))
-                 for k in range(3)) + (255,)
+    """The colour of outfit palette entry `index` as the outfit tints it (palette 1), so that
+    the cell a player picks shows the colour the outfit takes."""
+    colour = compositor.RAMPS[index]
+    return (colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF, 255)
 
 
 def character_pieces(draw):

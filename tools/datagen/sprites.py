@@ -27,9 +27,13 @@ SPARKLE, PUFF = 300, 301
 TARGET_RING, HOVER_MARK, USE_MARK, FRAME_GRID, WALK_MARK, FOG_GRID = 400, 401, 402, 404, 405, 406
 HEADER = [TARGET_RING, HOVER_MARK, USE_MARK, 0, FRAME_GRID, WALK_MARK, FOG_GRID]
 
-# Outfit mask colours of the person: the four key colours, in tint order.
-OUTFIT_KEYS = [0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00]   # hair, shirt, legs, shoes
-PERSON_OUTFIT = 0x0A472C53     # palette 1 indices: hair 0x53, shirt 0x2C, legs 0x47, shoes 0x0A
+# Outfit mask colours: the four key colours in tint order. Tint i takes its palette index from
+# byte i of the colour key, and the outfit window packs the body into byte 0, the legs into
+# byte 1, the feet into byte 2 and the head into byte 3.
+OUTFIT_KEYS = [0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00]
+BODY_KEY, LEGS_KEY, FEET_KEY, HEAD_KEY = OUTFIT_KEYS
+# Palette 1 indices: hair 0x53 (head), shoes 0x0A (feet), trousers 0x47 (legs), shirt 0x2C (body).
+PERSON_OUTFIT = 0x530A472C
 
 # Corpus records checked by the unit tests.
 EVERY_FIELD = 1000             # every optional field, lights, extras, all slots, two views
@@ -74,13 +78,17 @@ def sprite(canvas, x=0, y=0):
 
 # --- ground ---------------------------------------------------------------------------------
 
+# A dark meadow: the names over the creatures (white, or green to red by health) and the
+# health and mana bars stand out against it.
+GRASS_COLOUR = (40, 84, 34)
+
 def grass_tile(seed):
     rng = noise(seed)
-    c = Canvas(32, 32, rgb(62, 128, 52))
-    c.speckle(rng, [rgb(70, 140, 58), rgb(52, 112, 44), rgb(80, 150, 64)], 260)
+    c = Canvas(32, 32, rgb(*GRASS_COLOUR))
+    c.speckle(rng, [rgb(46, 92, 38), rgb(34, 74, 29), rgb(52, 98, 42)], 260)
     for _ in range(10):
         x, y = rng.randrange(32), rng.randrange(2, 32)
-        c.line(x, y, x + rng.choice((-1, 0, 1)), y - 2, rgb(38, 96, 34))
+        c.line(x, y, x + rng.choice((-1, 0, 1)), y - 2, rgb(25, 63, 22))
     if seed % 2:
         x, y = rng.randrange(4, 28), rng.randrange(4, 28)
         c.put(x, y, rgb(240, 220, 90))
@@ -345,25 +353,25 @@ def person(direction, step, seated):
     swing = (0, 3, 0, -3)[step] if not seated else 0
     leg_top, leg_len = (28, 8) if seated else (28, 12)
     if side:
-        part(10 + swing, leg_top, 4, leg_len, CLOTH_DARK, OUTFIT_KEYS[2])
-        part(10 - swing, leg_top, 4, leg_len, CLOTH, OUTFIT_KEYS[2])
-        part(9 + swing + dx, leg_top + leg_len, 6, 3, CLOTH, OUTFIT_KEYS[3])
-        part(9 - swing + dx, leg_top + leg_len, 6, 3, CLOTH_DARK, OUTFIT_KEYS[3])
+        part(10 + swing, leg_top, 4, leg_len, CLOTH_DARK, LEGS_KEY)
+        part(10 - swing, leg_top, 4, leg_len, CLOTH, LEGS_KEY)
+        part(9 + swing + dx, leg_top + leg_len, 6, 3, CLOTH, FEET_KEY)
+        part(9 - swing + dx, leg_top + leg_len, 6, 3, CLOTH_DARK, FEET_KEY)
     else:
-        part(7, leg_top, 4, leg_len - max(0, swing), CLOTH, OUTFIT_KEYS[2])
-        part(13, leg_top, 4, leg_len - max(0, -swing), CLOTH_DARK, OUTFIT_KEYS[2])
-        part(6, leg_top + leg_len - max(0, swing), 5, 3, CLOTH, OUTFIT_KEYS[3])
-        part(13, leg_top + leg_len - max(0, -swing), 5, 3, CLOTH_DARK, OUTFIT_KEYS[3])
+        part(7, leg_top, 4, leg_len - max(0, swing), CLOTH, LEGS_KEY)
+        part(13, leg_top, 4, leg_len - max(0, -swing), CLOTH_DARK, LEGS_KEY)
+        part(6, leg_top + leg_len - max(0, swing), 5, 3, CLOTH, FEET_KEY)
+        part(13, leg_top + leg_len - max(0, -swing), 5, 3, CLOTH_DARK, FEET_KEY)
     # Body and arms.
-    part(6, 14, 12, 15, CLOTH, OUTFIT_KEYS[1])
-    part(6, 27, 12, 2, CLOTH_DARK, OUTFIT_KEYS[1])
+    part(6, 14, 12, 15, CLOTH, BODY_KEY)
+    part(6, 27, 12, 2, CLOTH_DARK, BODY_KEY)
     arm = (0, -2, 0, 2)[step] if not seated else 0
     if side:
-        part(10 + arm, 15, 4, 11, CLOTH_DARK, OUTFIT_KEYS[1])
+        part(10 + arm, 15, 4, 11, CLOTH_DARK, BODY_KEY)
         part(10 + arm, 26, 4, 3, SKIN)
     else:
-        part(3, 15 + arm, 3, 10, CLOTH_DARK, OUTFIT_KEYS[1])
-        part(18, 15 - arm, 3, 10, CLOTH_DARK, OUTFIT_KEYS[1])
+        part(3, 15 + arm, 3, 10, CLOTH_DARK, BODY_KEY)
+        part(18, 15 - arm, 3, 10, CLOTH_DARK, BODY_KEY)
         part(3, 25 + arm, 3, 3, SKIN)
         part(18, 25 - arm, 3, 3, SKIN)
     # Head with hair; eyes unless it faces away.
@@ -372,7 +380,7 @@ def person(direction, step, seated):
     for y in range(0, hair_h):
         for x in range(6, 19):
             if pic.get(x, y) >> 24:
-                part(x, y, 1, 1, CLOTH, OUTFIT_KEYS[0])
+                part(x, y, 1, 1, CLOTH, HEAD_KEY)
     if not facing_away:
         eyes = [12 + dx * 2] if side else [9 + dx, 15 + dx]
         for ex in eyes:

@@ -2,9 +2,11 @@
 
     PYTHONPATH=tools python3 -m fakeserver [--port 7171] [--transcript t.jsonl] [--answer invalid]
         [--account NAME:PASSWORD] [--split 1] [--join] [--long-header] [--accept-frames 2]
-        [--world]
+        [--world | --storm [--seed N]]
 
-With --world the chosen avatar enters the sample world (fakeserver.sampleworld) and walks in it.
+With --world the chosen avatar enters the sample world (fakeserver.sampleworld) and walks in it;
+with --storm it enters the sample world in a storm of persons (fakeserver.storm) whose choices
+follow the seed.
 
 Prints "port N" once it listens."""
 import argparse
@@ -13,6 +15,7 @@ import sys
 
 from fakeserver.sampleworld import SampleWorld
 from fakeserver.server import ANSWERS, FakeServer, Scenario
+from fakeserver.storm import Storm
 
 
 def main():
@@ -26,13 +29,18 @@ def main():
     parser.add_argument('--join', action='store_true')
     parser.add_argument('--long-header', action='store_true')
     parser.add_argument('--accept-frames', type=int, choices=[1, 2], default=1)
-    parser.add_argument('--world', action='store_true')
+    worlds = parser.add_mutually_exclusive_group()
+    worlds.add_argument('--world', action='store_true')
+    worlds.add_argument('--storm', action='store_true')
+    parser.add_argument('--seed', type=int, default=1)
     args = parser.parse_args()
 
     options = dict(answer=args.answer, split=args.split, join=args.join,
                    long_header=args.long_header, accept_frames=args.accept_frames)
     if args.world:
         options['on'] = SampleWorld().handlers()
+    elif args.storm:
+        options['on'] = Storm(args.seed).handlers()
     if args.account:
         options['accounts'] = dict(a.split(':', 1) for a in args.account)
     server = FakeServer(Scenario(**options), args.transcript, args.host, args.port).start()

@@ -19,6 +19,9 @@ from fakeserver import login, messages, requests, steam, transfer
 from fakeserver.messages import Avatar
 from fakeserver.wire import ClientFrameCutter, Reader, WireError, server_frame
 
+# The client's ping request, sent once a second in the game.
+PING = 240
+
 
 class Frame:
     """A server frame holding messages; enciphered when encryption is on at the time it is sent
@@ -194,7 +197,6 @@ class Session(threading.Thread):
         self.sending = threading.RLock()  # frames may also be sent by a scenario's own thread
 
     def run(self):
-        self.transcript.add(event='connect', session=self.number)
         try:
             while self.open:
                 data = self.sock.recv(4096)
@@ -353,6 +355,7 @@ class FakeServer:
         self.listener.listen(4)
         self.port = self.listener.getsockname()[1]
         self.sessions = []
+        self.barriers = {}  # local port of a barrier connection: its event, set once accepted
         self.thread = threading.Thread(target=self.accept_loop, daemon=True)
 
     def start(self):
@@ -362,12 +365,18 @@ class FakeServer:
     def accept_loop(self):
         while True:
             try:
-                sock, _ = self.listener.accept()
+                sock, peer = self.listener.accept()
             except OSError:
                 return
+            barrier = self.barriers.pop(peer[1], None)
+            if barrier:
+                sock.close()
+                barrier.set()
+                continue
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             session = Session(self, sock, len(self.sessions) + 1)
             self.sessions.append(session)
+            self.transcript.add(event='connect', session=session.number)
             session.start()
 
     def wait_for(self, predicate, timeout=10.0):
@@ -378,6 +387,34 @@ class FakeServer:
                 return True
             time.sleep(0.01)
         return predicate(self.transcript)
+
+    def connection_barrier(self, timeout=10.0):
+        """Connects to the server and waits until it has taken that connection, which it leaves
+        out of its sessions and transcript: a connection the client opened before has been
+        taken and recorded by then. Returns whether it was taken within the timeout."""
+        host, port = self.listener.getsockname()[:2]
+        with socket.socket(self.listener.family, socket.SOCK_STREAM) as probe:
+            probe.bind((host, 0))
+            taken = threading.Event()
+            self.barriers[probe.getsockname()[1]] = taken
+            probe.settimeout(timeout)
+            probe.connect((host, port))
+            return taken.wait(timeout)
+
+    def pings(self):
+        """The number of ping requests received so far."""
+        return sum(1 for frame in self.transcript.of('client_frame')
+                   if frame.get('request', {}).get('op') == PING)
+
+    def ping_barrier(self, send_pings, count=2, timeout=30.0):
+        """Calls send_pings(), which makes the client send `count` pings at once, and waits until
+        the server has received that many more: a request the client sent before them came
+        first on the same stream and has been received too. Of the pings counted, at most one may
+        have left before send_pings() (the client's own one a second), hence two. Returns
+        whether they came within the timeout."""
+        received = self.pings()
+        send_pings()
+        return self.wait_for(lambda _: self.pings() >= received + count, timeout)
 
     def stop(self):
         try:

@@ -15,8 +15,9 @@ from pathlib import Path
 from datagen import generate
 from harness.commands import poll, run
 from harness.display import ScreenGrabber, Xvfb, mean_brightness, screenshot
-from harness.wine import (MESSAGE_BOX_CLASS, WM_CLOSE, WinProbe, prepare_session,
-                          start_program, wine_environment)
+from harness.prefixes import claim_prefix
+from harness.wine import (MESSAGE_BOX_CLASS, WM_CLOSE, WinProbe, default_prefix, end_wine,
+                          prepare_session, start_program, wine_environment)
 
 # The seconds a closing window took to take the close request, and those from then to the end
 # of the program and everything it started.
@@ -53,9 +54,12 @@ def _is_box(window):
 
 
 class Session:
-    """The display, Wine environment and window probe that every client of this process
-    shares. The built programs come from VELTOR_EXE, VELTOR_WINPROBE and VELTOR_STEAM_STUB (set
-    by CTest), else from the build folder (BUILD_DIR, default build/ in the checkout)."""
+    """The display, Wine prefix and window probe that every client of this process shares. The
+    prefix is one of the test run's pool (VELTOR_WINE_POOL) that no other test holds, with its
+    own wineserver and a private Xvfb; without a pool it is the checkout's (or WINEPREFIX), used
+    by one test at a time, on the caller's display or else a private Xvfb. The built programs
+    come from VELTOR_EXE, VELTOR_WINPROBE and VELTOR_STEAM_STUB (set by CTest), else from the
+    build folder (BUILD_DIR, default build/ in the checkout)."""
 
     def __init__(self):
         self.root = Path(os.environ.get("VELTOR_ROOT") or Path(__file__).resolve().parents[2])
@@ -64,19 +68,31 @@ class Session:
         probe = Path(os.environ.get("VELTOR_WINPROBE") or build / "tools/winprobe/winprobe.exe")
         self.steam_stub = Path(os.environ.get("VELTOR_STEAM_STUB")
                                or build / "tests/steam/steam_api.dll")
-        self._xvfb = None if os.environ.get("DISPLAY") else Xvfb()
-        display = self._xvfb.display if self._xvfb else os.environ["DISPLAY"]
-        self.env = wine_environment(self.root, display)
-        self._grabber = ScreenGrabber(display)
-        prepare_session(self.root, self.env)
-        self.probe = WinProbe(probe, self.env)
-        self._desktop_holder = self.probe.hold_desktop()
+        self.prefix = claim_prefix(os.environ.get("VELTOR_WINE_POOL"), default_prefix(self.root))
+        self.env = self._xvfb = self._grabber = self._desktop_holder = None
+        try:  # a session that fails to start leaves the prefix and the screen to the next one
+            own = self.prefix.pooled or not os.environ.get("DISPLAY")
+            self._xvfb = Xvfb() if own else None
+            display = self._xvfb.display if self._xvfb else os.environ["DISPLAY"]
+            self.env = wine_environment(display, self.prefix.path)
+            self._grabber = ScreenGrabber(display)
+            prepare_session(self.root, self.env, own_server=self.prefix.pooled)
+            self.probe = WinProbe(probe, self.env)
+            self._desktop_holder = self.probe.hold_desktop()
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         # Only the holder: the desktop process ends by itself once no program uses it.
-        self._desktop_holder.kill()
-        self._desktop_holder.wait(timeout=10)
-        self._grabber.close()
+        if self._desktop_holder:
+            self._desktop_holder.kill()
+            self._desktop_holder.wait(timeout=10)
+        if self._grabber:
+            self._grabber.close()
+        if self.prefix.pooled and self.env:
+            end_wine(self.env)
+        self.prefix.release()
         if self._xvfb:
             self._xvfb.stop()
 
@@ -243,6 +259,14 @@ class Client:
         """Waits until the client has handled the input sent so far and drawn the result;
         returns its frame count."""
         return self.probe.sync(self.wait_window().hwnd, frames)
+
+    def memory(self):
+        """The program's working set and peak working set, in bytes, as Windows tells them."""
+        return self.probe.memory(self.wait_window().hwnd)
+
+    def boxes(self):
+        """The message boxes this client shows."""
+        return [window for window in self.own_windows() if _is_box(window)]
 
     def timed_close(self, timeout=15):
         """Closes the main window and waits until the program and every process it started

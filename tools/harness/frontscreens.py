@@ -1,9 +1,8 @@
 """The front screens as a player meets them: a client that starts with the settings a first start
 writes (only the server's address set), the places of the main screen, the login window and the
 avatar list on its 800 x 600 client area, and the boxes the client draws in the middle of it."""
-import tempfile
-import time
-from pathlib import Path
+
+import subprocess
 
 import numpy
 from PIL import Image, ImageChops
@@ -12,6 +11,7 @@ from datagen import config
 from fakeserver.server import FakeServer
 from harness.commands import poll
 from harness.testcase import ClientTestCase
+from harness.waits import wait_picture
 
 # The main screen's column of buttons, 88 x 18 from (356, 250), 28 apart: the first reads
 # "Login" without Steam and "Play" with it.
@@ -29,6 +29,9 @@ WARNING_LINE = (302, 344, 120, 14)
 SECOND_AVATAR = (310, 255)
 FIRST_AVATAR = (SECOND_AVATAR[0], SECOND_AVATAR[1] - 12)
 PLAY_BUTTON = (539, 405)
+# The middle of "play" (left, top, right, bottom), clear of the login window's shadow: the main
+# screen's background shows there until the avatar list is drawn.
+PLAY_BUTTON_BOX = (522, 399, 556, 411)
 # The boxes' push buttons (54 x 16): "yes", "ok" or "cancel" 66 pixels left of the box's right
 # edge, "no" 12 right of its left edge, both 28 above its bottom edge; aimed at their middle.
 BOX_BUTTON_MIDDLE = (27, 8)
@@ -37,10 +40,15 @@ BOX_BUTTON_MIDDLE = (27, 8)
 STEAM_ID = 76561198000000042
 STEAM_TICKET = bytes.fromhex("140000000a1b2c3d4e5f60718293a4b5c6d7e8f9")
 STEAM_TICKET_HANDLE = 7
-# The client's ping request, sent once a second in the game and never before.
+# The client's ping request, sent once a second in the game and never before, when its main
+# window gets the timer message of this timer id.
 PING = 240
-# Time for a few frames: what an input changes is drawn by then.
-SETTLE = 0.7
+WM_TIMER, SECOND_TIMER = 0x0113, 1
+# How long the client may take to draw what the server sent or an input opened.
+SHOWN_WITHIN = 30
+# How long a client on a loaded machine may take over a few frames (the first ones with a new
+# driver or new pictures take longest).
+FRAMES_WITHIN = 120
 # The largest difference of a colour channel between two pictures of what is still the same.
 ALIKE = 24
 
@@ -66,17 +74,28 @@ def exchange(transcript):
     return "\n".join([""] + lines)
 
 
+def client_part(client, box):
+    """The part (left, top, right, bottom) of the client's client area as it is on screen now:
+    rows of (red, green, blue) bytes."""
+    area = client.probe.client_area(client.wait_window().hwnd)
+    left, top, right, bottom = box
+    return client.session.grab(area.x + left, area.y + top, right - left, bottom - top)
+
+
 def enter_game(client, account, password, wait_avatar_list):
     """Without a test case (the demo): logs in through the login window and plays the first
-    avatar once wait_avatar_list() has returned."""
+    avatar once wait_avatar_list() has returned and the list is drawn."""
+    main_screen = client_part(client, PLAY_BUTTON_BOX)
     client.click(*LOGIN_BUTTON)
-    time.sleep(2 * SETTLE)  # the login window's first frames
+    client.settle()  # the login window takes the keys from here on
     client.type(account)
     client.click(*PASSWORD_INPUT)
     client.type(password)
     client.key("Return")
     wait_avatar_list()
-    time.sleep(1)  # its first frames
+    client.settle()
+    poll(lambda: client_part(client, PLAY_BUTTON_BOX) != main_screen, SHOWN_WITHIN,
+         "the avatar list drawn")
     client.click(*FIRST_AVATAR)
     client.click(*PLAY_BUTTON)
 
@@ -85,9 +104,13 @@ def leave_game(client):
     """Closes the window in the game: the client asks whether to log out, Return answers yes,
     and the main screen shows again."""
     client.close()
-    time.sleep(2 * SETTLE)
+    client.settle()
     client.key("Return")
-    time.sleep(2 * SETTLE)
+    client.settle()
+
+
+def _cropped(image, box):
+    return image if box is None else image.crop(box)
 
 
 class Box:
@@ -118,7 +141,9 @@ class FrontScreensCase(ClientTestCase):
 
     def setUp(self):
         super().setUp()
+        self._windows = {}
         self._areas = {}
+        self._main_screens = {}
 
     def start(self, scenario, folder=None, **settings):
         """A fake server playing the scenario and a client whose settings name it, otherwise as
@@ -132,16 +157,15 @@ class FrontScreensCase(ClientTestCase):
         folder.write("data/" + config.FILE_NAME, config.render(values))
         client = self.start_client(folder)
         client.wait_window()
-        time.sleep(1)  # the first frames
+        self._main_screens[client.pid] = self.wait_still(client, "the main screen drawn")
         return server, client
 
     def open_login(self, client):
         """Clicks Login and waits until the login window is drawn: keys typed before it opened
         would go to the main screen."""
-        before = self.view(client).crop(LOGIN_TITLE)
+        before = self.view(client)
         self.click(client, *LOGIN_BUTTON)
-        poll(lambda: self.changed_part(before, self.view(client).crop(LOGIN_TITLE)), 20,
-             "login window")
+        self.wait_shown(client, before, LOGIN_TITLE, "login window")
 
     def log_in(self, client, account, password):
         """Opens the login window, types the account (its input has the focus), moves to the
@@ -156,9 +180,15 @@ class FrontScreensCase(ClientTestCase):
         """Once the avatar list is up, clicks the avatar's name (FIRST_AVATAR, SECOND_AVATAR)
         and "play"."""
         self.wait(server, lambda t: len(t.of("server_frame")) >= 2, "the avatar list")
-        time.sleep(1)  # its first frames
+        self.settle(client)
+        self.wait_shown(client, self._main_screens[client.pid], PLAY_BUTTON_BOX,
+                        "the avatar list drawn")
         self.click(client, *avatar)
         self.click(client, *PLAY_BUTTON)
+
+    def wait_main_screen(self, client):
+        """Waits until the client shows its main screen again, as after its start."""
+        self.wait_gone(client, self._main_screens[client.pid], PLAY_BUTTON_BOX, "the main screen")
 
     def wait(self, server, predicate, what, timeout=30):
         self.assertTrue(server.wait_for(predicate, timeout),
@@ -178,16 +208,60 @@ class FrontScreensCase(ClientTestCase):
         self.wait(server, lambda t: sum(e["by"] == "client" for e in t.of("closed")) >= count,
                   "%d connection(s) closed by the client" % count, timeout)
 
+    def window(self, client):
+        """The client's main window, found once: it stays while the client runs."""
+        if client.pid not in self._windows:
+            self._windows[client.pid] = client.wait_window()
+        return self._windows[client.pid]
+
     def area(self, client):
         """The client area's place on the screen, asked once: the window does not move."""
         if client.pid not in self._areas:
-            self._areas[client.pid] = client.probe.client_area(client.wait_window().hwnd)
+            self._areas[client.pid] = client.probe.client_area(self.window(client).hwnd)
         return self._areas[client.pid]
+
+    def settle(self, client, frames=2):
+        """As Client.settle: returns once the client has handled the input sent so far and drawn
+        the result (and what the server sent before, which it reads as it comes); a frame that
+        outlasts the probe's patience is waited for as long as FRAMES_WITHIN allows."""
+        def synced():
+            try:
+                return client.probe.sync(self.window(client).hwnd, frames)
+            except (subprocess.TimeoutExpired, RuntimeError):
+                if not client.running():
+                    raise
+                return None
+        return poll(synced, FRAMES_WITHIN, "%d frames of client %d" % (frames, client.pid))
+
+    def wait_requests_sent(self, client, server, timeout=30):
+        """Returns once the fake server has received every request that the input given so far
+        made the client in the game send: the client has handled it, then sends pings, which
+        come after those requests on the connection."""
+        self.settle(client)
+        hwnd = self.window(client).hwnd
+        self.assertTrue(server.ping_barrier(
+            lambda: [client.probe.post(hwnd, WM_TIMER, SECOND_TIMER) for _ in range(2)],
+            timeout=timeout), "the pings after the input")
 
     def click(self, client, x, y):
         """Clicks (x, y) of the client area, as Client.click does without asking for the area."""
         area = self.area(client)
         client.session.xdotool("mousemove", "--sync", area.x + x, area.y + y, "click", 1)
+
+    def drag(self, client, start, end, steps=10):
+        """Drags with the left button from one point of the client area to another, in steps
+        that the client sees one by one."""
+        area = self.area(client)
+        start_x, start_y = area.x + start[0], area.y + start[1]
+        end_x, end_y = area.x + end[0], area.y + end[1]
+        client.session.xdotool("mousemove", "--sync", start_x, start_y, "mousedown", "1")
+        for step in range(1, steps + 1):
+            self.settle(client, 1)
+            client.session.xdotool("mousemove", "--sync",
+                                   start_x + (end_x - start_x) * step // steps,
+                                   start_y + (end_y - start_y) * step // steps)
+        self.settle(client, 1)
+        client.session.xdotool("mouseup", "1")
 
     def view(self, client):
         """The client area as an RGB image, once the latest input has been drawn; the pointer
@@ -195,13 +269,35 @@ class FrontScreensCase(ClientTestCase):
         would keep the last place the pointer had in it)."""
         area = self.area(client)
         client.session.xdotool("mousemove", area.x + 1, area.y + 1)
-        time.sleep(SETTLE)
-        with tempfile.TemporaryDirectory() as temp:
-            path = Path(temp) / "screen.png"
-            client.session.screenshot(path)
-            with Image.open(path) as shot:
-                return shot.convert("RGB").crop((area.x, area.y, area.x + area.width,
-                                                 area.y + area.height))
+        self.settle(client)
+        return Image.frombytes("RGB", (area.width, area.height),
+                               client.session.grab(area.x, area.y, area.width, area.height))
+
+    def wait_view(self, client, accepted, what, timeout=SHOWN_WITHIN):
+        """Waits until a view of the client area satisfies accepted(view) and returns it."""
+        return wait_picture(lambda: self.view(client), accepted, timeout, what)
+
+    def wait_still(self, client, what, timeout=SHOWN_WITHIN):
+        """Waits until two views of the client area in a row are alike and returns the later."""
+        views = [self.view(client)]
+
+        def still(view):
+            earlier = views[-1]
+            views.append(view)
+            return self.changed_part(earlier, view) is None
+        return self.wait_view(client, still, what, timeout)
+
+    def wait_shown(self, client, before, box, what, timeout=SHOWN_WITHIN):
+        """Waits until the part `box` (left, top, right, bottom; None: all) of the client area
+        looks other than in the view `before`, and returns the view."""
+        return self.wait_view(client, lambda view: self.changed_part(
+            _cropped(before, box), _cropped(view, box)), what, timeout)
+
+    def wait_gone(self, client, before, box, what, timeout=SHOWN_WITHIN):
+        """Waits until the part `box` (left, top, right, bottom; None: all) of the client area
+        looks as in the view `before` again, and returns the view."""
+        return self.wait_view(client, lambda view: self.changed_part(
+            _cropped(before, box), _cropped(view, box)) is None, what, timeout)
 
     @staticmethod
     def changed_part(before, after):

@@ -12,12 +12,12 @@ usage: python3 -m harness.headless FOLDER [SECONDS] [--play ACCOUNT PASSWORD TRA
 """
 import argparse
 import json
-import time
 from pathlib import Path
 
 from harness.client import Client, session
 from harness.commands import poll
 from harness.frontscreens import enter_game, leave_game
+from harness.waits import wait_client_time
 
 # The fake server's frames of entering the game: the state change, the player, its status and
 # the area around it.
@@ -48,10 +48,10 @@ def show(folder, seconds, login=None):
         else:
             print(f'run: the client\'s window "{window.title}" (class {window.class_name}) is up')
             if login:
-                time.sleep(1)  # the main screen's first frames
+                client.settle()
                 play(client, *login)
                 print("run: logged in and entered the world")
-            time.sleep(seconds)
+            wait_client_time(seconds)
         session().screenshot(folder / "screen.png")
         print(f"run: screenshot in {folder / 'screen.png'}")
         if window.text:

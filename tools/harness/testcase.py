@@ -3,13 +3,18 @@ folders that are always stopped and removed, whatever the test's outcome."""
 import signal
 import unittest
 
-from harness.client import RunFolder
+from harness.client import RunFolder, session
 
 
 class ClientTestCase(unittest.TestCase):
     """Each test ends with TimeoutError after time_limit seconds; its cleanups still run."""
 
     time_limit = 60
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        session()  # the screen and the Wine session start outside any test's time limit
 
     def setUp(self):
         signal.signal(signal.SIGALRM, self._out_of_time)

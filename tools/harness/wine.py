@@ -8,6 +8,9 @@ from harness.commands import die_with_parent, poll, run
 
 # How long a wineserver this session starts outlives the last Wine program (seconds).
 SERVER_LINGER = 10
+# Starts of the desktop-holding probe before a session gives up: on a loaded machine Wine now and
+# then fails to start a program.
+HOLD_TRIES = 3
 
 WM_CLOSE = 0x0010
 WM_SYSCOMMAND = 0x0112
@@ -22,27 +25,42 @@ MESSAGE_BOX_CLASS = "#32770"
 ClientArea = collections.namedtuple("ClientArea", "x y width height iconic")
 
 
-def wine_environment(root, display):
+def default_prefix(root):
+    """The prefix of the checkout, or WINEPREFIX (as scripts/wine-env.sh chooses it)."""
+    win64 = os.environ.get("WINEARCH", "win32") == "win64"
+    return os.environ.get("WINEPREFIX") or str(root / (".wine64" if win64 else ".wine"))
+
+
+def wine_environment(display, prefix):
     """The environment of every Wine program of a test run (as scripts/wine-env.sh sets it)."""
     env = dict(os.environ)
-    # scripts/wine-env.sh chooses the architecture, the prefix and the `wine` on PATH.
+    # scripts/wine-env.sh chooses the architecture and the `wine` on PATH.
     env.setdefault("WINEARCH", "win32")
-    env.setdefault("WINEPREFIX", str(root / (".wine64" if env["WINEARCH"] == "win64" else ".wine")))
     env.setdefault("WINEDEBUG", "-all")
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    env["WINEPREFIX"] = str(prefix)
     env["DISPLAY"] = display
     return env
 
 
-def prepare_session(root, env):
+def prepare_session(root, env, own_server):
     """Creates the Wine prefix when needed and makes sure a wineserver is running, started
-    outside any test's output pipes. A wineserver that is already running (the test command
-    keeps one) is used as it is; one started here ends by itself after the last program."""
+    outside any test's output pipes. A wineserver that is already running on a shared prefix (the
+    test command keeps one) is used as it is; one started here ends by itself after the last
+    program. A prefix of the test's own starts with a server of its own: whatever a test that
+    was killed left running there is ended first."""
+    if own_server:
+        end_wine(env)
     run(["bash", "-c", 'source "$0/scripts/wine-env.sh" && veltor_wine_prefix', str(root)],
         env, timeout=180, capture=False)
     # Exits at once with status 2 when a server of this prefix is already running.
     run(["wineserver", f"-p{SERVER_LINGER}"], env, timeout=30, check=False, capture=False)
-    run(["wine", "cmd", "/c", "exit"], env, timeout=60, check=False, capture=False)
+    run(["wine", "cmd", "/c", "exit"], env, timeout=120, check=False, capture=False)
+
+
+def end_wine(env):
+    """Ends the wineserver of env's prefix and every program it serves."""
+    run(["wineserver", "-k"], env, timeout=30, check=False, capture=False)
 
 
 def _unescape(field):
@@ -75,7 +93,7 @@ class WinProbe:
 
     # Queries that change nothing: run once more when Wine itself fails to start the probe, as
     # it now and then does on a loaded machine.
-    QUERIES = ("list", "boxes", "find", "info", "sync")
+    QUERIES = ("list", "boxes", "find", "info", "sync", "memory")
 
     def _run(self, *args):
         command = ["wine", self.exe, *map(str, args)]
@@ -102,17 +120,31 @@ class WinProbe:
         to it before has been handled and drawn; returns its frame count."""
         return int(self._run("sync", hex(hwnd), str(frames)))
 
+    def memory(self, hwnd):
+        """The working set and the peak working set of the window's process, in bytes."""
+        working_set, peak = map(int, self._run("memory", hex(hwnd)).split())
+        return working_set, peak
+
     def close(self, hwnd):
         """Posts WM_CLOSE to the window and waits until its thread takes it; returns when the
         request was posted and when it was taken, in seconds since 1970 (as time.time())."""
         posted, taken = self._run("close", hex(hwnd)).split()
         return int(posted) / 1000, int(taken) / 1000
 
-    def hold_desktop(self, timeout=60):
+    def hold_desktop(self, timeout=60, tries=HOLD_TRIES):
         """Starts a probe that keeps the session's desktop up until it is ended, and returns
         its process once the desktop is up. Wine starts its desktop process as a child of the
         first program that needs it, and that process outlives its starter's windows by about
-        two seconds: held here, it lies in no client's process group."""
+        two seconds: held here, it lies in no client's process group. A probe that Wine fails
+        to start is started again."""
+        for _ in range(tries - 1):
+            try:
+                return self._hold(timeout)
+            except RuntimeError:
+                pass
+        return self._hold(timeout)
+
+    def _hold(self, timeout):
         with tempfile.TemporaryFile() as said:
             holder = subprocess.Popen(["wine", self.exe, "hold"], env=self.env,
                                       stdin=subprocess.DEVNULL, stdout=said,

@@ -9,6 +9,8 @@
 // its process id and the X11 window Wine made for it, so a caller can tell whose window it is,
 // and a message box (dialog class #32770) also the text of its Static controls.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +206,28 @@ int Sync(HWND hwnd, unsigned long frames) {
     return 0;
 }
 
+// The working set and peak working set, in bytes, of the process that owns the window.
+int Memory(HWND hwnd) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process) {
+        std::fprintf(stderr, "winprobe: cannot open process %lu (%lu)\n", processId,
+                     GetLastError());
+        return 1;
+    }
+    PROCESS_MEMORY_COUNTERS counters = {};
+    const BOOL read = GetProcessMemoryInfo(process, &counters, sizeof counters);
+    CloseHandle(process);
+    if (!read) {
+        std::fprintf(stderr, "winprobe: no memory figures (%lu)\n", GetLastError());
+        return 1;
+    }
+    std::printf("%llu %llu\n", static_cast<unsigned long long>(counters.WorkingSetSize),
+                static_cast<unsigned long long>(counters.PeakWorkingSetSize));
+    return 0;
+}
+
 // Says "held" once the desktop is up (GetDesktopWindow starts its process if none runs yet).
 int Hold() {
     GetDesktopWindow();
@@ -217,11 +241,12 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: winprobe list | find CLASS TITLE | boxes | hold | info HWND |\n"
                  "                press-ok HWND | close HWND | post HWND MSG WPARAM LPARAM |\n"
-                 "                sync HWND [FRAMES]\n"
+                 "                sync HWND [FRAMES] | memory HWND\n"
                  "windows print as: HWND PID XWINDOW VISIBLE CLASS TITLE BOXTEXT, tab-separated;\n"
                  "close prints when it posted WM_CLOSE and when the window took it, in\n"
                  "milliseconds since 1970; sync waits until the client has drawn FRAMES (default\n"
-                 "2) more frames and prints its frame count\n");
+                 "2) more frames and prints its frame count; memory prints the working set and\n"
+                 "peak working set of the window's process in bytes\n");
     return 2;
 }
 
@@ -243,6 +268,7 @@ int main(int argc, char** argv) {
     if (command == "info" && argc == 3) return Info(hwnd);
     if (command == "press-ok" && argc == 3) return Post(hwnd, WM_COMMAND, IDOK, 0);
     if (command == "close" && argc == 3) return Close(hwnd);
+    if (command == "memory" && argc == 3) return Memory(hwnd);
     unsigned long frames = 2;
     if (command == "sync" && (argc == 3 || (argc == 4 && ParseNumber(argv[3], &frames))))
         return Sync(hwnd, frames);

@@ -114,7 +114,7 @@ void Split::OnOpen() {
 
 uint32_t Split::MoveValue() const { return bulk ? moveItem->amount : moveItem->count; }
 
-void Split::Paint() {
+void Split::ApplyAmount() {
     uint32_t typed = ReadNumber(amountInput);
     if (bundle > 1) {
         if (typed > MaxStockShown) typed %= MaxStockShown;
@@ -140,6 +140,10 @@ void Split::Paint() {
             std::min(moveItem->count ? source->amount / moveItem->count : 0, MaxMultiplier);
         multiplierInput->SetText(std::to_string(std::min(ReadNumber(multiplierInput), limit)));
     }
+}
+
+void Split::Paint() {
+    ApplyAmount();
     PaintCached([this] {
         PaintBoxBackground();
         for (const int32_t cellX : {33, width - 81}) render->DrawFrame3Edges(cellX, 52, 48, 48);
@@ -198,6 +202,7 @@ bool Split::SourceUnchanged() {
 }
 
 void Split::OnSubmit() {
+    ApplyAmount();
     if (multiplierShown) {
         multiplier = uint8_t(ReadNumber(multiplierInput));
         if (multiplier == 0) {

@@ -44,6 +44,9 @@ public:
 private:
     // The move preview's value: its amount in bulk mode, else its count.
     uint32_t MoveValue() const;
+    // Brings the slider, the previews and the fields in line with what was typed or slid since:
+    // each frame, and on "ok", so keys handled before the next frame count.
+    void ApplyAmount();
     void ShowMultiplier();
     // The held stack is still the one the window was opened for.
     bool SourceUnchanged();

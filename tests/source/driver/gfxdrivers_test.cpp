@@ -149,15 +149,49 @@ TEST_P(Drivers, OnlyFramesPresentedWhileKeepingIsOnAreReadBack) {
     EXPECT_TRUE(BlockIs(Screen(), 0, 0, WindowWidth, WindowHeight, 0));
 }
 
-// Counts the texture binds of the second of two frames drawn by `draw` (the first creates the
+// Counts the driver's calls in the second of two frames drawn by `draw` (the first creates the
 // textures).
-long TextureBindsOfADrawnFrame(const std::function<void()>& draw) {
+DriverCalls::Counts CallsOfADrawnFrame(const std::function<void()>& draw) {
     if (GfxDriver::GetDriverId() == DriverDirectX) DriverCalls::CountDirect3D9(DX9_Device());
     else DriverCalls::CountOpenGl();
     DriverFixture::DrawScreen(draw);
     DriverCalls::Take();
     DriverFixture::DrawScreen(draw);
-    return DriverCalls::Take().textureBinds;
+    return DriverCalls::Take();
+}
+
+long TextureBindsOfADrawnFrame(const std::function<void()>& draw) {
+    return CallsOfADrawnFrame(draw).textureBinds;
+}
+
+// Quads of one texture are one draw call, tinted or not, and fills between them join their run
+// without changing their colour; a clip change or another texture starts a new run.
+TEST_P(Drivers, EachRunOfQuadsIsOneDrawCall) {
+    GfxImage* a = Image(2, 2, std::vector<uint32_t>(4, 0xFFFF0000));
+    GfxImage* b = Image(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    const DriverCalls::Counts counts = CallsOfADrawnFrame([&] {
+        GfxDriver::DrawImage(0, 0, a);
+        GfxDriver::FillRect(10, 0, 4, 4, 0x80FFFFFF, 3);
+        GfxDriver::DrawImageTinted(20, 0, 0xFF808080, a);
+        GfxDriver::FillRectGradient(30, 0, 4, 4, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 3);
+        GfxDriver::DrawImageScaled(40, 0, 4, 4, a);
+        GFX_SetClip(0, 10, 100, 10);
+        GfxDriver::DrawImage(0, 10, a);
+        GfxDriver::FillRect(10, 10, 4, 4, 0xFF123456, 3);
+        GFX_ResetClip();
+        GfxDriver::FillRect(20, 10, 4, 4, 0xFF654321, 3);
+        GfxDriver::DrawImage(30, 10, b);
+    });
+    EXPECT_EQ(counts.drawCalls, 3);
+    const Pixels screen = Screen();
+    EXPECT_TRUE(BlockIs(screen, 0, 0, 2, 2, 0xFFFF0000));
+    EXPECT_TRUE(BlockIs(screen, 10, 0, 14, 4, 0xFF909090, 1));  // half white over the clear colour
+    EXPECT_TRUE(BlockIs(screen, 20, 0, 22, 2, 0xFF800000, 1));
+    EXPECT_TRUE(BlockIs(screen, 30, 0, 34, 4, 0xFF0000FF));
+    EXPECT_TRUE(BlockIs(screen, 40, 0, 44, 4, 0xFFFF0000));
+    EXPECT_TRUE(BlockIs(screen, 10, 10, 14, 14, 0xFF123456));
+    EXPECT_TRUE(BlockIs(screen, 20, 10, 24, 14, 0xFF654321));
+    EXPECT_TRUE(BlockIs(screen, 30, 10, 32, 12, 0xFF00FF00));
 }
 
 TEST_P(Drivers, TextureBindsAreAtMostTheChangesOfTexture) {

@@ -100,6 +100,19 @@ TEST_F(SplitTest, TypingZeroClosesWithoutAMove) {
     EXPECT_FALSE(Listed(split));
 }
 
+TEST_F(SplitTest, AnAmountTypedAndSubmittedBeforeTheNextFrameIsTheOneMoved) {
+    // A quick "3" and Enter are both handled before the window is painted again.
+    Split* split = Open(7);
+    split->amountInput->SetText("3");
+    split->OnSubmit();
+    EXPECT_EQ(core->moveCount, 3u);
+    ASSERT_EQ(Moves().size(), 1u);
+    Split* bulk = Open(25, true, 500);
+    bulk->amountInput->SetText("60");
+    bulk->OnSubmit();
+    EXPECT_EQ(core->moveCount, 75u);
+}
+
 TEST_F(SplitTest, ATypedAmountPastTheStackShowsTheStack) {
     Split* split = Open(40);
     Type(split, "99");
