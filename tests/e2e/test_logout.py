@@ -14,8 +14,9 @@ from harness.frontscreens import EXIT_BUTTON, FIRST_AVATAR, PING, FrontScreensCa
 ACCOUNT, PASSWORD = "player", "hunter2"
 AVATAR_ID = 1001
 # In the game the console's chat line holds the focus and its caret blinks: the comparisons leave
-# out the strip of the client area it lies in (x, y, right, bottom).
-CHAT_LINE_STRIP = (0, 570, 800, 600)
+# out the strip of the client area it lies in (x, y, right, bottom), at the chat page's bottom
+# above the tab strip along the screen's bottom edge.
+CHAT_LINE_STRIP = (0, 550, 800, 600)
 
 
 class LogoutTest(FrontScreensCase):
