@@ -38,6 +38,7 @@ Split::Split(Core* core, Item* source, uint8_t moveKind, bool bulk)
       heldX(core->useItemX),
       heldY(core->useItemY),
       heldZ(core->useItemZ),
+      heldThing(core->FindDraggedThing(heldX, heldY, heldZ)),
       sourceCount(source->count) {
     if (this->bulk) {
         // A bundle of 0 counts as 1.
@@ -157,6 +158,8 @@ void Split::Paint() {
 void Split::Draw() {
     DrawFrame();
     DrawSurface();
+    // The slider's thumb and arrows, and the steps of a held arrow.
+    slider->OnMouseMove(x, y);
     if (bulk && multiplierShown && secondFont)
         secondFont->DrawText(x + 49, y + height - 85, "Stack amount", LabelColour);
     const struct {
@@ -168,7 +171,8 @@ void Split::Draw() {
         render->DrawSkinPart(x + preview.cellX, y + 58, CellSkinX, CellSkinY, CellSize, CellSize,
                              SkinAtlas);
         preview.item->Draw(x + preview.cellX + 2, y + 60);
-        preview.item->DrawCountText(x + preview.cellX + 2, y + 60, font);
+        if (bulk) preview.item->DrawAmountText(x + preview.cellX + 2, y + 60, font);
+        else preview.item->DrawCountText(x + preview.cellX + 2, y + 60, font);
     }
     DrawButtons();
 }
@@ -198,7 +202,8 @@ void Split::OnCommand(Button* button) {
 
 bool Split::SourceUnchanged() {
     return core->useItemX == heldX && core->useItemY == heldY && core->useItemZ == heldZ &&
-           core->FindDraggedThing(heldX, heldY, heldZ) == source && source->count == sourceCount;
+           heldThing && core->FindDraggedThing(heldX, heldY, heldZ) == heldThing &&
+           source->count == sourceCount;
 }
 
 void Split::OnSubmit() {

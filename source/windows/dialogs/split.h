@@ -6,6 +6,7 @@
 class Input;
 class Item;
 class Scroll;
+class Thing;
 
 // Asks how many items of a stack a move takes: what stays and what moves side by side, a slider
 // and a number field. In bulk mode (items picked from a shop) the amount moves in bundles of the
@@ -51,8 +52,11 @@ private:
     // The held stack is still the one the window was opened for.
     bool SourceUnchanged();
 
-    // Where the stack was held and its count then, to find it again on "ok".
+    // Where the stack was held, what was found there and the stack's count then, to find it
+    // again on "ok". A sale's amount is chosen on a scratch record of the shop's offer: what is
+    // held there is the offer, not the record.
     uint16_t heldX, heldY;
     uint8_t heldZ;
+    const Thing* heldThing;
     uint32_t sourceCount;
 };

@@ -15,6 +15,7 @@
 #include "windows/dialogs/split.h"
 #include "windows/game/channel.h"
 #include "windows/toolkit/button.h"
+#include "windows/toolkit/input.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -172,6 +173,26 @@ TEST_F(ShopTest, AnOfferOfOneAsksAtOnceAndYesSellsIt) {
     EXPECT_TRUE(Sent().empty());
     Press(question, ButtonId::Yes);
     EXPECT_EQ(Sent(), (Requests{{219, Key, 0, 0, 1}, {221}}));
+}
+
+TEST_F(ShopTest, AnOfferOfFiveAsksHowManyAndThenAsksToSellThose) {
+    Shop* shop = Open(SomeGoods(2), {Offer(Key, 5, 20, "Key")});
+    ASSERT_NE(shop, nullptr);
+    Sent();
+    DragTo(shop, CellX(*shop, 0), OfferY(*shop, 0), shop, CellX(*shop, 0), GoodsY(*shop, 0));
+    auto* split = Find<Split>(WindowType::Split);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->name, "Select items");
+    EXPECT_EQ(split->amountInput->text, "5");
+    split->amountInput->SetText("3");
+    split->OnSubmit();
+    EXPECT_EQ(Find<Split>(WindowType::Split), nullptr);
+    Sure* question = Question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text, SaleQuestion(3, 60));
+    EXPECT_TRUE(Sent().empty());
+    Press(question, ButtonId::Yes);
+    EXPECT_EQ(Sent(), (Requests{{219, Key, 0, 0, 3}, {221}}));
 }
 
 TEST_F(ShopTest, AQuestionWhoseEntryChangedSellsNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "item.h"
 #include "itemplace.h"
 #include "screen.h"
-#include "support/gamemessages.h"
+#include "support/drawntext.h"
+#include "support/recordingdriver.h"
+#include "support/storemessages.h"
+#include "support/testcore.h"
 #include "windows/game/equipment.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
@@ -24,10 +28,10 @@ namespace {
 constexpr uint32_t Coins = 130;
 constexpr uint8_t HeldSlot = 3, DropSlot = 4;
 
-class SplitTest : public GameMessages {
+class SplitTest : public StoreWindows {
 protected:
     void SetUp() override {
-        GameMessages::SetUp();
+        StoreWindows::SetUp();
         core->screen = new Screen(core.get(), 800, 600, 32, 0);
         equipment = new Equipment(core.get());
         core->AddWindow(equipment);
@@ -134,6 +138,26 @@ TEST_F(SplitTest, BulkAmountsGoInWholeBundles) {
     Type(split, "60");  // three bundles
     EXPECT_EQ(split->amountInput->text, "75");
     EXPECT_EQ(split->stayItem->amount, 20 * 25 - 75);
+}
+
+TEST_F(SplitTest, TheSliderIsDrawnWithTheWindowAndBulkCellsTellAmounts) {
+    Split* split = Open(40);
+    const std::vector<std::string> frame = DrawnCalls(split, false);
+    RecordingDriver::Install();
+    split->slider->OnMouseMove(split->x, split->y);
+    const std::vector<std::string> slider = RecordingDriver::Take();
+    UseNullDriver();
+    ASSERT_FALSE(slider.empty());
+    EXPECT_NE(std::search(frame.begin(), frame.end(), slider.begin(), slider.end()), frame.end());
+
+    // Bulk cells show what stays and what moves in items, not the bundle size.
+    Split* bulk = Open(25, true, 500);
+    Type(bulk, "60");  // three bundles move
+    std::vector<std::string> texts;
+    for (const DrawnText& text : DrawnTexts(DrawnCalls(bulk, false))) texts.push_back(text.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "425"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "75"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "25"), texts.end());
 }
 
 TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
