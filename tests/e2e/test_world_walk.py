@@ -22,7 +22,7 @@ NOTICE_GREY, NOTICE_BRIGHTNESS = (224, 224, 224), 300
 # The server refuses every step.
 REFUSE_STEPS = {(2, 32): [Frame(wm.walk_refused())], (2, 33): [Frame(wm.walk_refused())]}
 # The walk marker, the sample's yellow cross: drawn on its tile when this many pixels have its
-# hue there, gone when none have. It plays for 1.6 s of the client's time.
+# hue there, gone when none have. It plays for 2.4 s of the client's time.
 MARKER_RGB = tuple((sprites.WALK_MARK_COLOUR >> shift) & 0xFF for shift in (16, 8, 0))
 MARKER_INK = 20
 MARKER_WAIT = 30

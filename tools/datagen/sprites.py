@@ -440,10 +440,10 @@ def marker(shape_id, colour):
     return simple(shape_id, sprite(c))
 
 
-# The walk destination's cross: an animation of 1.6 s, shrinking towards its middle, played once
+# The walk destination's cross: an animation of 2.4 s, shrinking towards its middle, played once
 # where the player clicked to walk.
 WALK_MARK_COLOUR = rgb(250, 220, 80)
-WALK_MARK_REACHES, WALK_MARK_FRAME_MS = (8, 8, 8, 7, 7, 6, 6, 5), 200
+WALK_MARK_REACHES, WALK_MARK_FRAME_MS = (8, 8, 8, 7, 7, 6, 6, 5), 300
 
 
 def walk_mark(colour):
