@@ -446,13 +446,13 @@ WALK_MARK_COLOUR = rgb(250, 220, 80)
 WALK_MARK_REACHES, WALK_MARK_FRAME_MS = (8, 8, 8, 7, 7, 6, 6, 5), 300
 
 
-def walk_mark(colour):
+def walk_mark():
     frames = []
     for reach in WALK_MARK_REACHES:
         c = Canvas(32, 32)
         for d in range(-1, 2):
-            c.line(16 - reach + d, 16 - reach, 16 + reach + d, 16 + reach, colour)
-            c.line(16 + reach + d, 16 - reach, 16 - reach + d, 16 + reach, colour)
+            c.line(16 - reach + d, 16 - reach, 16 + reach + d, 16 + reach, WALK_MARK_COLOUR)
+            c.line(16 + reach + d, 16 - reach, 16 - reach + d, 16 + reach, WALK_MARK_COLOUR)
         frames.append((WALK_MARK_FRAME_MS, sprite(c)))
     return Shape(WALK_MARK, [Range(255, [(TAG_IDLE, animation(Layer(frames)))])])
 
@@ -499,7 +499,7 @@ def game_art():
     shapes += [sparkle(), puff(),
                marker(TARGET_RING, rgb(230, 50, 50)), marker(HOVER_MARK, rgb(230, 230, 230)),
                marker(USE_MARK, rgb(90, 200, 250)), grid(FRAME_GRID, frame_picture()),
-               walk_mark(WALK_MARK_COLOUR), grid(FOG_GRID, fog_picture())]
+               walk_mark(), grid(FOG_GRID, fog_picture())]
     return shapes
 
 
