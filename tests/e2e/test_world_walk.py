@@ -1,16 +1,16 @@
 """A player logs in through the login window, enters the fake server's sample world and walks in
 it, with OpenGL and with Direct3D 9: one tile east with the Right arrow key, round a tree to a
-clicked tile, and a step the server refuses."""
+clicked tile, a step the server refuses, and the marker a click leaves on its tile for a while."""
 import unittest
 
-from datagen import shapeflags
+from datagen import shapeflags, sprites
 from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.requests import sample_shape_flags
 from fakeserver.server import Frame
-from harness.waits import wait_client_time
-from worldscreen import (DRIVERS, FIELD, STEP_TIME, WorldScreenTestCase, hue, ink_width,
-                         mean_difference, near, part, server_ops, text_width, tile_box,
+from harness.waits import wait_client_time, wait_picture
+from worldscreen import (DRIVERS, FIELD, STEP_TIME, WorldScreenTestCase, count_near, hue,
+                         ink_width, mean_difference, near, part, server_ops, text_width, tile_box,
                          tile_centre, walks)
 
 EAST, NORTH_EAST, SOUTH_EAST = 2, 1, 3
@@ -19,6 +19,13 @@ BEFORE_A_TREE = (21, 23, sampleworld.GROUND_FLOOR)
 # The notice of a refused step: a line of light grey text at the bottom of the field.
 NOTICE = (FIELD[2] // 2 - 100, FIELD[3] - 20, FIELD[2] // 2 + 100, FIELD[3])
 NOTICE_GREY, NOTICE_BRIGHTNESS = (224, 224, 224), 300
+# The server refuses every step.
+REFUSE_STEPS = {(2, 32): [Frame(wm.walk_refused())], (2, 33): [Frame(wm.walk_refused())]}
+# The walk marker, the sample's yellow cross: drawn on its tile when this many pixels have its
+# hue there, gone when none have. It plays for 2.4 s of the client's time.
+MARKER_RGB = tuple((sprites.WALK_MARK_COLOUR >> shift) & 0xFF for shift in (16, 8, 0))
+MARKER_INK = 20
+MARKER_WAIT = 30
 
 
 def picture_moved(before, after, columns):
@@ -75,9 +82,9 @@ class WorldWalkTest(WorldScreenTestCase):
                 self.assertEqual(self.position(server), (x + 3, y, z))
 
     def test_a_refused_step_says_so_and_leaves_the_player_on_its_tile(self):
-        refuse = {(2, 32): [Frame(wm.walk_refused())], (2, 33): [Frame(wm.walk_refused())]}
         for driver in DRIVERS:
-            with self.subTest(driver=driver), self.playing(driver, on=refuse) as (server, client):
+            with self.subTest(driver=driver), \
+                    self.playing(driver, on=REFUSE_STEPS) as (server, client):
                 before = self.field_picture(client)
                 client.key("Right")
                 self.wait(server, lambda t: [wm.WALK_REFUSED] in server_ops(t), "the refusal")
@@ -93,6 +100,28 @@ class WorldWalkTest(WorldScreenTestCase):
                 # Elsewhere the picture is the one before the step.
                 above = slice(0, NOTICE[1])
                 self.assertLess(mean_difference(before[above], after[above]), 2)
+
+    def test_a_click_marks_its_tile_until_the_marker_has_played(self):
+        # The player stays where it is (its steps are refused), so the marked tile stays put.
+        goal = tile_box(3, 0)
+
+        def marker_ink(picture):
+            return count_near(part(picture, goal), MARKER_RGB)
+        for driver in DRIVERS:
+            with self.subTest(driver=driver), \
+                    self.playing(driver, BEFORE_A_TREE, on=REFUSE_STEPS) as (server, client):
+                self.assertEqual(marker_ink(self.field_picture(client)), 0)
+                client.click(*tile_centre(3, 0))
+                wait_picture(lambda: self.field_picture(client),
+                             lambda picture: marker_ink(picture) >= MARKER_INK, MARKER_WAIT,
+                             "the walk marker on the clicked tile")
+                client.session.screenshot(
+                    client.log_path.with_name("walk-marker-%s.png" % DRIVERS[driver]))
+                self.wait(server, lambda t: [wm.WALK_REFUSED] in server_ops(t), "the refusal")
+                self.assertEqual(self.position(server), BEFORE_A_TREE)
+                wait_picture(lambda: self.field_picture(client),
+                             lambda picture: marker_ink(picture) == 0, MARKER_WAIT,
+                             "the walk marker gone")
 
 
 if __name__ == "__main__":

@@ -661,6 +661,43 @@ TEST_F(ProtocolTest, FatalServerTextEndsTheProgramAfterTheDispatch) {
     }
 }
 
+// An account request (here a new account) is answered with a server text; the attempt's
+// progress box stays under the answer until the connection ends, which the server does next.
+TEST_F(ProtocolTest, AnAccountRequestsAnswerShowsAndTheServersCloseEndsTheAttempt) {
+    core->connectKind = 2;
+    core->loginName = "newcomer";
+    core->loginExtra = "newcomer@example.org";
+    core->Connect(0);
+    NextClientFrame(1);  // the client's greeting
+    Deliver(ServerFrame(FromHex("01 04030201")));
+    const ClientFrame request = NextClientFrame(1);
+    ASSERT_FALSE(request.payload.empty());
+    EXPECT_EQ(request.payload[0], 3);
+
+    const std::string answer = "Request received.";
+    Deliver(
+        ServerFrame(Concat({{3, uint8_t(answer.size()), 0}, Bytes(answer.begin(), answer.end())})));
+    ASSERT_TRUE(PumpUntil([&] { return core->FindWindow(WindowType::Message) != nullptr; }));
+    auto connecting = [&] {
+        for (Window* window : core->windows) {
+            auto* status = dynamic_cast<Status*>(window);
+            if (status && status->kind == Status::Connecting) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(connecting());
+    EXPECT_NE(core->connection1, nullptr);
+
+    server.Close();
+    EXPECT_EQ(DisconnectText(),
+              std::string("Server disconnected. Please try again later.") + SupportLine);
+    EXPECT_FALSE(connecting());
+    auto* shown = static_cast<Message*>(core->FindWindow(WindowType::Message));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name, "Veltor");
+    EXPECT_EQ(shown->text, answer);
+}
+
 TEST_F(ProtocolTest, StartAndCancel) {
     core->Connect(0);
     Protocol* connection = core->connection1;

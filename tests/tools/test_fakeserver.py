@@ -201,6 +201,22 @@ class LiveServerTest(unittest.TestCase):
             self.assertEqual(server.transcript.of('client_frame')[-1]['request'],
                              {'op': 6, 'choice': 2, 'name': 'Bo'})
 
+    def test_account_requests_are_answered_and_the_connection_closed(self):
+        requests = {'new account': b'\x03' + Writer().string8('bo').string8('bo@mail').bytes(),
+                    'lost account': b'\x04' + Writer().string8('bo@mail').bytes()}
+        for name, request in requests.items():
+            with self.subTest(name), FakeServer(Scenario()) as server:
+                client = self.connect(server)
+                client.send(struct.pack('<BII', 1, 14, 1234))
+                client.frame()
+                client.counter += 1
+                client.send(request)
+                r = Reader(client.frame())
+                self.assertEqual((r.u8(), r.bytes16()), (3, b'Request received.'))
+                self.assertIsNone(client.frame())
+                self.assertTrue(server.wait_for(lambda t: t.of('closed')))
+                self.assertEqual(server.transcript.of('closed')[0]['by'], 'server')
+
     def test_refusals(self):
         for answer, opcode in [('ip_blocked', 4), ('timeout', 5), ('invalid', 6), ('too_old', 250),
                                ('unknown', 77)]:

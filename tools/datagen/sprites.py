@@ -433,16 +433,28 @@ def puff():
     return Shape(PUFF, [Range(255, [(TAG_IDLE, animation(Layer(frames)))])])
 
 
-def marker(shape_id, colour, cross=False):
+def marker(shape_id, colour):
     c = Canvas(32, 32)
-    if cross:
-        for d in range(-1, 2):
-            c.line(8 + d, 8, 24 + d, 24, colour)
-            c.line(24 + d, 8, 8 + d, 24, colour)
-    else:
-        c.ellipse(16, 16, 15, 15, 0, colour)
-        c.ellipse(16, 16, 14, 14, 0, shade(colour, 0.7))
+    c.ellipse(16, 16, 15, 15, 0, colour)
+    c.ellipse(16, 16, 14, 14, 0, shade(colour, 0.7))
     return simple(shape_id, sprite(c))
+
+
+# The walk destination's cross: an animation of 2.4 s, shrinking towards its middle, played once
+# where the player clicked to walk.
+WALK_MARK_COLOUR = rgb(250, 220, 80)
+WALK_MARK_REACHES, WALK_MARK_FRAME_MS = (8, 8, 8, 7, 7, 6, 6, 5), 300
+
+
+def walk_mark():
+    frames = []
+    for reach in WALK_MARK_REACHES:
+        c = Canvas(32, 32)
+        for d in range(-1, 2):
+            c.line(16 - reach + d, 16 - reach, 16 + reach + d, 16 + reach, WALK_MARK_COLOUR)
+            c.line(16 + reach + d, 16 - reach, 16 - reach + d, 16 + reach, WALK_MARK_COLOUR)
+        frames.append((WALK_MARK_FRAME_MS, sprite(c)))
+    return Shape(WALK_MARK, [Range(255, [(TAG_IDLE, animation(Layer(frames)))])])
 
 
 def grid(shape_id, picture):
@@ -487,7 +499,7 @@ def game_art():
     shapes += [sparkle(), puff(),
                marker(TARGET_RING, rgb(230, 50, 50)), marker(HOVER_MARK, rgb(230, 230, 230)),
                marker(USE_MARK, rgb(90, 200, 250)), grid(FRAME_GRID, frame_picture()),
-               marker(WALK_MARK, rgb(250, 220, 80), cross=True), grid(FOG_GRID, fog_picture())]
+               walk_mark(), grid(FOG_GRID, fog_picture())]
     return shapes
 
 

@@ -124,7 +124,8 @@ class Scenario:
         if state == 0 and op in (2, steam.STEAM_LOGIN, steam.STEAM_LINK):
             return self.answer_login(request)
         if state == 0 and op in (3, 4, 5):
-            return [Frame(messages.login_text('Request received.'))]
+            # An account request is answered once; the connection has nothing more to carry.
+            return [Frame(messages.login_text('Request received.')), Close()]
         if state == 1 and op == 6:
             # The new avatar looks like the first one (its shape decides the outfit field).
             look = self.avatars[0] if self.avatars else Avatar(0, '')

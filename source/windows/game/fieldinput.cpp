@@ -305,7 +305,8 @@ bool Field::WalkTowards(int32_t mx, int32_t my, Creature* player) {
 }
 
 // The marker lies on the destination; a destination on another floor is marked where it is seen
-// from the lower of the two floors.
+// from the lower of the two floors. It is an effect: it plays its animation once, and the tile
+// drops it when that has run out.
 void Field::PlaceWalkMarker(const Tile* destination, const Creature* player) {
     const Item* marker = core->interfaceItems.single[3];
     if (!marker) return;
@@ -315,7 +316,7 @@ void Field::PlaceWalkMarker(const Tile* destination, const Creature* player) {
                                         uint8_t(std::min(playerFloor, goalFloor)));
     if (tile)
         tile->AppendThing(
-            new Item(core, marker->shapeId, 0, tile->x, tile->y, tile->z, 1, ItemIdle));
+            new Item(core, marker->shapeId, 0, tile->x, tile->y, tile->z, 1, ItemEffect));
 }
 
 // --- Right click -------------------------------------------------------------------------------

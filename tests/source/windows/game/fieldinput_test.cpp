@@ -6,9 +6,11 @@
 #include "core.h"
 #include "creature.h"
 #include "item.h"
+#include "layer.h"
 #include "mouse.h"
 #include "protocol.h"
 #include "screen.h"
+#include "shape.h"
 #include "spell.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
@@ -29,7 +31,7 @@ using Requests = std::vector<Bytes>;
 using Texts = std::vector<std::string>;
 
 // Shape ids of the sample data (tools/datagen/sprites.py).
-constexpr uint32_t Sword = 141, Backpack = 140, Key = 143, WalkMark = 405;
+constexpr uint32_t Sword = 141, Backpack = 140, Key = 143, Stairs = 154, WalkMark = 405;
 constexpr uint8_t East = 2, NorthEast = 1, SouthEast = 3;
 constexpr uint8_t PingOpcode = 240;
 
@@ -285,6 +287,88 @@ TEST_F(FieldInput, AClickWalksRoundAWallAndMarksTheGoal) {
     // The walk starts with the first step of the route.
     ASSERT_TRUE(player->AutoWalk());
     EXPECT_EQ(NewRequests(), (Requests{{32, East}}));
+}
+
+// The walk markers on the tiles of the view, as "x,y,z".
+std::vector<std::string> WalkMarkers(const World& world) {
+    std::vector<std::string> found;
+    for (const Layer* layer : world.layers)
+        for (int32_t x = 90; x <= 110; ++x)
+            for (int32_t y = 90; y <= 110; ++y)
+                if (const Tile* tile = layer->GetTile(uint16_t(x), uint16_t(y)))
+                    for (const Thing* thing : tile->things)
+                        if (static_cast<const Item*>(thing)->shapeId == WalkMark)
+                            found.push_back(std::to_string(x) + "," + std::to_string(y) + "," +
+                                            std::to_string(layer->z));
+    return found;
+}
+
+struct MarkerFloorCase {
+    const char* name;
+    Position goal;       // the held tile; nothing lies under the point on the player's floor
+    bool bareTileUnder;  // the player's floor has a tile without things there
+    Position stairs;
+    std::vector<std::string> markers;
+};
+
+class WalkMarkerFloors : public FieldInput,
+                         public ::testing::WithParamInterface<MarkerFloorCase> {};
+
+// A walk to the held tile on the floor above or below marks the tile where the way there is
+// seen from the lower of the two floors; that tile missing, nothing is marked.
+TEST_P(WalkMarkerFloors, MarkTheTileTheWalkIsSeenFrom) {
+    const MarkerFloorCase& c = GetParam();
+    core->interfaceItems.single[3] = new Item(core.get(), WalkMark, 0, 0, 0, 0, 1, ItemIdle);
+    world->GetLayer(7)->DeleteTile(103, 100);
+    if (c.bareTileUnder) world->CreateTile({103, 100, 7});
+    Floor(c.goal.x, c.goal.y, c.goal.z);
+    Tile* stairs = world->GetTileXY(c.stairs.x, c.stairs.y, c.stairs.z);
+    Stack(stairs ? stairs : Floor(c.stairs.x, c.stairs.y, c.stairs.z), Stairs);
+    core->useItemX = c.goal.x;
+    core->useItemY = c.goal.y;
+    core->useItemZ = c.goal.z;
+    core->inputModes[InputDragArmed] = 1;
+    field->OnMouseUp(X(3), Y(0));
+    EXPECT_TRUE(player->followingPath);
+    EXPECT_EQ(player->goalPosition, c.goal);
+    EXPECT_EQ(WalkMarkers(*world), c.markers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldInput, WalkMarkerFloors,
+    ::testing::Values(
+        MarkerFloorCase{"FloorBelow", {103, 100, 6}, false, {104, 101, 6}, {"104,101,6"}},
+        MarkerFloorCase{"FloorAbove", {103, 100, 8}, true, {102, 99, 7}, {"103,100,7"}},
+        MarkerFloorCase{"FloorAboveOverNoTile", {103, 100, 8}, false, {102, 99, 7}, {}}),
+    [](const ::testing::TestParamInfo<MarkerFloorCase>& info) { return info.param.name; });
+
+// The marker plays its animation once from the click; the first drawing of its tile after
+// that takes it away, and nothing else does.
+TEST_F(FieldInput, TheWalkMarkerGoesWhenItsAnimationHasRunOut) {
+    core->interfaceItems.single[3] = new Item(core.get(), WalkMark, 0, 0, 0, 0, 1, ItemIdle);
+    Click(3, 0);
+    ASSERT_EQ(WalkMarkers(*world), std::vector<std::string>{"103,100,7"});
+    Tile* goal = world->GetTileXY(103, 100, 7);
+    const auto* marker = static_cast<const Item*>(goal->things.back());
+    EXPECT_EQ(marker->effect, 1);
+    ASSERT_FALSE(marker->parts.empty());
+    const uint64_t life = marker->parts[0]->layer->totalDuration;
+    ASSERT_GT(life, 0u);
+
+    CreatureWorld::At(life - 1);
+    goal->Draw(0, 0);
+    EXPECT_EQ(WalkMarkers(*world), std::vector<std::string>{"103,100,7"});
+    // A second click marks its own goal; the first marker keeps its own time.
+    Click(0, 3);
+    EXPECT_EQ(WalkMarkers(*world), (std::vector<std::string>{"100,103,7", "103,100,7"}));
+    CreatureWorld::At(life);
+    goal->Draw(0, 0);
+    EXPECT_EQ(WalkMarkers(*world), std::vector<std::string>{"100,103,7"});
+    // A tile left undrawn past its marker's life drops the marker at its next drawing.
+    CreatureWorld::At(10 * life);
+    Tile* second = world->GetTileXY(100, 103, 7);
+    second->Draw(0, 0);
+    EXPECT_TRUE(WalkMarkers(*world).empty());
 }
 
 TEST_F(FieldInput, AClickOnACreatureApproachesItAndASecondStops) {
