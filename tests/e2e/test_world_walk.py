@@ -26,6 +26,7 @@ REFUSE_STEPS = {(2, 32): [Frame(wm.walk_refused())], (2, 33): [Frame(wm.walk_ref
 MARKER_RGB = tuple((sprites.WALK_MARK_COLOUR >> shift) & 0xFF for shift in (16, 8, 0))
 MARKER_INK = 20
 MARKER_WAIT = 30
+NOTICE_WAIT = 10
 
 
 def picture_moved(before, after, columns):
@@ -89,14 +90,18 @@ class WorldWalkTest(WorldScreenTestCase):
                 client.key("Right")
                 self.wait(server, lambda t: [wm.WALK_REFUSED] in server_ops(t), "the refusal")
                 wait_client_time(STEP_TIME)
-                after = self.field_picture(client)
+
+                def notice_of(picture):
+                    return (near(part(picture, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS)
+                            & ~near(part(before, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS))
+                # On a loaded machine the notice may come a few frames after the step's time.
+                after = wait_picture(lambda: self.field_picture(client),
+                                     lambda picture: notice_of(picture).sum() > 100, NOTICE_WAIT,
+                                     "a notice")
                 self.assertEqual(walks(server.transcript), [EAST])
                 self.assertEqual(self.position(server), sampleworld.START)
-                notice = (near(part(after, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS)
-                          & ~near(part(before, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS))
-                self.assertGreater(notice.sum(), 100, "a notice")
-                self.assertAlmostEqual(ink_width(notice), text_width("You cannot walk there."),
-                                       delta=4)
+                self.assertAlmostEqual(ink_width(notice_of(after)),
+                                       text_width("You cannot walk there."), delta=4)
                 # Elsewhere the picture is the one before the step.
                 above = slice(0, NOTICE[1])
                 self.assertLess(mean_difference(before[above], after[above]), 2)
