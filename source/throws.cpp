@@ -44,9 +44,10 @@ bool Throw::Advance() {
 void Throw::Step(Position player, uint8_t, uint8_t drawnZ) {
     const World* world = owner->world;
     if (from.z != drawnZ || !world) return;
-    // A floor above the missile's that closes the view over either end hides it.
-    if (world->occlusion[SlotIndex(from.x, from.y)] > from.z ||
-        world->occlusion[SlotIndex(to.x, to.y)] > from.z)
+    // Shown only where its floor is drawn at both ends: a floor the view is cut at (a roof over
+    // the player) hides it, while a bridge or an upper storey merely draws over it.
+    if (!(from.z < world->cover[SlotIndex(from.x, from.y)]) ||
+        !(from.z < world->cover[SlotIndex(to.x, to.y)]))
         return;
     done = Advance() ? 1 : 0;
     const int32_t x = int32_t(offsetX) + (from.x - player.x) * TilePixels + PlayerImageX;
