@@ -72,7 +72,7 @@ void Throws::Add(Position from, uint8_t fromZ, Position to, uint8_t toZ, int32_t
         delete item;
         return;
     }
-    effects.push_back(new Throw(owner, from, to, reach, item));
+    Append(new Throw(owner, from, to, reach, item), Limit);
 }
 
 void Throws::Update(Position player, uint8_t playerZ, uint8_t drawnZ) {
@@ -82,10 +82,4 @@ void Throws::Update(Position player, uint8_t playerZ, uint8_t drawnZ) {
         missile->Step(player, playerZ, drawnZ);
         if (missile->done) Remove(effect);
     }
-}
-
-void Throws::Retire() {
-    const std::vector<FieldEffect*> flying = effects;
-    for (FieldEffect* effect : flying)
-        if (static_cast<Throw*>(effect)->Advance()) Remove(effect);
 }

@@ -174,7 +174,6 @@ void World::Draw() {
         if (layer->z == centre.z) DrawMarkers();
         if (throws) throws->Update(centre, centre.z, uint8_t(layer->z));
     }
-    if (throws) throws->Retire();
     if (owner->options.layers && !showAll && !viewJumped) DrawFades(centre);
     DrawRainAndSnow(centre);
     if (weather) weather->DrawLayer();

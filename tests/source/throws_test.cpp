@@ -149,21 +149,32 @@ TEST_F(ThrowsTest, NothingFliesFromATileToItself) {
     EXPECT_EQ(world->throws->effects.size(), 1u);
 }
 
-TEST_F(ThrowsTest, MissilesNotDrawnAreRetiredOnceTheirFlightIsOver) {
+// A missile not drawn (on a floor not drawn, or hidden) waits however long; when it shows again
+// it is where its time puts it, or it ends at once.
+TEST_F(ThrowsTest, MissilesNotDrawnWaitUntilTheyShowAgain) {
     Shoot(2, 0, 100, 6);  // on the floor below
     Shoot(2, 0);          // its target under a floor the view is cut at
     world->cover[SlotIndex(Here.x + 2, Here.y)] = Here.z;
-    for (uint64_t ms : {0, 200, 319}) {
+    for (uint64_t ms : {0, 200, 5000}) {
         EXPECT_TRUE(FrameAt(ms).empty()) << ms;
-        world->throws->Retire();
         EXPECT_EQ(world->throws->effects.size(), 2u) << ms;
     }
-    // Drawing floor 6 steps the missile flying there, hidden or not.
+    // Its time is long up: drawn once on its target, and gone.
+    EXPECT_EQ(FrameAt(5000, 6).size(), 1u);
+    ASSERT_EQ(world->throws->effects.size(), 1u);
+    EXPECT_EQ(Missile()->from.z, Here.z);
     world->cover[SlotIndex(Here.x + 2, Here.y)] = 255;
-    EXPECT_EQ(FrameAt(200, 6).size(), 1u);
-    FrameAt(320, 5);
-    world->throws->Retire();
+    EXPECT_EQ(FrameAt(5000).size(), 1u);
     EXPECT_TRUE(world->throws->effects.empty());
+}
+
+TEST_F(ThrowsTest, TheOldestMissileMakesRoomForANewOneWhenTheListIsFull) {
+    for (size_t i = 0; i < Throws::Limit; ++i) Shoot(1, 0, 100, 6);
+    const FieldEffect* second = world->throws->effects[1];
+    Shoot(3, 0);
+    ASSERT_EQ(world->throws->effects.size(), Throws::Limit);
+    EXPECT_EQ(world->throws->effects.front(), second);
+    EXPECT_EQ(Missile(Throws::Limit - 1)->to, At(3, 0));
 }
 
 // The world's own view pass: a bridge over the way only draws over the missile, while the roof
