@@ -94,7 +94,9 @@ void World::UpdateCreatures() {
     owner->hoverTile = nullptr;
     const Mouse* mouse = owner->screen ? owner->screen->mouse : nullptr;
     Window* field = owner->fieldWindow;
-    if (!player || !mouse || !field || !field->HitTest(mouse->x, mouse->y)) return;
+    if (!player || owner->hoverPickingOff[0] || owner->hoverPickingOff[1] || !mouse || !field ||
+        !field->HitTest(mouse->x, mouse->y))
+        return;
 
     Creature* creature = PickCreature(mouse->x, mouse->y, true);
     const bool aiming =
@@ -208,9 +210,10 @@ void World::DrawFades(const Position& player) {
         if (t >= FadeSteps) {
             fadeIn.active = 0;
             if (!lost) GfxDriver::DrawTarget(x, y, fadeInTarget);
-            // The revealed cells are the layers' own again.
+            // The revealed cells are the layers' own again: their cover classes are worked out
+            // anew, with no rebuild that could start another fade.
             revealedFlag = 0;
-            RebuildView(uint8_t(ceiling - 1));
+            ComputeOcclusion();
         } else if (!lost) {
             GfxDriver::DrawTargetTinted(x, y, uint32_t(FadeAlpha(Ease(t))) << 24 | 0xFFFFFF,
                                         fadeInTarget);
