@@ -172,6 +172,9 @@ public:
     void UpdateCreatures();
     // The camera back on the player, as when a world or a new view starts.
     void ResetView();
+    // The camera jumps onto the player's new place, keeping its base offset and pace: a new
+    // area from the server.
+    void JumpCamera();
     // The `elastic` camera: follows the player's walk offset, faster the further it lags.
     void UpdateCamera();
     // Draws the visible floors, markers, missiles, fades, rain and snow and the weather layer

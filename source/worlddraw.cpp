@@ -120,6 +120,14 @@ void World::ResetView() {
     cameraUpdatedAt = owner->frameTimeMs;
 }
 
+void World::JumpCamera() {
+    cameraX = baseOffsetX;
+    cameraY = baseOffsetY;
+    scrollX = scrollY = 0;
+    // A millisecond ago, so that the next step's rate is never a division by no time.
+    cameraUpdatedAt = owner->frameTimeMs - 1;
+}
+
 void World::UpdateCamera() {
     const Creature* player = owner->player;
     if (!owner->options.elastic || !player) return;
