@@ -14,11 +14,7 @@ void EffectList::Clear() {
 }
 
 void EffectList::Append(FieldEffect* effect, size_t limit) {
-    if (limit == 0) {
-        delete effect;
-        return;
-    }
-    while (effects.size() >= limit) Remove(effects.front());
+    while (!effects.empty() && effects.size() >= limit) Remove(effects.front());
     effects.push_back(effect);
 }
 
