@@ -412,6 +412,8 @@ public:
     uint8_t barSlot{};
 
     // Pointer state the game field keeps for the world model.
+    // Either byte set switches the world's hover picking off.
+    uint8_t hoverPickingOff[2]{};
     Creature* hoverCreature{};
     ItemPart* hoverPart{};
     Tile* hoverTile{};

@@ -198,6 +198,7 @@ public:
     uint8_t notPushable = 0;    // a drag from its tile never pushes it
     uint8_t privileged = 0;
     uint8_t banned = 0;
+    uint8_t dead = 0;         // the own creature after the death notice
     uint8_t sitReady = 1;     // the self menu may offer sitting down
     uint8_t flagged = 0;      // belongs to the world's flagged list
     uint64_t selectedAt = 0;  // when Core::SelectTarget chose it

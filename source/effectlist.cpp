@@ -13,6 +13,11 @@ void EffectList::Clear() {
     effects.clear();
 }
 
+void EffectList::Append(FieldEffect* effect, size_t limit) {
+    while (!effects.empty() && effects.size() >= limit) Remove(effects.front());
+    effects.push_back(effect);
+}
+
 void EffectList::Remove(FieldEffect* effect) {
     auto at = std::find(effects.begin(), effects.end(), effect);
     if (at == effects.end()) return;

@@ -1,5 +1,6 @@
 #pragma once
 // Speech texts, floating numbers and projectiles: lists of owned effect objects.
+#include <cstddef>
 #include <vector>
 
 class Core;
@@ -22,6 +23,10 @@ public:
     void Clear();
     // Takes one effect off the list and deletes it.
     void Remove(FieldEffect* effect);
+    // Appends an effect. A list that already holds `limit` effects first deletes its oldest: the
+    // effects that wait unseen (hidden, or on another floor than the player's) must not pile up
+    // without end while a server keeps sending them.
+    void Append(FieldEffect* effect, size_t limit);
 
     Core* owner;
     std::vector<FieldEffect*> effects;  // owned

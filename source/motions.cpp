@@ -71,9 +71,10 @@ void Motion::Init() {
 
 void Motion::Draw(int32_t playerX, int32_t playerY, uint8_t playerZ, int32_t fieldX, int32_t fieldY,
                   int32_t fieldW, int32_t) {
+    if (z != playerZ) return;
     const int32_t k = int32_t(std::min<uint64_t>((owner->frameTimeMs - created) / StepMs, Steps));
     if (k >= Steps) done = 1;
-    if (z != playerZ || !font) return;
+    if (!font) return;
     const Options& options = owner->options;
     const float columns = options.elastic ? ElasticViewColumns : ViewColumns;
     const float s = (float(fieldW) + (options.pixel ? PixelWidthMargin : WidthMargin)) / columns;
@@ -91,7 +92,7 @@ void Motion::Draw(int32_t playerX, int32_t playerY, uint8_t playerZ, int32_t fie
 }
 
 void Motions::Add(Creature* creature, uint8_t kind, int32_t value) {
-    effects.push_back(new Motion(owner, *creature, kind, value));
+    Append(new Motion(owner, *creature, kind, value), Limit);
 }
 
 void Motions::Update(int32_t fieldX, int32_t fieldY, int32_t fieldW, int32_t fieldH) {

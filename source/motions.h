@@ -1,6 +1,7 @@
 #pragma once
 // Floating numbers: damage, healing and experience rising from a creature's tile, drifting
 // sideways and fading out within 1280 ms.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,7 @@ public:
     Motion(Core* owner, const Creature& creature, uint8_t kind, int32_t value);
 
     // One frame over the field's screen rectangle, for the player at (playerX, playerY) on floor
-    // playerZ. A number on another floor is not drawn, yet it runs its course all the same.
+    // playerZ. A number on another floor is neither drawn nor done: it waits for the player.
     void Draw(int32_t playerX, int32_t playerY, uint8_t playerZ, int32_t fieldX, int32_t fieldY,
               int32_t fieldW, int32_t fieldH);
 
@@ -46,6 +47,9 @@ class Motions : public EffectList {
 public:
     using EffectList::EffectList;
     void Add(Creature* creature, uint8_t kind, int32_t value);
+
+    // The most numbers kept at a time; a new one beyond it ends the oldest.
+    static constexpr size_t Limit = 256;
     // Draws every number over the field's screen rectangle and removes those that have run their
     // course; nothing without a player creature.
     void Update(int32_t fieldX, int32_t fieldY, int32_t fieldW, int32_t fieldH);

@@ -258,13 +258,13 @@ void Protocol::container_replace() {
     const uint8_t number = inBuffer.GetByte();
     const uint8_t slot = inBuffer.GetByte();
     ItemRecord record;
-    const bool known = ReadItem(record);
+    record.shapeId = inBuffer.GetU16();
     if (closed) return;
     if (record.shapeId == 0) {
         RemoveContainerItem(number, slot, true);
         return;
     }
-    if (!known) {
+    if (!ReadItemRest(record)) {
         FailFatally("container_replace: unknown shape id. (item)");
         return;
     }

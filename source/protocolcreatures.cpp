@@ -151,13 +151,13 @@ void Protocol::creature_remove() {
 void Protocol::creature_turn() {
     const uint32_t id = inBuffer.GetU32();
     const uint8_t direction = inBuffer.GetByte();
-    if (inBuffer.Failed()) return;
+    if (inBuffer.Failed() || id == playerId) return;
     Creature* creature = FindCreature(id);
     if (!creature) {
         core->OnDisconnect("creature_turn: unknown creature id.");
         return;
     }
-    if (id != playerId) creature->FaceDelta(DirectionDeltaX(direction), DirectionDeltaY(direction));
+    creature->FaceDelta(DirectionDeltaX(direction), DirectionDeltaY(direction));
 }
 
 void Protocol::creature_move(bool forced) {

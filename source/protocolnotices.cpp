@@ -12,6 +12,7 @@ void Protocol::server_crashed() {
     core->gameHalted = 1;
     if (!core->FindWindow(WindowType::Crash)) core->AddWindow(new Crash(core));
     for (StatusEffect& effect : core->statusEffects) effect.active = 0;
+    core->outfits.clear();
     core->statTable.clear();
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core.h"
-#include "creature.h"
 #include "protocol.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
@@ -28,8 +27,6 @@ Channel* PartyChannel(Core* core) {
 void AddPartyLine(Core* core, const std::string& text) {
     if (Channel* party = PartyChannel(core)) party->AddLine(170, 224, 170, 224, text);
 }
-
-bool IsPlayer(Core* core, uint32_t id) { return core->player && core->player->id == id; }
 
 // A member already listed takes the new record's name and values instead of a second row.
 void AddOrUpdateMember(Core* core, uint32_t id, const std::string& name, uint8_t first,
@@ -73,7 +70,7 @@ void Protocol::party_started() {
     for (uint8_t i = 0; i < count; ++i) {
         PartyMember member{};
         if (!ReadMember(core, inBuffer, member)) return;
-        if (!IsPlayer(core, member.id)) text += JoinOtherName(member.name, ++others, count);
+        if (member.id != playerId) text += JoinOtherName(member.name, ++others, count);
     }
     text += ".";
 
@@ -93,7 +90,7 @@ void Protocol::party_leader() {
     core->SetPartyLeader(id);
     core->MarkWindowsDirty(WindowType::Partylist);
     AddPartyLine(core, member.name + " is now the party leader.");
-    if (IsPlayer(core, id)) core->AddNotification(PartyKind, "You are now the party leader.");
+    if (id == playerId) core->AddNotification(PartyKind, "You are now the party leader.");
 }
 
 void Protocol::party_invited() {
@@ -102,7 +99,7 @@ void Protocol::party_invited() {
     if (inBuffer.Failed()) return;
     std::string text;
     if (core->FindWindow(WindowType::Partylist)) {
-        if (!core->party.empty() && IsPlayer(core, core->party.front().id))
+        if (!core->party.empty() && core->party.front().id == playerId)
             text = "You've invited " + name + " to join the party.";
         AddPartyLine(core, name + " is invited to join the party.");
     } else {

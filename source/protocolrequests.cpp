@@ -41,8 +41,9 @@ void Protocol::AddPendingLook() {
 
 // --- Movement, stance and targets ---------------------------------------------------------------
 
-// The walk is recorded before it is sent, the other movement requests after; nothing happens on
-// the connection in between, so both orders keep the recording's order of events.
+// Walking, redirecting and turning, like speech in the main channel, go into a running
+// recording right before they are sent: nothing reaches the connection in between, so recording
+// them before or after sending keeps the recording's order of events.
 void Protocol::SendWalk(uint8_t direction) {
     NetworkMessage message = MakeRequest(32, direction);
     RecordClientMessage(message);

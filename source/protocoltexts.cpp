@@ -214,4 +214,5 @@ void Protocol::death() {
             "", "Login again to be reincarnated in the temple of the last town you visited.");
     }
     core->gameHalted = 1;
+    if (player) player->dead = 1;
 }

@@ -5,15 +5,18 @@
 #include <climits>
 #include <cstdlib>
 
+#include "control.h"
 #include "core.h"
 #include "creature.h"
 #include "item.h"
 #include "layer.h"
 #include "protocol.h"
+#include "screen.h"
 #include "shapes.h"
 #include "throws.h"
 #include "tile.h"
 #include "weather.h"
+#include "windows/game/field.h"
 #include "world.h"
 
 namespace {
@@ -74,6 +77,7 @@ void Protocol::map_full() {
         core->hoverCreature = nullptr;
         core->hoverTile = nullptr;
         core->hoverPart = nullptr;
+        if (auto* field = dynamic_cast<::Field*>(core->fieldWindow)) field->StartFadeIn();
     }
     const uint32_t tag = inBuffer.GetU32();
     const uint8_t offsets = tag != 0 ? inBuffer.GetByte() : 0;
@@ -89,15 +93,17 @@ void Protocol::map_full() {
     if (!ReadFloors("map_full", AreaFloor, up, down, {area}, true)) return;
 
     core->CloseContainerWindows();
-    world->ResetView();
+    world->JumpCamera();
     world->viewJumped = 1;
     world->RebuildView(uint8_t(AreaFloor + viewOffset));
     if (!mapReceived) {
         core->ApplyResolution(core->clientWidth, core->clientHeight);
         mapReceived = 1;
-    } else if (core->player) {
-        core->player->serverSteps.clear();
+        return;
     }
+    if (core->player) core->player->serverSteps.clear();
+    // Walking keys held through the move go on walking from the new place.
+    if (core->screen && core->screen->focused) core->screen->control->PollKeys();
 }
 
 bool Protocol::ReadFloors(const char* handler, int32_t base, uint8_t up, uint8_t down,

@@ -44,9 +44,10 @@ bool Throw::Advance() {
 void Throw::Step(Position player, uint8_t, uint8_t drawnZ) {
     const World* world = owner->world;
     if (from.z != drawnZ || !world) return;
-    // A floor above the missile's that closes the view over either end hides it.
-    if (world->occlusion[SlotIndex(from.x, from.y)] > from.z ||
-        world->occlusion[SlotIndex(to.x, to.y)] > from.z)
+    // Shown only where its floor is drawn at both ends: a floor the view is cut at (a roof over
+    // the player) hides it, while a bridge or an upper storey merely draws over it.
+    if (!(from.z < world->cover[SlotIndex(from.x, from.y)]) ||
+        !(from.z < world->cover[SlotIndex(to.x, to.y)]))
         return;
     done = Advance() ? 1 : 0;
     const int32_t x = int32_t(offsetX) + (from.x - player.x) * TilePixels + PlayerImageX;
@@ -71,7 +72,7 @@ void Throws::Add(Position from, uint8_t fromZ, Position to, uint8_t toZ, int32_t
         delete item;
         return;
     }
-    effects.push_back(new Throw(owner, from, to, reach, item));
+    Append(new Throw(owner, from, to, reach, item), Limit);
 }
 
 void Throws::Update(Position player, uint8_t playerZ, uint8_t drawnZ) {
@@ -81,10 +82,4 @@ void Throws::Update(Position player, uint8_t playerZ, uint8_t drawnZ) {
         missile->Step(player, playerZ, drawnZ);
         if (missile->done) Remove(effect);
     }
-}
-
-void Throws::Retire() {
-    const std::vector<FieldEffect*> flying = effects;
-    for (FieldEffect* effect : flying)
-        if (static_cast<Throw*>(effect)->Advance()) Remove(effect);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Missiles: an item drawn flying in a straight line from one tile to another, all the way in
 // 320 ms, or part of the way and fading out for a shot that falls short.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,9 +39,10 @@ public:
     // Takes the item; nothing flies between a tile and itself.
     void Add(Position from, uint8_t fromZ, Position to, uint8_t toZ, int32_t reach, Item* item);
     // Steps the missiles of one floor, right after the world image drew it (the player's tile at
-    // (280, 216) of the image), and removes those that have arrived.
+    // (280, 216) of the image), and removes those that have arrived. A missile on a floor not
+    // drawn, or hidden, waits: when it shows again, it is where its time puts it, or it ends.
     void Update(Position player, uint8_t playerZ, uint8_t drawnZ);
-    // Removes the missiles that have arrived without being drawn: on a floor not drawn, or
-    // hidden. Called once a frame after every floor was drawn.
-    void Retire();
+
+    // The most missiles kept at a time; a new one beyond it ends the oldest.
+    static constexpr size_t Limit = 256;
 };

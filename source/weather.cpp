@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core.h"
+#include "creature.h"
 #include "driver/gfxcore.h"
 #include "render.h"
 #include "world.h"
@@ -63,6 +64,9 @@ constexpr uint32_t LastLightningFrame = 99;
 constexpr int32_t CloudWidth = 736, CloudHeight = 608;
 constexpr int32_t CloudTileWidth = 864, CloudTileHeight = 736;
 constexpr uint16_t CloudSkin = 5;
+// The hidden player's mark, its corner this far up and left of the layer's middle.
+constexpr uint16_t SelfHideSkin = 7;
+constexpr int32_t SelfHideInset = 136;
 constexpr float CloudMsPerPixel = 150;
 constexpr float CloudX = -64, CloudY = -64;
 constexpr uint32_t VisibleCloudAlpha = 2;
@@ -386,6 +390,12 @@ void Weather::RenderClouds() {
     GFX_BeginFrame(cloudTarget);
     render->DrawSkinTiledF(0, 0, CloudTileWidth, CloudTileHeight, windX - scroll, windY - scroll,
                            CloudSkin);
+    // A player hidden from view (the console's "self hide") is marked where it stands.
+    if (const Creature* player = owner->player; player && !player->visible)
+        render->DrawSkin(
+            float(CloudWidth / 2 - SelfHideInset) + player->offsetX - player->elevation,
+            float(CloudHeight / 2 - SelfHideInset) + player->offsetY - player->elevation,
+            SelfHideSkin);
     GFX_EndFrame();
 }
 

@@ -172,6 +172,9 @@ public:
     void UpdateCreatures();
     // The camera back on the player, as when a world or a new view starts.
     void ResetView();
+    // The camera jumps onto the player's new place, keeping its base offset and pace: a new
+    // area from the server.
+    void JumpCamera();
     // The `elastic` camera: follows the player's walk offset, faster the further it lags.
     void UpdateCamera();
     // Draws the visible floors, markers, missiles, fades, rain and snow and the weather layer
@@ -219,6 +222,8 @@ public:
     uint8_t ceiling = 0;
     uint8_t drawFloor = 0;
     uint8_t solidFloor = 255;  // none yet: the first occlusion pass takes its own minimum
+    // The floors drawn at each slot: a thing on floor z there is drawn when z < cover. Whatever
+    // stands on a floor at or above it is hidden (the missiles read it too).
     uint8_t cover[LayerSlotCount] = {};
     uint8_t roofFloor[LayerSlotCount] = {};
     uint8_t coverPrev[LayerSlotCount] = {};
@@ -241,6 +246,9 @@ public:
     uint8_t topFloor[LayerSlotCount] = {};
     uint8_t sideResult[LayerSlotCount] = {};
     uint8_t shiftedTop[LayerSlotCount] = {};
+    // The highest floor drawn at each slot whose tile closes the view downwards (a roof, a
+    // bridge): it shades the light of the floors below and the tiles' cover classes, but unlike
+    // cover it hides nothing.
     uint8_t occlusion[LayerSlotCount] = {};
     uint8_t skyCover[LayerSlotCount] = {};
     uint8_t cellFloor[LayerSlotCount] = {};

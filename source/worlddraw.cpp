@@ -94,7 +94,9 @@ void World::UpdateCreatures() {
     owner->hoverTile = nullptr;
     const Mouse* mouse = owner->screen ? owner->screen->mouse : nullptr;
     Window* field = owner->fieldWindow;
-    if (!player || !mouse || !field || !field->HitTest(mouse->x, mouse->y)) return;
+    if (!player || owner->hoverPickingOff[0] || owner->hoverPickingOff[1] || !mouse || !field ||
+        !field->HitTest(mouse->x, mouse->y))
+        return;
 
     Creature* creature = PickCreature(mouse->x, mouse->y, true);
     const bool aiming =
@@ -116,6 +118,14 @@ void World::ResetView() {
     scrollX = scrollY = 0;
     cameraRate = StartRate;
     cameraUpdatedAt = owner->frameTimeMs;
+}
+
+void World::JumpCamera() {
+    cameraX = baseOffsetX;
+    cameraY = baseOffsetY;
+    scrollX = scrollY = 0;
+    // A millisecond ago, so that the next step's rate is never a division by no time.
+    cameraUpdatedAt = owner->frameTimeMs - 1;
 }
 
 void World::UpdateCamera() {
@@ -174,7 +184,6 @@ void World::Draw() {
         if (layer->z == centre.z) DrawMarkers();
         if (throws) throws->Update(centre, centre.z, uint8_t(layer->z));
     }
-    if (throws) throws->Retire();
     if (owner->options.layers && !showAll && !viewJumped) DrawFades(centre);
     DrawRainAndSnow(centre);
     if (weather) weather->DrawLayer();
@@ -209,9 +218,10 @@ void World::DrawFades(const Position& player) {
         if (t >= FadeSteps) {
             fadeIn.active = 0;
             if (!lost) GfxDriver::DrawTarget(x, y, fadeInTarget);
-            // The revealed cells are the layers' own again.
+            // The revealed cells are the layers' own again: their cover classes are worked out
+            // anew, with no rebuild that could start another fade.
             revealedFlag = 0;
-            RebuildView(uint8_t(ceiling - 1));
+            ComputeOcclusion();
         } else if (!lost) {
             GfxDriver::DrawTargetTinted(x, y, uint32_t(FadeAlpha(Ease(t))) << 24 | 0xFFFFFF,
                                         fadeInTarget);

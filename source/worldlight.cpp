@@ -101,7 +101,8 @@ void World::Spread(int32_t gridX, int32_t gridY, int32_t offsetX, int32_t offset
                    const ShapeLight& record, Dim dim) {
     const int32_t w = int32_t(record.width), h = int32_t(record.height);
     if (w < 2 || h < 2 || record.mask.size() < size_t(w) * size_t(h)) return;  // not built
-    // The mask's middle sample falls on the light's point.
+    // The mask's middle sample falls on the light's point: the centre is taken from the mask's
+    // size, and the record's bytes p, q, r and s are not read for it.
     const int32_t centreX = (w - 1) / 2, centreY = (h - 1) / 2;
     // A light further right in its cell takes samples further left into each cell.
     const float ox = float(TilePixels - std::clamp(offsetX, 0, TilePixels));

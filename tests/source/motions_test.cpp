@@ -122,15 +122,32 @@ TEST_F(MotionsTest, ElasticMovesHalfATileUpAndLeftAtEighteenColumns) {
     EXPECT_NEAR(elastic.y - plain.y, dy, 1);
 }
 
-TEST_F(MotionsTest, ANumberOnAnotherFloorIsNotDrawnYetGoesInTime) {
+// A number on another floor waits for the player: back on its floor, the player sees its last
+// frame, and then it is gone.
+TEST_F(MotionsTest, ANumberOnAnotherFloorWaitsUntilThePlayerIsThere) {
     Creature* below = MakeCreature(3, At(1, 0, 8), "Mole");
     FakePlatform::randoms = {40};
     world->motions->Add(below, 2, 9);
     EXPECT_TRUE(FrameAt(0).empty());
-    EXPECT_TRUE(FrameAt(1279).empty());
+    EXPECT_TRUE(FrameAt(5000).empty());
     EXPECT_EQ(world->motions->effects.size(), 1u);
-    FrameAt(1280);
+    player->position.z = 8;
+    const std::vector<DrawnText> last = FrameAt(6000);
+    player->position.z = Here.z;
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].colour >> 24, 0u);
     EXPECT_TRUE(world->motions->effects.empty());
+}
+
+TEST_F(MotionsTest, TheOldestNumberMakesRoomForANewOneWhenTheListIsFull) {
+    for (size_t i = 0; i < Motions::Limit; ++i) AddNumber(2, int32_t(i));
+    const FieldEffect* oldest = world->motions->effects.front();
+    const FieldEffect* second = world->motions->effects[1];
+    AddNumber(2, 1000);
+    ASSERT_EQ(world->motions->effects.size(), Motions::Limit);
+    EXPECT_NE(world->motions->effects.front(), oldest);
+    EXPECT_EQ(world->motions->effects.front(), second);
+    EXPECT_EQ(static_cast<const Motion*>(world->motions->effects.back())->text, "1000");
 }
 
 TEST_F(MotionsTest, NothingHappensWithoutAPlayer) {

@@ -157,4 +157,15 @@ TEST_F(CreatureMessages, WithoutAWorldTheyEndTheConnection) {
     core->world = kept;
 }
 
+// Before the own creature arrives, its turns and steps are still the player's own: read and let
+// pass, not an unknown creature.
+TEST_F(CreatureMessages, TheOwnIdNeedsNoCreature) {
+    world->RemoveCreature(player);
+    player = nullptr;
+    ASSERT_TRUE(Deliver("64 e8030000 02"));
+    ASSERT_TRUE(Deliver("68 e8030000 02"));
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(DisconnectText(), "");
+}
+
 }  // namespace

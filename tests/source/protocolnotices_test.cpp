@@ -31,9 +31,10 @@ protected:
     Protocol connection{core.get(), 1};
 };
 
-TEST_F(NoticeMessages, ACrashHaltsTheGameAndForgetsTheStatusEffectsAndStats) {
+TEST_F(NoticeMessages, ACrashHaltsTheGameAndForgetsTheStatusEffectsOutfitsAndStats) {
     core->statusEffects = {{0, "Poisoned", 1, 1}, {6, "Fighting", 1, 1}};
     core->statTable.resize(3);
+    core->outfits = {3, 17};
     Receive({248});
     EXPECT_EQ(core->gameHalted, 1);
     ASSERT_EQ(Count(WindowType::Crash), 1u);
@@ -41,6 +42,7 @@ TEST_F(NoticeMessages, ACrashHaltsTheGameAndForgetsTheStatusEffectsAndStats) {
     EXPECT_FALSE(core->statusEffects[0].active || core->statusEffects[1].active);
     EXPECT_EQ(core->statusEffects.size(), 2u);
     EXPECT_TRUE(core->statTable.empty());
+    EXPECT_TRUE(core->outfits.empty());
     EXPECT_EQ(connection.messageCounter, 1);
 }
 

@@ -142,6 +142,19 @@ TEST_F(PartyMessages, LeaderInvitationsLeavingAndDeaths) {
     EXPECT_TRUE(core->party.empty());
 }
 
+// Between entering the game and the first area there is no own creature yet; the messages know
+// the player by the id the game's start gave.
+TEST_F(PartyMessages, ThePlayerIsKnownByItsIdBeforeItsCreatureArrives) {
+    core->player = nullptr;
+    ASSERT_TRUE(Deliver(Started({Member(PlayerId, "Hero"), Member(Bob, "Bob")})));
+    EXPECT_EQ(PartyLines().back(), "You've started a party with Bob.");
+    ASSERT_TRUE(Deliver("b5" + U32(44) + Str("Zed")));
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("b4" + U32(PlayerId)));
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"0:You are now the party leader."});
+    core->player = player;
+}
+
 TEST_F(PartyMessages, WithoutTheGameScreenOnlyTheListsChange) {
     core->consoleWindow = nullptr;
     core->rightPanel = nullptr;

@@ -82,7 +82,9 @@ TEST_F(ServerTexts, AFriendRefusalDropsTheWholeOldestRequest) {
 }
 
 TEST_F(ServerTexts, DeathWritesItsLinesAndHaltsTheGame) {
+    ASSERT_EQ(player->dead, 0);
     ASSERT_TRUE(Deliver("fc 0000"));
+    EXPECT_EQ(player->dead, 1);
     Channel* info = ChannelOf(core.get(), ChannelId::Info);
     ASSERT_NE(info, nullptr);
     ASSERT_GE(info->rawLines.size(), 2u);

@@ -10,10 +10,13 @@
 #include "creature.h"
 #include "item.h"
 #include "protocol.h"
+#include "support/gamefield.h"
 #include "support/gamemessages.h"
 #include "support/hexbytes.h"
 #include "throws.h"
 #include "tile.h"
+#include "windows/game/field.h"
+#include "windows/game/padding.h"
 #include "world.h"
 
 namespace {
@@ -83,6 +86,32 @@ TEST_F(WorldMessages, SecondFullAreaEmptiesTheWorldFirst) {
     EXPECT_TRUE(core->targets.empty());
     EXPECT_EQ(core->followTarget, nullptr);
     EXPECT_EQ(ShapeAt(AreaLeft, AreaTop, AreaFloor), 100u);
+}
+
+// A later area is a jump: the field fades in anew from black, and the camera lands on the player
+// with its base offset as it was.
+TEST_F(WorldMessages, ALaterAreaFadesTheFieldInAndJumpsTheCamera) {
+    Padding* padding = OpenGameField(core.get(), {10, 20, 608, 448});
+    auto* field = static_cast<Field*>(core->fieldWindow);
+    const std::string area = "30 00000000 00 00 00 6400 " + ThingThenRun("6400", AreaPositions);
+    ASSERT_TRUE(Deliver(area));
+    field->fadeIn = 0;
+    world->baseOffsetX = 4;
+    world->baseOffsetY = -2;
+    world->cameraX = world->cameraY = 9;
+    world->scrollX = world->scrollY = 3;
+    core->frameTimeMs += 5000;
+    ASSERT_TRUE(Deliver(area));
+    EXPECT_EQ(field->fadeIn, 1);
+    EXPECT_EQ(field->builtAt, core->frameTimeMs);
+    EXPECT_EQ(world->cameraX, 4);
+    EXPECT_EQ(world->cameraY, -2);
+    EXPECT_EQ(world->scrollX, 0);
+    EXPECT_EQ(world->scrollY, 0);
+    EXPECT_EQ(world->cameraUpdatedAt, core->frameTimeMs - 1);
+    core->fieldWindow = nullptr;
+    core->RemoveWindow(field);
+    delete padding;
 }
 
 TEST_F(WorldMessages, FloorsPastTheEndsEndTheConnection) {

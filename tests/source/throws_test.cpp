@@ -45,8 +45,8 @@ protected:
         WorldData::SetUp();
         player = MakeCreature(1, Here, "Me");
         core->player = player;
-        // Nothing closes the view unless a case says so.
-        std::fill(std::begin(world->occlusion), std::end(world->occlusion), uint8_t(0));
+        // Every floor is drawn everywhere unless a case says so.
+        std::fill(std::begin(world->cover), std::end(world->cover), uint8_t(255));
         RecordingDriver::Install();
     }
     // A missile from the player's tile to the tile (dx, dy) from it.
@@ -149,36 +149,64 @@ TEST_F(ThrowsTest, NothingFliesFromATileToItself) {
     EXPECT_EQ(world->throws->effects.size(), 1u);
 }
 
-TEST_F(ThrowsTest, MissilesNotDrawnAreRetiredOnceTheirFlightIsOver) {
+// A missile not drawn (on a floor not drawn, or hidden) waits however long; when it shows again
+// it is where its time puts it, or it ends at once.
+TEST_F(ThrowsTest, MissilesNotDrawnWaitUntilTheyShowAgain) {
     Shoot(2, 0, 100, 6);  // on the floor below
-    Shoot(2, 0);          // its target hidden under the floor above
-    world->occlusion[SlotIndex(Here.x + 2, Here.y)] = Here.z + 1;
-    for (uint64_t ms : {0, 200, 319}) {
+    Shoot(2, 0);          // its target under a floor the view is cut at
+    world->cover[SlotIndex(Here.x + 2, Here.y)] = Here.z;
+    for (uint64_t ms : {0, 200, 5000}) {
         EXPECT_TRUE(FrameAt(ms).empty()) << ms;
-        world->throws->Retire();
         EXPECT_EQ(world->throws->effects.size(), 2u) << ms;
     }
-    // Drawing floor 6 steps the missile flying there, hidden or not.
-    world->occlusion[SlotIndex(Here.x + 2, Here.y)] = 0;
-    EXPECT_EQ(FrameAt(200, 6).size(), 1u);
-    FrameAt(320, 5);
-    world->throws->Retire();
+    // Its time is long up: drawn once on its target, and gone.
+    EXPECT_EQ(FrameAt(5000, 6).size(), 1u);
+    ASSERT_EQ(world->throws->effects.size(), 1u);
+    EXPECT_EQ(Missile()->from.z, Here.z);
+    world->cover[SlotIndex(Here.x + 2, Here.y)] = 255;
+    EXPECT_EQ(FrameAt(5000).size(), 1u);
     EXPECT_TRUE(world->throws->effects.empty());
 }
 
-// The world's own occlusion pass: open ground closes nothing, a roof closes the view of the
-// floor below it.
-TEST_F(ThrowsTest, AMissileShowsOverOpenGroundAndHidesUnderARoof) {
+TEST_F(ThrowsTest, TheOldestMissileMakesRoomForANewOneWhenTheListIsFull) {
+    for (size_t i = 0; i < Throws::Limit; ++i) Shoot(1, 0, 100, 6);
+    const FieldEffect* second = world->throws->effects[1];
+    Shoot(3, 0);
+    ASSERT_EQ(world->throws->effects.size(), Throws::Limit);
+    EXPECT_EQ(world->throws->effects.front(), second);
+    EXPECT_EQ(Missile(Throws::Limit - 1)->to, At(3, 0));
+}
+
+// The world's own view pass: a bridge over the way only draws over the missile, while the roof
+// over the player cuts the view at its floor, hiding a missile flying there.
+TEST_F(ThrowsTest, AMissileShowsUnderABridgeAndHidesOnTheRoofOverThePlayer) {
     for (int32_t dx = 1; dx <= 4; ++dx) MakeTile(At(dx, 0), {Ground});
     MakeTile(At(4, 0, Here.z + 1), {Roof});
     world->RebuildView(9);
     ASSERT_EQ(world->occlusion[SlotIndex(Here.x + 4, Here.y)], Here.z + 1);
     Shoot(3, 0);
     Shoot(4, 0);
-    const std::vector<Drawn> drawn = FrameAt(100);
-    ASSERT_EQ(drawn.size(), 1u);
+    const std::vector<Drawn> underBridge = FrameAt(100);
+    ASSERT_EQ(underBridge.size(), 2u);
     EXPECT_EQ(Missile()->offsetX, 30);
-    EXPECT_EQ(Missile(1)->offsetX, 0);  // not stepped while hidden
+    EXPECT_EQ(Missile(1)->offsetX, 40);
+
+    world->throws->Clear();
+    for (int32_t dx = -1; dx <= 2; ++dx) MakeTile(At(dx, 0, Here.z + 1), {Roof});
+    MakeTile(At(8, 0, Here.z + 1), {Roof});
+    MakeTile(At(10, 0, Here.z + 1), {Roof});
+    world->RebuildView(9);
+    ASSERT_EQ(world->cover[SlotIndex(Here.x + 2, Here.y)], Here.z + 1);
+    ASSERT_GT(world->cover[SlotIndex(Here.x + 8, Here.y)], Here.z + 1);
+    const uint8_t roof = Here.z + 1;
+    world->throws->Add(At(1, 0, roof), roof, At(8, 0, roof), roof, 100, MakeThing(Box, At(1, 0)));
+    world->throws->Add(At(8, 0, roof), roof, At(2, 0, roof), roof, 100, MakeThing(Box, At(8, 0)));
+    world->throws->Add(At(8, 0, roof), roof, At(10, 0, roof), roof, 100, MakeThing(Box, At(8, 0)));
+    const std::vector<Drawn> onRoof = FrameAt(200, roof);  // 100 ms after they set out
+    ASSERT_EQ(onRoof.size(), 1u);
+    EXPECT_EQ(Missile(0)->offsetX, 0);  // not stepped while hidden
+    EXPECT_EQ(Missile(1)->offsetX, 0);
+    EXPECT_EQ(Missile(2)->offsetX, 20);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core.h"
+#include "creature.h"
+#include "driver/gfxcore.h"
+#include "render.h"
 #include "support/recordingdriver.h"
 #include "support/worlddata.h"
 #include "world.h"
@@ -219,6 +222,28 @@ TEST_F(WeatherTest, MistDrawsTheCloudLayer) {
     log = RecordingDriver::Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "BeginFrame(rt:0)"), 1);
     EXPECT_EQ(log.back(), "DrawTargetTinted(-64,-64,0x20FFFFFF,rt:0)");
+}
+
+TEST_F(WeatherTest, TheCloudLayerMarksAHiddenPlayer) {
+    RecordingDriver::Install();
+    Creature* player = MakeCreature(1, FieldCase::Here, "Me");
+    core->player = player;
+    player->offsetX = 5;
+    player->offsetY = -3;
+    player->elevation = 2;
+    GfxImage*& mark = core->render->GetImage(7);
+    mark = GFX_CreateImage(4, 4, nullptr, 0, 0, 7);
+    weather->Update(9 * 2, true);  // mist: the layer is drawn
+    auto marks = [&] {
+        AmbientAt(0);
+        const std::vector<std::string> log = RecordingDriver::Take();
+        return std::count(log.begin(), log.end(), "DrawImage(235,163,img:7)");
+    };
+    EXPECT_EQ(marks(), 0);
+    player->visible = 0;
+    EXPECT_EQ(marks(), 1);
+    GFX_DeleteImage(mark);
+    mark = nullptr;
 }
 
 }  // namespace

@@ -159,6 +159,15 @@ TEST_F(WorldDraw, HoveringFindsTheCreatureUnderTheMouse) {
     world->UpdateCreatures();
     core->inputModes[InputUseWith] = 0;
     EXPECT_EQ(core->hoverCreature, player);
+
+    // Either switch turns hover picking off.
+    MouseAt(400, 250);
+    for (uint8_t& off : core->hoverPickingOff) {
+        off = 1;
+        world->UpdateCreatures();
+        off = 0;
+        EXPECT_EQ(core->hoverCreature, nullptr);
+    }
 }
 
 TEST_F(WorldDraw, HoveringATileMarksItsMovableThing) {
@@ -331,26 +340,27 @@ TEST_F(WorldDraw, TheRevealFadesWithACubicEase) {
     EXPECT_TRUE(Tints(DrawAt(600), "DrawTargetTinted").empty());
 }
 
-// The end of the fade rebuilds the view; inside a frame that waits for the frame's end.
-TEST_F(WorldDraw, TheRebuildAtTheFadesEndWaitsForTheFrame) {
+// The end of the fade works the cover classes out again for the view as it stands; it rebuilds
+// nothing, so a roof that came back meanwhile starts no fade of its own.
+TEST_F(WorldDraw, TheFadesEndRecomputesTheCoverWithoutARebuild) {
     LeaveHouse();
-    MakeTile(Position{100, 100, 8}, {Roof});  // back under the roof: the rebuild will find it
+    MakeTile(Position{100, 100, 8}, {Roof});  // a rebuild would find it and fade it in
+    Tile* roof = world->GetLayer(8)->GetTile(101, 100);
+    ASSERT_NE(roof, nullptr);
+    roof->coverClass = 1;  // none the occlusion pass gives
     core->frameTimeMs = Start + 600;
     GFX_BeginFrame(nullptr);
     world->Draw();
-    EXPECT_EQ(world->rebuildDeferred, 1);
     GFX_EndFrame();
-    Log log = Drawn();
+    EXPECT_NE(roof->coverClass, 1);
+    EXPECT_EQ(world->rebuildDeferred, 0);
+    world->RunAfterFrame();
+    EXPECT_EQ(world->coveredFlag, 0);
+    EXPECT_EQ(world->fadeOut.active, 0);
+    const Log log = Drawn();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& call) { return Starts(call, "BeginFrame"); }),
               1);
-    world->RunAfterFrame();
-    EXPECT_EQ(world->rebuildDeferred, 0);
-    EXPECT_EQ(world->coveredFlag, 1);  // the new roof was found, its image drawn now
-    log = Drawn();
-    EXPECT_EQ(log.front(), "BeginFrame(rt:0)");
-    world->RunAfterFrame();  // nothing left to do
-    EXPECT_EQ(Drawn(), Log{});
 }
 
 TEST_F(WorldDraw, SmoothRenderingOffEndsTheFades) {

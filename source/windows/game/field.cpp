@@ -38,10 +38,14 @@ void Field::Build() {
         SetRect(padding->Layout(int32_t(std::min<uint32_t>(core->clientWidth, INT32_MAX)),
                                 int32_t(std::min<uint32_t>(core->clientHeight, INT32_MAX))));
     typeId = WindowType::Field;
-    builtAt = core->frameTimeMs;
     font = core->GetFont(1);
-    fadeIn = 1;
+    StartFadeIn();
     CreateSurface();
+}
+
+void Field::StartFadeIn() {
+    builtAt = core->frameTimeMs;
+    fadeIn = 1;
 }
 
 void Field::SetRect(const WindowRect& rect) {

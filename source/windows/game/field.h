@@ -38,6 +38,8 @@ public:
     void ApplyEsthetics();
     // The console asks for a height while the player resizes it.
     void GiveConsoleRect(int32_t requestedHeight);
+    // The field fades in from black over its next frames, as when it was built.
+    void StartFadeIn();
 
     Padding* padding;
     uint8_t fadeIn = 0;

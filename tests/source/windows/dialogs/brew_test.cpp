@@ -66,16 +66,24 @@ TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {
     }
 }
 
+// Brewing's, crafting's and the trade's close from the server.
 TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOnlyWithTheWindow) {
-    for (uint8_t open : {92, 212}) {
+    const struct {
+        std::string open, close;
+        uint32_t type;
+    } windows[] = {{"5c", "5d", WindowType::Brew},
+                   {"d4", "d5", WindowType::Craft},
+                   {"58 03 426f62", "5a", WindowType::Trade}};
+    for (const auto& window : windows) {
         bool closed = false;
         core->AddWindow(new SplitStandIn(core.get(), closed));
-        ASSERT_TRUE(Deliver(std::vector<uint8_t>{uint8_t(open + 1)}));
-        EXPECT_FALSE(closed) << "no window to close";
-        ASSERT_TRUE(Deliver(std::vector<uint8_t>{open}));
-        ASSERT_TRUE(Deliver(std::vector<uint8_t>{uint8_t(open + 1)}));
-        EXPECT_TRUE(closed);
-        EXPECT_EQ(core->FindWindow(open == 92 ? WindowType::Brew : WindowType::Craft), nullptr);
+        ASSERT_TRUE(Deliver(window.close));
+        EXPECT_FALSE(closed) << "no window to close: " << window.close;
+        ASSERT_TRUE(Deliver(window.open));
+        ASSERT_NE(core->FindWindow(window.type), nullptr) << window.open;
+        ASSERT_TRUE(Deliver(window.close));
+        EXPECT_TRUE(closed) << window.close;
+        EXPECT_EQ(core->FindWindow(window.type), nullptr);
         core->RemoveWindow(core->FindWindow(WindowType::Split));
     }
 }

@@ -18,6 +18,7 @@
 #include "protocol.h"
 #include "screen.h"
 #include "shape.h"
+#include "shapes.h"
 #include "support/gamemessages.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
@@ -378,6 +379,19 @@ TEST_F(Containers, AnEmptyReplacementShortensTheList) {
     EXPECT_EQ(core->FindContainerWindow(3), window);
     ASSERT_TRUE(Deliver("57 03 00" + Record(Coins, 4)));
     EXPECT_EQ(window->items[0]->count, 4u);
+    EXPECT_EQ(window->items.size(), 2u);
+}
+
+// Shape id 0 empties the slot and ends the message, even where the table holds a shape 0 whose
+// item record would go on.
+TEST_F(Containers, AnEmptyReplacementReadsNoItemRecord) {
+    Container* window = InPanel(3, 9, Items(3));
+    auto& table = core->shapes->table;
+    table[0] = std::move(table.at(Coins));  // stackable: a count would follow
+    const bool read = Deliver("57 03 01 0000");
+    table[Coins] = std::move(table.at(0));
+    table.erase(0);
+    ASSERT_TRUE(read);
     EXPECT_EQ(window->items.size(), 2u);
 }
 
