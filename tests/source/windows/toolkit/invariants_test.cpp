@@ -5,7 +5,6 @@
 // class joins the table below.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
