@@ -85,9 +85,10 @@ def rasterise(font_id, face, size, letter_spacing, line_height):
     for code in range(FIRST_CODE, LAST_CODE + 1):
         ch = character(code)
         advance = round(font.getlength(ch)) if ch else round(font.getlength(' '))
-        # Space-like codes get an empty glyph; the others a bitmap as wide as their ink reaches.
-        right = font.getbbox(ch, anchor='la')[2] if ch.strip() else 0
-        cells.append((code, ch, max(0, right), advance))
+        # Space-like codes get an empty glyph; the others a bitmap as wide as their ink reaches,
+        # and a pen move at least as wide, so that no glyph inks over the next one.
+        right = max(0, font.getbbox(ch, anchor='la')[2]) if ch.strip() else 0
+        cells.append((code, ch, right, max(advance, right)))
     rows, x, y = [], 0, 0
     for code, ch, width, advance in cells:
         if x + width > ATLAS_WIDTH:
