@@ -19,6 +19,7 @@ OPCODES = {name: op for op, (name, _) in REQUESTS.items()}
 COINS, POTION, ARROWS, SHIELD, KEY, SWORD = (sprites.COINS, sprites.POTION, sprites.ARROWS,
                                              sprites.SHIELD, sprites.KEY, sprites.SWORD)
 PLAYER = 1001
+CARRIED = 25
 # The backpack as the player starts: slot 0 coins, 1 potions, 2 arrows, 3 the shield, 4 the key.
 COIN_SLOT, POTION_SLOT, ARROW_SLOT, SHIELD_SLOT, KEY_SLOT = range(5)
 BESIDE_MERCHANT, BESIDE_BANKER = (12, 12, 7), (12, 18, 7)
@@ -64,9 +65,17 @@ class SampleGameTest(unittest.TestCase):
 
     def answer(self, world, request_type, **fields):
         """The messages of the answer to one request; one frame at most."""
-        frames = world.answer(request(request_type, **fields))
+        return self.messages(world, request(request_type, **fields))
+
+    def messages(self, world, asked, purse=False):
+        """The messages answering a decoded request. A change of the player's things ends
+        them with its weight and coins as they are now, left out unless `purse` is asked for."""
+        frames = world.answer(asked)
         self.assertLessEqual(len(frames), 1)
-        return frames[0].messages if frames else []
+        messages = frames[0].messages if frames else []
+        if messages and messages[-1][0] == CARRIED and not purse:
+            self.assertEqual(messages.pop(), world.purse())
+        return messages
 
     def test_entering_brings_the_belongings_the_map_and_the_windows_contents(self):
         world = game.GameSession(None, PLAYER, 'Aria')
@@ -79,6 +88,9 @@ class SampleGameTest(unittest.TestCase):
         self.assertEqual(second.messages, [
             wm.select_map(1, maps.MAP_KEYS[1], 0, 0, (1160, 1120, 7)),
             containers.container_open(1, 'backpack', backpack, 12, sprites.BACKPACK),
+            # Worn: backpack 1500 g, sword 3200, three potions of 300; carried: coins of 10 g,
+            # five potions, arrows of 100, shield 4000 and key 100; the coins for the shop.
+            wm.carried_weight(5600 + 2500 + 1500 + 4000 + 4000 + 100, 250),
             abilities.ability_bar({0: 2, 1: 1, 2: 3}),
             abilities.all_ability_states([(2, abilities.NO_TARGET, 0, 0),
                                           (1, abilities.NO_TARGET, 0, 0),
@@ -199,8 +211,7 @@ class SampleGameTest(unittest.TestCase):
                 world = self.world()
                 for first in asked[:-1]:
                     world.answer(first)
-                frames = world.answer(asked[-1])
-                self.assertEqual(frames[0].messages if frames else [], answer)
+                self.assertEqual(self.messages(world, asked[-1]), answer)
 
     def test_a_full_backpack_takes_no_split_stack_but_a_whole_one(self):
         world = self.world()
@@ -230,16 +241,19 @@ class SampleGameTest(unittest.TestCase):
             (POTION, 20, 15, 'healing potion'), (ARROWS, 99, 2, 'arrows')], [
             (SWORD, 0, 60, 'short sword'), (SHIELD, 1, 45, 'round shield'), (KEY, 1, 5, 'old key')]))
 
-        # A sword bought: 120 of the 250 coins go, the sword goes in front.
-        bought = self.answer(world, 'move_slot_to_slot', container=253, slot=0,
-                             target_container=0, target_slot=2, shape=SWORD)
+        # A sword bought: 120 of the 250 coins go, the sword goes in front; the weight grows by
+        # the sword's 3200 g less the coins' 1200.
+        bought = self.messages(world, request('move_slot_to_slot', container=253, slot=0,
+                                              target_container=0, target_slot=2, shape=SWORD),
+                               purse=True)
         self.assertEqual(bought, [
             containers.container_replace(1, COIN_SLOT, COINS, 130),
             containers.container_insert(1, 0, [(SWORD, 1)]),
             stores.goods_update(0, 4, 120),
             stores.shop_offer(0, SWORD, 1, 60, 'short sword'),
             stores.shop_offer(1, SHIELD, 1, 45, 'round shield'),
-            stores.shop_offer(2, KEY, 1, 5, 'old key')])
+            stores.shop_offer(2, KEY, 1, 5, 'old key'),
+            wm.carried_weight(17700 + 2000, 130)])
         self.assertEqual(self.answer(world, 'move_slot_to_slot', container=253, slot=3,
                                      target_container=0, target_slot=2, shape=ARROWS, count=99),
                          [containers.server_text(11)])

@@ -26,7 +26,7 @@ MERCHANT, BANKER, WREN = 2100, 2101, 2102
 MERCHANT_NAME, BANKER_NAME, WREN_NAME = 'Odo the Merchant', 'Banker Mirel', 'Wren'
 PEOPLE = [
     (MERCHANT, MERCHANT_NAME, (11, 11, GROUND_FLOOR), TALK_FLAG),
-    (BANKER, BANKER_NAME, (11, 19, GROUND_FLOOR), TALK_FLAG),
+    (BANKER, BANKER_NAME, (9, 18, GROUND_FLOOR), TALK_FLAG),
     (WREN, WREN_NAME, (19, 18, GROUND_FLOOR), PLAYER_FLAG),
 ]
 # How near (tiles on each axis, same floor) the player has to stand to be heard, and to be seen
@@ -56,6 +56,10 @@ BUYS = [(sprites.SWORD, 60), (sprites.SHIELD, 45), (sprites.KEY, 5)]
 SHOP_TITLE, BANK_TITLE = "Odo's Wares", 'Bank of Veltor'
 GREETINGS = {MERCHANT: 'Welcome, traveller! Have a look at my wares.',
              BANKER: 'Your bank account, at your service.'}
+
+# What one of each thing weighs, in grams.
+WEIGHTS = {sprites.COINS: 10, sprites.ARROWS: 100, sprites.POTION: 300, sprites.BACKPACK: 1500,
+           sprites.SWORD: 3200, sprites.SHIELD: 4000, sprites.KEY: 100}
 
 # What examining shows: name, text, attributes, bonuses, requirements.
 ATTACK, DEFENSE, WEIGHT, NUTRITION = 1, 2, 5, 7
@@ -248,7 +252,7 @@ class GameSession(WorldSession):
         return [first, Frame(
             wm.select_map(maps.WORLD_MAP_ID, maps.MAP_KEYS[maps.WORLD_MAP_ID], WORLD_MAP_PAGE,
                           WORLD_MAP_PART, map_tile(self.player.position)),
-            self.backpack.opened(),
+            self.backpack.opened(), self.purse(),
             abilities.ability_bar(BAR), abilities.all_ability_states(states),
             journal.quest_progress(QUESTS),
             social.friend_list([tuple(friend) for friend in self.friends]),
@@ -269,11 +273,22 @@ class GameSession(WorldSession):
                 messages.append(social.party_invite(WREN, WREN_NAME))
         return frames
 
+    def purse(self):
+        """Op 25: what the player carries weighs, and the coins of its backpack, which a shop
+        shows."""
+        things = list(self.equipment.items.values()) + self.backpack.items
+        grams = sum(WEIGHTS.get(shape, 0) * count for shape, count in things)
+        return wm.carried_weight(grams, self.backpack.count(sprites.COINS))
+
     # --- requests -------------------------------------------------------------------------
 
     def answer(self, request):
-        """The frames answering a request of the game state (none for those it ignores)."""
+        """The frames answering a request of the game state (none for those it ignores); a
+        change of the player's things ends with its new weight and coins."""
+        before = self.purse()
         messages = getattr(self, 'on_' + request['type'])(request)
+        if self.purse() != before:
+            messages.append(self.purse())
         return [Frame(*messages)] if messages else []
 
     def tile(self, request):
