@@ -355,6 +355,16 @@ class SampleGameTest(unittest.TestCase):
         self.assertEqual(self.answer(world, 'cast_self', spell=9), [])
 
 
+class HandlersTest(unittest.TestCase):
+    def test_every_request_handed_to_the_world_has_its_answer(self):
+        handlers = game.SampleGame().handlers()
+        for op, (name, _) in REQUESTS.items():
+            if (2, op) in handlers and name not in ('walk', 'walk_redirect'):
+                with self.subTest(name):
+                    self.assertTrue(callable(getattr(game.GameSession, 'on_' + name, None)))
+        self.assertEqual(len([key for key in handlers if key[0] == 2]), len(game.ANSWERED) + 2)
+
+
 class LiveSampleGameTest(unittest.TestCase):
     def test_the_server_answers_an_examine_in_the_game(self):
         scenario = Scenario(on=game.SampleGame(wander=False).handlers())

@@ -519,9 +519,6 @@ class GameSession(WorldSession):
             return []
         return [self.party(leader_first=False)]
 
-    def on_party_reject(self, request):
-        return []
-
     def on_party_invite(self, request):
         """Wren joins the party the player starts."""
         if request['creature'] != WREN or self.in_party:
@@ -573,7 +570,7 @@ ANSWERED = ['look_map_item', 'look_slot_item', 'look_creature', 'look_shop_item'
             'open_map_item', 'use_map_item', 'open_slot_item', 'use_slot_item', 'container_close',
             'move_slot_to_slot', 'move_slot_to_map', 'move_map_to_slot', 'move_map_to_map',
             'talk', 'shop_sell', 'shop_close', 'bank_close', 'trade_request', 'trade_accept',
-            'trade_cancel', 'party_accept', 'party_reject', 'party_invite', 'party_invite_name',
+            'trade_cancel', 'party_accept', 'party_invite', 'party_invite_name',
             'party_leave', 'friend_add', 'friend_remove', 'cast_self']
 
 
