@@ -189,9 +189,7 @@ void Panellist::OnMouseUp(int32_t, int32_t) {
 }
 
 void Panellist::OnHover(int32_t, int32_t my) {
-    const bool busy = core->inputModes[InputDrop] || core->inputModes[InputDragArmed] ||
-                      core->inputModes[InputUseWith] || core->inputModes[InputSpellTarget] ||
-                      IsDragging();
+    const bool busy = core->InputModeArmed() || IsDragging();
     if (resizable && !busy && my >= y + height - ResizeBand && my < y + height)
         core->SetCursor(SizingCursor);
 }
