@@ -253,7 +253,7 @@ void Panel::Unpin(Panellist* window) {
     Place(core->ScreenWidth(), core->ScreenHeight());
 }
 
-void Panel::Close(Panellist* window, bool immediate) {
+void Panel::TakeOut(Panellist* window) {
     if (Contains(bottom, window)) {
         // Straight out of the bottom list: put back among the others first, it could make them
         // give up room for nothing.
@@ -266,6 +266,10 @@ void Panel::Close(Panellist* window, bool immediate) {
     }
     Remove(window);
     window->panel = nullptr;
+}
+
+void Panel::Close(Panellist* window, bool immediate) {
+    TakeOut(window);
     // The bar leaves the list at once either way, as it is drawn only through its window; it is
     // deleted at the next tick, since a pass over the list (placing) may be under way.
     core->CloseLater(std::exchange(window->scroll, nullptr));
@@ -305,6 +309,12 @@ bool Panel::MakeRoom(Panellist* window, int32_t needed) {
     // Laid out again at once: the windows close up and the free area takes what they gave.
     Place(core->ScreenWidth(), core->ScreenHeight());
     return true;
+}
+
+bool Panel::MakeRoomFor(int32_t leastHeight) {
+    // Placing a new window keeps FitSlack of the free height beside it.
+    const int32_t needed = leastHeight + FitSlack - height;
+    return needed <= 0 || MakeRoom(nullptr, needed);
 }
 
 bool Panel::ApplyHeightChange(Panellist* window, int32_t newVisibleHeight) {
