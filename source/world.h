@@ -172,6 +172,9 @@ public:
     void UpdateCreatures();
     // The camera back on the player, as when a world or a new view starts.
     void ResetView();
+    // As ResetView, with the camera where the player stands, mid-step too: for a switch of the
+    // `elastic` option in game.
+    void ResetViewOnPlayer();
     // The `elastic` camera: follows the player's walk offset, faster the further it lags.
     void UpdateCamera();
     // Draws the visible floors, markers, missiles, fades, rain and snow and the weather layer

@@ -118,6 +118,14 @@ void World::ResetView() {
     cameraUpdatedAt = owner->frameTimeMs;
 }
 
+void World::ResetViewOnPlayer() {
+    ResetView();
+    if (const Creature* player = owner->player) {
+        cameraX = player->offsetX;
+        cameraY = player->offsetY;
+    }
+}
+
 void World::UpdateCamera() {
     const Creature* player = owner->player;
     if (!owner->options.elastic || !player) return;

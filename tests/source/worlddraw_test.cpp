@@ -439,6 +439,24 @@ TEST_F(WorldDraw, ThePlayersBarsFollowTheElasticCameraAndTheShake) {
     EXPECT_EQ(gfxState.originX, 0);
 }
 
+// Switched in game, the elastic camera starts over where the player stands, mid-step too.
+TEST_F(WorldDraw, ResettingTheViewOnThePlayerPutsTheCameraAtItsWalkOffset) {
+    player->offsetX = 12;
+    player->offsetY = -20;
+    world->cameraX = world->cameraY = 50;
+    world->baseOffsetX = world->scrollX = 3;
+    world->ResetViewOnPlayer();
+    EXPECT_EQ(world->cameraX, 12.0f);
+    EXPECT_EQ(world->cameraY, -20.0f);
+    EXPECT_EQ(world->baseOffsetX, 0.0f);
+    EXPECT_EQ(world->scrollX, 0.0f);
+    // Without a player it is the plain reset.
+    world->RemoveCreature(player);
+    world->cameraX = 50;
+    world->ResetViewOnPlayer();
+    EXPECT_EQ(world->cameraX, 0.0f);
+}
+
 // --- Creature lists -----------------------------------------------------------------------------
 
 TEST_F(WorldDraw, TheFlaggedListKeepsItsTimer) {

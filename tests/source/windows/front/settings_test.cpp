@@ -311,11 +311,12 @@ TEST_F(SettingsTest, RowsAreLaidOutWithTheirLabelsAndTheLabelTextHitsTheBox) {
 TEST_F(SettingsTest, TheContainerLabelCountsRowsAndIsRebuiltAtEachPaint) {
     Window* page = Open(new GeneralGameplay(core.get()));
     const struct {
-        int32_t limit;
+        uint32_t limit;
         std::string label;
     } cases[] = {{0, "Containers: 0 row auto-open limit"},
                  {1, "Containers: 1 row auto-open limit"},
-                 {2, "Containers: 2 rows auto-open limit"}};
+                 {2, "Containers: 2 rows auto-open limit"},
+                 {0xFFFFFFFF, "Containers: 4294967295 rows auto-open limit"}};
     for (const auto& c : cases) {
         core->slotLimit = c.limit;
         EXPECT_EQ(TextsIn(page, SettingsPage::LabelColour)[5], c.label);
