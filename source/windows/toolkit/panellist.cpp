@@ -163,6 +163,12 @@ void Panellist::DrawDragLine() {
     render->DrawSkinTiled(x, lineY, width, 1, 0, 0, SeparatorImage);
 }
 
+void Panellist::DrawDragSlot() {
+    if (dragging)
+        render->DrawSkinTiled(x, homeY, width, VisibleHeight() + Panel::Gap, 0, 0, SeparatorImage);
+    else DrawDragLine();
+}
+
 void Panellist::Draw() {
     if (!core->options.widescreen || core->options.inventory) DrawDragLine();
     DrawSurface();
