@@ -375,7 +375,7 @@ std::string Config::Format() const {
     out.Section("Settings");
     out.Line("quality", core.options.quality ? "high" : "low");
     out.OptionLines(core.options, OptionsBeforeSlotLimit);
-    out.Signed("slotlimit", core.slotLimit);
+    out.Unsigned("slotlimit", core.slotLimit);
     out.OptionLines(core.options, OptionsBeforeJournal);
     out.Unsigned("jfilter", core.journalFilter);
     out.Line("jselection", core.journalSelection);

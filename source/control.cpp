@@ -17,12 +17,14 @@
 #include "windows/game/console.h"
 #include "windows/game/container.h"
 #include "windows/game/equipment.h"
+#include "windows/game/friendlist.h"
 #include "windows/game/paneltop.h"
 #include "windows/game/spellbar.h"
 #include "windows/guide/help.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
+#include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
 
@@ -401,11 +403,27 @@ void Control::ToggleInputMode(uint32_t mode, const char* prompt) {
 
 void Control::TogglePanelWindow() {
     core->options.bar = core->options.bar ? 0 : 1;
+    if (auto* bar = dynamic_cast<Spellbar*>(core->FindWindow(WindowType::Spellbar)))
+        bar->FollowBarOption();
     // An open interface page shows the new value in its box.
     if (Window* page = core->FindWindow(WindowType::GeneralInterface))
         if (Button* box = page->FindButton(GeneralInterface::BarBox))
             box->pressed = core->options.bar;
     core->OnResize();
+}
+
+void Control::OpenFriendlist() {
+    if (core->FindWindow(WindowType::Friendlist)) return;
+    const auto* status = dynamic_cast<Paneltop*>(core->paneltopWindow);
+    Window* first = status && status->panel ? status->panel : core->leftPanel;
+    Window* second = first == core->leftPanel ? core->rightPanel : core->leftPanel;
+    for (Window* window : {first, second}) {
+        auto* column = dynamic_cast<Panel*>(window);
+        if (!column || !column->MakeRoomFor(Friendlist::LeastHeight)) continue;
+        column->Add(new Friendlist(core, column));
+        return;
+    }
+    Notify("Not enough space to open friendlist.");
 }
 
 void Control::RunHotkey(WPARAM virtualKey, LPARAM lParam) {
@@ -459,8 +477,7 @@ void Control::RunHotkey(WPARAM virtualKey, LPARAM lParam) {
     } else if (keyCode == keys[KeyBar]) {
         TogglePanelWindow();
     } else if (keyCode == keys[KeyFriends]) {
-        if (auto* statusPanel = dynamic_cast<Paneltop*>(core->paneltopWindow))
-            statusPanel->OpenFriendlist();
+        OpenFriendlist();
     } else if (keyCode == keys[KeyCharacter]) {
         core->CloseWindowOfType(WindowType::Attribute);
         core->CloseWindowOfType(WindowType::Outfit);

@@ -22,7 +22,11 @@ public:
     void UseSlot(uint32_t index);
     // The Ctrl hotkeys.
     void RunHotkey(WPARAM virtualKey, LPARAM lParam);
+    // Flips the bar option: the ability bar goes into its side column or leaves it.
     void TogglePanelWindow();
+    // The friends list opens in the status panel's column, else in the other one; a refusal
+    // when neither has room.
+    void OpenFriendlist();
     void EnterRouting();
     void Backspace();
     void Delete();

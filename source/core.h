@@ -345,7 +345,7 @@ public:
     std::vector<std::string> loggedChannels{};
     std::string enterCommands{};
     std::string language{};
-    int32_t slotLimit{};
+    uint32_t slotLimit{};
     uint32_t journalFilter{};
     std::string journalSelection{};
     std::string panelLeftLayout{};

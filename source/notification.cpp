@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "control.h"
 #include "core.h"
 #include "font.h"
 #include "render.h"
+#include "screen.h"
 #include "windows/game/channel.h"
+#include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 namespace {
 
@@ -124,11 +128,12 @@ void Notification::Add(uint8_t kind, const std::string& text) {
     line.lifetime = kind == 5 && text == DeathText ? DeathLifetime : style.lifetime;
     line.lines = CutSentences(line.text);
 
-    // Too wide for the field: step the font down (3 to 4 to 1, 4 to 1); the lines stay as cut.
+    // Too wide for the field's frame: step the font down (3 to 4 to 1, 4 to 1); the lines stay
+    // as cut.
     uint32_t fontId = style.fontId;
     line.font = owner->GetFont(fontId);
-    if (owner->fieldWindow) {
-        const int32_t limit = owner->fieldWindow->GetRect().w + 10;
+    if (Window* frame = owner->FindWindow(WindowType::Padding)) {
+        const int32_t limit = frame->GetRect().w + 10;
         if (fontId == 3 && Widest(line.font, line.lines) > limit) {
             fontId = 4;
             line.font = owner->GetFont(fontId);
@@ -229,12 +234,32 @@ void Notification::DrawStatus(const NotificationLine& line, uint32_t colour, int
 }
 
 int32_t Notification::InfoBoxTop(int32_t y) const {
+    constexpr int32_t Top = 15, BelowHiddenConsole = 35, BelowMessages = 38;
     const Options& options = owner->options;
-    if (!options.widescreen || options.chatbottom) return y + 15;
-    // With the console in view the box would move below its message view; the console keeps
-    // no message view yet, so it stays.
-    const bool consoleInView = !options.push || options.showchat;
-    return consoleInView ? y + 15 : y + 15 + 35;
+    if (!options.widescreen || options.chatbottom) return y + Top;
+    if (!ConsoleInView()) return y + Top + BelowHiddenConsole;
+    // In view, the box goes below the console's message lines.
+    const Channel* view = ConsoleMessageView();
+    if (!view) return y + Top;
+    const int32_t lines = static_cast<int32_t>(view->displayLines.size());
+    return y + Top + std::min(view->height - 13, Channel::LinePitch * lines + 3) + BelowMessages;
+}
+
+bool Notification::ConsoleInView() const {
+    const Screen* screen = owner->screen;
+    const bool inputOpen = screen && screen->control && screen->control->talkLatch;
+    return !owner->options.push || inputOpen || owner->options.showchat;
+}
+
+const Channel* Notification::ConsoleMessageView() const {
+    const Console* console = TheConsole();
+    return console && console->mainChatbox ? console->mainChatbox->current : nullptr;
+}
+
+Console* Notification::TheConsole() const {
+    Window* window = owner->consoleWindow;
+    if (!window || window->typeId != WindowType::Console) return nullptr;
+    return static_cast<Console*>(window);
 }
 
 void Notification::DrawInfoBox(const NotificationLine& line, int32_t fade, int32_t x, int32_t y) {
@@ -270,9 +295,6 @@ void Notification::DrawInfoBox(const NotificationLine& line, int32_t fade, int32
 }
 
 void Notification::EchoToChannel(uint8_t channel, const std::string& text) {
-    constexpr uint32_t ConsoleTypeId = 11;
-    Window* window = owner->consoleWindow;
-    if (!window || window->typeId != ConsoleTypeId) return;
-    auto* console = static_cast<Console*>(window);
-    if (Channel* target = console->FindChannel(channel)) target->AddSpeakerText("", text);
+    if (Console* console = TheConsole())
+        if (Channel* target = console->FindChannel(channel)) target->AddSpeakerText("", text);
 }

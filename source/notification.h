@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Channel;
+class Console;
 class Core;
 class Font;
 class Render;
@@ -64,4 +66,10 @@ private:
                     int32_t h);
     void DrawInfoBox(const NotificationLine& line, int32_t fade, int32_t x, int32_t y);
     int32_t InfoBoxTop(int32_t y) const;
+    // The console shows in the wide layout unless push-to-talk hides it while the player is not
+    // typing and the chat is not kept shown.
+    bool ConsoleInView() const;
+    // The page the console's main chat box shows, or null.
+    const Channel* ConsoleMessageView() const;
+    Console* TheConsole() const;
 };

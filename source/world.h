@@ -175,6 +175,9 @@ public:
     // The camera jumps onto the player's new place, keeping its base offset and pace: a new
     // area from the server.
     void JumpCamera();
+    // As ResetView, with the camera where the player stands, mid-step too: for a switch of the
+    // `elastic` option in game.
+    void ResetViewOnPlayer();
     // The `elastic` camera: follows the player's walk offset, faster the further it lags.
     void UpdateCamera();
     // Draws the visible floors, markers, missiles, fades, rain and snow and the weather layer

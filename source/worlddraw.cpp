@@ -128,6 +128,14 @@ void World::JumpCamera() {
     cameraUpdatedAt = owner->frameTimeMs - 1;
 }
 
+void World::ResetViewOnPlayer() {
+    ResetView();
+    if (const Creature* player = owner->player) {
+        cameraX = player->offsetX;
+        cameraY = player->offsetY;
+    }
+}
+
 void World::UpdateCamera() {
     const Creature* player = owner->player;
     if (!owner->options.elastic || !player) return;

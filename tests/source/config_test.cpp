@@ -104,7 +104,9 @@ TEST_F(ConfigTest, ReaderRules) {
         {"depth = 300", [](const Core& c) { EXPECT_EQ(c.depth, 44); }},
         {"jfilter = 4294967295", [](const Core& c) { EXPECT_EQ(c.journalFilter, 0xFFFFFFFFu); }},
         {"jfilter = 4294967296", [](const Core& c) { EXPECT_EQ(c.journalFilter, 0u); }},
-        {"slotlimit = -3", [](const Core& c) { EXPECT_EQ(c.slotLimit, -3); }},
+        // The row limit is an unsigned count: a sign wraps, as in the standard conversion.
+        {"slotlimit = -3", [](const Core& c) { EXPECT_EQ(c.slotLimit, 4294967293u); }},
+        {"slotlimit = 4294967295", [](const Core& c) { EXPECT_EQ(c.slotLimit, 0xFFFFFFFFu); }},
         // Booleans: "true" anywhere on the line wins, then "false", else the missing value.
         {"names = untrue", [](const Core& c) { EXPECT_EQ(c.options.names, 1); }},
         {"names = false", [](const Core& c) { EXPECT_EQ(c.options.names, 0); }},
@@ -284,7 +286,7 @@ TEST_F(ConfigTest, ReadingAndWritingBackGivesTheSameBytes) {
         core->engine = pattern ? DriverDirectX : DriverOpenGL;
         core->resolution = 11;
         core->targetFps = 144;
-        core->slotLimit = -2;
+        core->slotLimit = 0xFFFFFFFE;
         core->journalFilter = 0xFFFFFFFF;
         core->journalSelection = "Quest: a = b";
         core->host = "::1";
@@ -310,6 +312,7 @@ TEST_F(ConfigTest, ReadingAndWritingBackGivesTheSameBytes) {
                   std::string::npos);
         EXPECT_NE(written.find("\r\n  hide_hud = 2,30\r\n"), std::string::npos);
         EXPECT_NE(written.find("\r\n       bar = 4294967295\r\n"), std::string::npos);
+        EXPECT_NE(written.find("\r\n slotlimit = 4294967294\r\n"), std::string::npos);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "control.h"
 #include "creature.h"
 #include "mouse.h"
+#include "notification.h"
 #include "protocol.h"
 #include "screen.h"
 #include "support/creatureworld.h"
@@ -15,10 +16,13 @@
 #include "windows/dialogs/map.h"
 #include "windows/game/console.h"
 #include "windows/game/container.h"
+#include "windows/game/friendlist.h"
 #include "windows/game/paneltop.h"
+#include "windows/game/spellbar.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/panel.h"
+#include "windows/toolkit/panellist.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
@@ -402,6 +406,115 @@ TEST_F(ControlTest, TheFriendsHotkeyOpensTheFriendsList) {
     int lists = 0;
     for (const Window* window : core->windows) lists += window->typeId == WindowType::Friendlist;
     EXPECT_EQ(lists, 1);
+}
+
+// The side columns of the wide layout, beside no console.
+class ColumnControlTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        core->options.widescreen = core->options.panel = 1;
+        left = AddColumn(Panel::Left);
+        right = AddColumn(Panel::Right);
+        core->leftPanel = left;
+        core->rightPanel = right;
+    }
+    Panel* AddColumn(int32_t side) {
+        auto* column = static_cast<Panel*>(core->AddWindow(new Panel(core.get(), nullptr, side)));
+        column->Place(core->ScreenWidth(), core->ScreenHeight());
+        return column;
+    }
+    // A window of fixed height that leaves the column that much free height.
+    Panellist* Fill(Panel* column, int32_t leaves) {
+        auto* window = new Panellist(core.get(), column);
+        window->Build();
+        window->resizable = 0;
+        window->SetHeight(column->GetRect().h - leaves - Panel::Gap);
+        column->Add(window);
+        return window;
+    }
+    Window* FriendsList() { return core->FindWindow(WindowType::Friendlist); }
+    std::string StatusLine() {
+        return core->world->notification->places[Notification::PlaceStatus - 1].current.text;
+    }
+
+    Panel* left = nullptr;
+    Panel* right = nullptr;
+};
+
+TEST_F(ColumnControlTest, TheBarOptionPutsTheAbilityBarIntoItsColumnAndTakesItOut) {
+    core->options.bar = 1;
+    auto* bar = new Spellbar(core.get(), left);
+    left->Add(bar);
+    left->Pin(bar, false);
+    const int32_t freeWithBar = left->GetRect().h;
+
+    control->TogglePanelWindow();
+    EXPECT_EQ(core->options.bar, 0);
+    EXPECT_EQ(bar->panel, nullptr);
+    EXPECT_TRUE(left->bottom.empty());
+    EXPECT_EQ(left->bottomUsed, 0);
+    EXPECT_EQ(left->GetRect().h, freeWithBar + bar->height + Panel::Gap);
+    EXPECT_EQ(core->FindWindow(WindowType::Spellbar), bar);
+
+    // Back on, it returns to the bottom of the column it left.
+    control->TogglePanelWindow();
+    EXPECT_EQ(core->options.bar, 1);
+    EXPECT_EQ(bar->panel, left);
+    EXPECT_EQ(left->bottom, std::vector<Panellist*>{bar});
+    EXPECT_TRUE(bar->pinned);
+    EXPECT_EQ(left->GetRect().h, freeWithBar);
+    EXPECT_EQ(bar->y, left->GetRect().y + left->GetRect().h + Panel::Gap);
+}
+
+TEST_F(ColumnControlTest, TheFriendsListOpensInTheFirstColumnWithRoom) {
+    auto* status = new Paneltop(core.get(), right);
+    right->Add(status);
+    core->paneltopWindow = status;
+    // The status panel's column first.
+    control->OpenFriendlist();
+    ASSERT_NE(FriendsList(), nullptr);
+    EXPECT_EQ(static_cast<Panellist*>(FriendsList())->panel, right);
+    control->OpenFriendlist();
+    int lists = 0;
+    for (const Window* window : core->windows) lists += window->typeId == WindowType::Friendlist;
+    EXPECT_EQ(lists, 1);
+}
+
+TEST_F(ColumnControlTest, AFullColumnLeavesTheFriendsListToTheOtherOne) {
+    // The least height and the margin kept beside it just do not fit; then they just do.
+    Fill(left, Friendlist::LeastHeight + 6);
+    Fill(right, Friendlist::LeastHeight + 7);
+    control->OpenFriendlist();
+    ASSERT_NE(FriendsList(), nullptr);
+    EXPECT_EQ(static_cast<Panellist*>(FriendsList())->panel, right);
+    EXPECT_EQ(FriendsList()->height, Friendlist::LeastHeight);
+}
+
+TEST_F(ColumnControlTest, AResizableWindowGivesRoomForTheFriendsList) {
+    Fill(left, 180);
+    auto* resizable = new Panellist(core.get(), left);
+    resizable->Build();
+    left->Add(resizable);
+    ASSERT_EQ(left->GetRect().h, 180 - 151);
+    Fill(right, 40);
+    // It gives what the list's least height and the margin beside it lack.
+    control->OpenFriendlist();
+    ASSERT_NE(FriendsList(), nullptr);
+    EXPECT_EQ(static_cast<Panellist*>(FriendsList())->panel, left);
+    EXPECT_EQ(resizable->height, 150 - (Friendlist::LeastHeight + 7 - 29));
+    EXPECT_EQ(FriendsList()->height, Friendlist::LeastHeight);
+    EXPECT_EQ(StatusLine(), "");
+}
+
+TEST_F(ColumnControlTest, NoRoomInEitherColumnRefusesTheFriendsList) {
+    Fill(left, 40);
+    Fill(right, 40);
+    control->OpenFriendlist();
+    EXPECT_EQ(FriendsList(), nullptr);
+    EXPECT_EQ(StatusLine(), "Not enough space to open friendlist.");
+    EXPECT_EQ(left->normal.size(), 1u);
+    EXPECT_EQ(right->normal.size(), 1u);
 }
 
 }  // namespace

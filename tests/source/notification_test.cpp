@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "control.h"
 #include "core.h"
 #include "font.h"
 #include "render.h"
+#include "screen.h"
 #include "support/chatconsole.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/game/channel.h"
+#include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 namespace {
 
@@ -26,9 +30,12 @@ const std::string Grey = MakeColorCode(224, 224, 224, 224);
 using Calls = std::vector<std::string>;
 constexpr uint64_t Start = 100000;
 
-// The game field's frame window, only for its width.
-struct FieldFrame : Window {
-    explicit FieldFrame(Core* core) : Window(core) {}
+// A window of the type of the game field's frame, or of the field itself, only for its width.
+struct FieldWindow : Window {
+    FieldWindow(Core* core, uint32_t type, int32_t w) : Window(core) {
+        typeId = type;
+        width = w;
+    }
 };
 
 class NotificationTest : public ::testing::Test {
@@ -139,10 +146,10 @@ TEST_F(NotificationTest, ALongTextIsShownCutShortAndEchoedWhole) {
 }
 
 TEST_F(NotificationTest, TooWideTextStepsTheFontDown) {
-    FieldFrame field(core.get());
-    field.width = 100;
-    core->fieldWindow = &field;
-    // 15 characters are 105 px: within 10 px of the field; 16 are not.
+    // The frame is measured, not the field inside it, which is narrower.
+    core->AddWindow(new FieldWindow(core.get(), WindowType::Padding, 100));
+    core->fieldWindow = core->AddWindow(new FieldWindow(core.get(), WindowType::Field, 50));
+    // 15 characters are 105 px: within 10 px of the frame; 16 are not.
     notification->Add(4, std::string(15, 'x'));
     EXPECT_EQ(Current(Notification::PlaceCentre).font, FontOf(3));
     // Font 4 is as wide here, so font 3 goes on down to font 1.
@@ -152,7 +159,6 @@ TEST_F(NotificationTest, TooWideTextStepsTheFontDown) {
     notification = std::make_unique<Notification>(core.get());
     notification->Add(6, std::string(16, 'x'));
     EXPECT_EQ(Current(Notification::PlaceCentre).font, FontOf(1));
-    core->fieldWindow = nullptr;
 }
 
 TEST_F(NotificationTest, LineFadesInShowsFadesOutAndEmpties) {
@@ -315,6 +321,52 @@ TEST_F(NotificationTest, InfoBoxMovesDownInWidescreenWhenTheConsoleIsHidden) {
               Expected([&] { core->render->FillRect(12, 15 + 35 - 3, 126, 16, 0xA0000000); })[0]);
     EXPECT_EQ(shown[0],
               Expected([&] { core->render->FillRect(12, 15 - 3, 126, 16, 0xA0000000); })[0]);
+}
+
+TEST_F(NotificationTest, InfoBoxGoesBelowTheConsolesMessageLinesWhileTheConsoleIsInView) {
+    Console* console = OpenConsole(core.get());
+    Channel* view = console->mainChatbox->current;
+    ASSERT_TRUE(view);
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Control* control = core->screen->control;
+    ASSERT_TRUE(control);
+    notification->Add(8, "x");
+    core->options.widescreen = 1;
+    DrawAt(600);
+    // The box body's top for the info text at a given top.
+    const auto boxAt = [&](int32_t ty) {
+        return Expected([&] { core->render->FillRect(12, ty - 3, 126, 16, 0xA0000000); })[0];
+    };
+    struct Case {
+        uint8_t push, showchat, typing;
+        size_t lines;
+        int32_t viewHeight;
+        int32_t top;
+    };
+    const Case cases[] = {
+        // Few lines: the box follows the last of them.
+        {0, 0, 0, 2, 200, 15 + 12 * 2 + 3 + 38},
+        {1, 1, 0, 2, 200, 15 + 12 * 2 + 3 + 38},
+        {1, 0, 1, 0, 200, 15 + 3 + 38},
+        // More lines than the view holds: the box goes below the view.
+        {0, 0, 0, 30, 200, 15 + 200 - 13 + 38},
+        {1, 0, 1, 30, 100, 15 + 100 - 13 + 38},
+        // Push-to-talk hides the console while the player does not type.
+        {1, 0, 0, 2, 200, 15 + 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "push " << int(c.push) << " showchat " << int(c.showchat)
+                                        << " typing " << int(c.typing) << " lines " << c.lines);
+        core->options.push = c.push;
+        core->options.showchat = c.showchat;
+        control->talkLatch = c.typing;
+        view->displayLines.assign(c.lines, "line");
+        view->height = c.viewHeight;
+        const Calls calls = DrawAt(700);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], boxAt(c.top));
+    }
+    control->talkLatch = 0;
 }
 
 TEST_F(NotificationTest, EchoesGoToTheirChannelsWithTheColourEscape) {

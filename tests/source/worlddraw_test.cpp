@@ -206,7 +206,8 @@ TEST_F(WorldDraw, WithoutThePlayerNothingIsHoveredDrawnOrTicked) {
     world->Draw();
     world->Tick(FieldX, FieldY, FieldWidth, FieldHeight);
     EXPECT_EQ(Drawn(), Log{});
-    EXPECT_NE(rat, nullptr);
+    // The other creatures stay in the world for a player to come.
+    EXPECT_EQ(world->GetCreature(rat->id), rat);
 }
 
 // --- Camera -------------------------------------------------------------------------------------
@@ -449,6 +450,24 @@ TEST_F(WorldDraw, ThePlayersBarsFollowTheElasticCameraAndTheShake) {
     EXPECT_EQ(gfxState.originX, 0);
 }
 
+// Switched in game, the elastic camera starts over where the player stands, mid-step too.
+TEST_F(WorldDraw, ResettingTheViewOnThePlayerPutsTheCameraAtItsWalkOffset) {
+    player->offsetX = 12;
+    player->offsetY = -20;
+    world->cameraX = world->cameraY = 50;
+    world->baseOffsetX = world->scrollX = 3;
+    world->ResetViewOnPlayer();
+    EXPECT_EQ(world->cameraX, 12.0f);
+    EXPECT_EQ(world->cameraY, -20.0f);
+    EXPECT_EQ(world->baseOffsetX, 0.0f);
+    EXPECT_EQ(world->scrollX, 0.0f);
+    // Without a player it is the plain reset.
+    world->RemoveCreature(player);
+    world->cameraX = 50;
+    world->ResetViewOnPlayer();
+    EXPECT_EQ(world->cameraX, 0.0f);
+}
+
 // --- Creature lists -----------------------------------------------------------------------------
 
 TEST_F(WorldDraw, TheFlaggedListKeepsItsTimer) {
@@ -493,13 +512,17 @@ TEST_F(WorldDraw, TheFlaggedListKeepsItsTimer) {
         world->RemoveCreature(creature);
     }
 
-    // A shift leaves the creatures out of view behind, the flagged ones with them.
-    Creature* leaving = flagged(13);
+    // A shift leaves the creatures out of view behind, the flagged ones with them, and the
+    // emptied list's timer starts its countdown as when one is removed.
+    core->frameTimeMs = 30000;
+    flagged(13);
     EXPECT_EQ(world->flaggedCreatures.size(), 1u);
+    core->frameTimeMs = 31000;
     world->Shift(At(40, 0));
     EXPECT_EQ(world->GetCreature(13), nullptr);
     EXPECT_TRUE(world->flaggedCreatures.empty());
-    EXPECT_NE(leaving, nullptr);
+    EXPECT_EQ(world->flaggedTimer.state, FlaggedTimer::Emptied);
+    EXPECT_EQ(world->flaggedTimer.time, 36000u);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void GeneralEsthetics::Toggle(const OptionRow& row, Button*) {
         case ElasticBox:
             if (!core->world) break;
             core->OnResize();
-            core->world->ResetView();
+            core->world->ResetViewOnPlayer();
             break;
         case LayersBox:
             if (core->world) core->world->SetSmoothRendering(core->options.layers != 0);

@@ -22,7 +22,7 @@ void GeneralGameplay::Build() { BuildRows("Gameplay", WindowType::GeneralGamepla
 
 std::string GeneralGameplay::Label(const OptionRow& row) const {
     if (row.id != LimitBox) return OptionPage::Label(row);
-    const int32_t limit = core->slotLimit;
+    const uint32_t limit = core->slotLimit;
     return "Containers: " + std::to_string(limit) + (limit > 1 ? " rows" : " row") +
            " auto-open limit";
 }

@@ -60,8 +60,8 @@ constexpr int GreetingCount = sizeof Greetings / sizeof *Greetings;
 constexpr uint8_t LocationMarkerIcon = 22;
 // "Mark my location" puts the marker's point this far above the player's.
 constexpr float LocationMarkerRise = 4.0f;
-// The pending-open kind that places the container window the server opens on the field.
-constexpr uint8_t FieldPlacement = 255;
+// The pending-open kind of a field item opened from the menu: the container column takes it.
+constexpr uint8_t ContainerColumn = 0;
 // The held item "Buy item" drops into the equipment slot 2, which buys it.
 constexpr uint8_t BuySlot = 2;
 constexpr uint8_t InfoKind = 0;
@@ -186,7 +186,7 @@ uint16_t HeldShapeId(const Core* core) {
 
 void OpenHeldItem(const Action& menu, Protocol& connection) {
     Core* core = menu.core;
-    uint8_t kind = FieldPlacement;
+    uint8_t kind = ContainerColumn;
     if (OpenedAsSlot(core->useItemX)) {
         connection.SendOpenSlotItem(uint8_t(core->useItemY), core->useItemZ, HeldShapeId(core));
         kind = uint8_t(menu.context);

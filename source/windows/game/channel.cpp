@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t PageFontId = 2;
 constexpr uint16_t BackgroundImage = 4;
-constexpr int32_t LinePitch = 12;
 constexpr int32_t TextLeft = 5;
 constexpr int32_t WrapMargin = 9;
 constexpr int32_t ScrollStrip = 18, TabStrip = 16;

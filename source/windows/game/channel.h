@@ -20,6 +20,9 @@ constexpr uint32_t Main = 0, World = 1, Help = 2, Trade = 3, Npc = 4, Party = 5,
 // selection that goes to the clipboard, the menu on a speaker's name, and the channel's log.
 class Channel : public Window {
 public:
+    // Display lines lie this many pixels apart.
+    static constexpr int32_t LinePitch = 12;
+
     // Only a chat box opens pages; it is the owner.
     Channel(Core* core, Window* owner, uint32_t id, std::string name, uint8_t tabMark);
     // Deletes the scroll bar too, wherever it is.

@@ -391,13 +391,8 @@ void Console::CreatePanels() {
     addUnlessOpen(WindowType::Spellbar, left,
                   [&](Window* parent) { return new Spellbar(core, parent); });
 
-    auto* bar = dynamic_cast<Panellist*>(FindOpen(core, WindowType::Spellbar));
-    if (!core->options.bar && bar && bar->panel) {
-        Panel* column = bar->panel;
-        if (bar->pinned) column->Unpin(bar);
-        column->Remove(bar);
-        bar->panel = nullptr;
-    }
+    if (auto* bar = dynamic_cast<Spellbar*>(FindOpen(core, WindowType::Spellbar)))
+        bar->FollowBarOption();
     if (!FindOpen(core, WindowType::Panelmap)) {
         auto* minimap = new Panelmap(core, right);
         right->Add(minimap);

@@ -144,8 +144,10 @@ void Container::Build() {
     const int32_t itemCount = int32_t(items.size());
     if (itemCount <= int32_t(slotCount) - Columns)
         height = std::min(height, std::max(MinimumHeight, Rows(itemCount) * Cell + ShrunkFrame));
-    if (core->options.limit)
-        height = std::min(height, std::max(MinimumHeight, core->slotLimit * Cell + ShrunkFrame));
+    if (core->options.limit) {
+        const int64_t limitHeight = int64_t{core->slotLimit} * Cell + ShrunkFrame;
+        height = int32_t(std::min<int64_t>(height, std::max<int64_t>(MinimumHeight, limitHeight)));
+    }
 
     CreateSurface();
     BuildIcon();

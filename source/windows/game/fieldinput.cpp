@@ -93,6 +93,9 @@ void Field::CastArmedSpell(int32_t mx, int32_t my) {
             if (!creature && !spell->TargetsTile()) {
                 Refuse("You need to select a creature.");
             } else if (creature && spell->IsCoolingDown()) {
+                // The tile step is not tried: it could only refuse again, for the same cooldown,
+                // or with "select a tile" where no tile lies under the creature, which would hide
+                // the reason.
                 Refuse("Please wait while cooling down.");
                 handled = true;
             } else if (creature) {
@@ -260,7 +263,8 @@ void Field::Click(int32_t mx, int32_t my, Creature* player) {
             player->followingPath = 0;
         } else if (CanApproach(*creature)) {
             core->followTarget = creature;
-            creature->StampTime();
+            // As the menu's "Follow": the target marker's pulse starts now.
+            creature->selectedAt = core->frameTimeMs;
             if (!core->targets.empty()) {
                 core->SelectTarget(0, nullptr);
                 if (connection) connection->SendTarget(0, 0);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t FirstHeight = 150, LeastHeight = 96;
+constexpr int32_t FirstHeight = 150;
 // The rows start 24 pixels down, 9 pixels right of the content edge; the area that takes clicks
 // lies 5 pixels inside the window and below the title band.
 constexpr int32_t RowsTop = 24, RowIndent = 9, AreaInset = 5, AreaRightInset = 23, AreaTop = 22,

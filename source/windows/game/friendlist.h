@@ -13,6 +13,8 @@ public:
     static constexpr int32_t RowPitch = 13;
     // No row: the point lies outside the rows' area.
     static constexpr int32_t NoRow = -1;
+    // The list is never made lower than this.
+    static constexpr int32_t LeastHeight = 96;
 
     explicit Friendlist(Core* core, Window* owner = nullptr);
     // The status panel's friends button works again.

@@ -189,7 +189,7 @@ void Panelmap::Paint() {
 
 void Panelmap::Draw() {
     if (core->testWalker.testing) return;
-    if (!core->options.widescreen || core->options.panel) DrawDragLine();
+    if (!core->options.widescreen || core->options.panel) DrawDragSlot();
     DrawSurface();
     if (!collapsed) DrawMap();
     DrawButtons();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "control.h"
 #include "core.h"
 #include "font.h"
 #include "protocol.h"
 #include "render.h"
+#include "screen.h"
 #include "windows/dialogs/character.h"
 #include "windows/dialogs/guild.h"
 #include "windows/dialogs/guildinvite.h"
@@ -16,7 +18,6 @@
 #include "windows/dialogs/store.h"
 #include "windows/front/settings.h"
 #include "windows/game/action.h"
-#include "windows/game/friendlist.h"
 #include "windows/guide/help.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
@@ -365,7 +366,7 @@ void Paneltop::OnCommand(Button* button) {
         case LogoutButton: Logout(); break;
         case CharacterButton: OpenCharacter(core); break;
         case FriendsButton:
-            OpenFriendlist();
+            if (core->screen && core->screen->control) core->screen->control->OpenFriendlist();
             button->pressed = 0;
             break;
         case GuideButton:
@@ -387,13 +388,6 @@ void Paneltop::OnCommand(Button* button) {
 void Paneltop::Logout() {
     if (core->CheckPlayerFlag()) core->ConfirmLogout();
     else core->RefuseLogout();
-}
-
-void Paneltop::OpenFriendlist() {
-    if (core->FindWindow(WindowType::Friendlist)) return;
-    // The list joins the panel's own column, which makes room for it.
-    if (panel) panel->Add(new Friendlist(core, panel));
-    else core->AddWindow(new Friendlist(core));
 }
 
 void Paneltop::OpenStore() {

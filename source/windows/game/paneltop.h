@@ -57,8 +57,6 @@ public:
     void UpdateHouse();
     // Presses the button of that id as if it were clicked; nothing when it is not shown.
     void OnButton(uint32_t id);
-    // The friends list in the panel's column; nothing while one is open.
-    void OpenFriendlist();
 
     // The live rows inside the window; valid only while the row is shown (height 0 otherwise).
     WindowRect connectionRow{}, experienceRow{}, capacityRow{}, skillPoolRow{};

@@ -99,6 +99,18 @@ void Spellbar::Build() {
     pages = {};
 }
 
+void Spellbar::FollowBarOption() {
+    if (core->options.bar) {
+        auto* column = dynamic_cast<Panel*>(owner);
+        if (panel || !column) return;
+        column->Insert(this);
+        column->Pin(this, false);
+    } else if (Panel* column = panel) {
+        column->TakeOut(this);
+        owner = column;
+    }
+}
+
 void Spellbar::PlaceButtons() {
     Button* previous = FindButton(PreviousPage);
     Button* next = FindButton(NextPage);

@@ -56,6 +56,9 @@ public:
     // The ability in a slot of the current page, or null.
     Spell* SpellAt(uint32_t slotOnPage) const;
     bool GridLayout() const;
+    // With the bar option on the bar stands pinned to the bottom of its side column; with it off
+    // it leaves the column, which it keeps as its owner to come back to.
+    void FollowBarOption();
 
     int32_t page = 0;
     int32_t pageCount = 1;

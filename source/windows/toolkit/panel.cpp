@@ -145,20 +145,19 @@ void Panel::Place(int32_t screenWidth, int32_t screenHeight) {
 
 bool Panel::KeepFree() {
     bool changed = false;
-    // Resizable, expanded windows give what they can, from the bottom up, the pinned ones at the
-    // bottom last; the layout that follows puts everything in place.
-    for (std::vector<Panellist*>* list : {&normal, &bottom})
-        for (auto it = list->rbegin(); it != list->rend() && height < MinFree; ++it) {
-            Panellist* window = *it;
-            if (!window->resizable || window->collapsed) continue;
-            const int32_t wanted = std::max(window->minHeight, height + window->height - FitSlack);
-            const int32_t given = window->height - wanted;
-            if (given <= 0) continue;
-            window->SetHeight(wanted);
-            window->Refresh();
-            height += given;
-            changed = true;
-        }
+    // Resizable, expanded windows of the stack give what they can, from the bottom up; those
+    // pinned to the bottom keep their heights. The layout that follows puts everything in place.
+    for (auto it = normal.rbegin(); it != normal.rend() && height < MinFree; ++it) {
+        Panellist* window = *it;
+        if (!window->resizable || window->collapsed) continue;
+        const int32_t wanted = std::max(window->minHeight, height + window->height - FitSlack);
+        const int32_t given = window->height - wanted;
+        if (given <= 0) continue;
+        window->SetHeight(wanted);
+        window->Refresh();
+        height += given;
+        changed = true;
+    }
     // Then containers and the friends list close, from the bottom up.
     for (size_t i = normal.size(); i > 0 && height < MinFree; --i) {
         Panellist* window = normal[i - 1];
@@ -207,8 +206,10 @@ void Panel::Fit(Panellist* window) {
         if (other->collapsed || other->resizable) Close(other, true);
         if (fits()) break;
     }
-    // Still too big, the window is shrunk to the free space, but never below its title band:
-    // when not even that fits, it comes in collapsed.
+    // Still too big, the window is shrunk to the free space, also when the walk has reached the
+    // first window: at its full height it would run over the windows pinned to the bottom and
+    // past the column's end. Never below its title band: when not even that fits, it comes in
+    // collapsed.
     const int32_t room = height - FitSlack;
     if (!fits()) {
         if (room >= window->titleHeight) window->SetHeight(room);
@@ -252,7 +253,7 @@ void Panel::Unpin(Panellist* window) {
     Place(core->ScreenWidth(), core->ScreenHeight());
 }
 
-void Panel::Close(Panellist* window, bool immediate) {
+void Panel::TakeOut(Panellist* window) {
     if (Contains(bottom, window)) {
         // Straight out of the bottom list: put back among the others first, it could make them
         // give up room for nothing.
@@ -265,6 +266,10 @@ void Panel::Close(Panellist* window, bool immediate) {
     }
     Remove(window);
     window->panel = nullptr;
+}
+
+void Panel::Close(Panellist* window, bool immediate) {
+    TakeOut(window);
     // The bar leaves the list at once either way, as it is drawn only through its window; it is
     // deleted at the next tick, since a pass over the list (placing) may be under way.
     core->CloseLater(std::exchange(window->scroll, nullptr));
@@ -304,6 +309,12 @@ bool Panel::MakeRoom(Panellist* window, int32_t needed) {
     // Laid out again at once: the windows close up and the free area takes what they gave.
     Place(core->ScreenWidth(), core->ScreenHeight());
     return true;
+}
+
+bool Panel::MakeRoomFor(int32_t leastHeight) {
+    // Placing a new window keeps FitSlack of the free height beside it.
+    const int32_t needed = leastHeight + FitSlack - height;
+    return needed <= 0 || MakeRoom(nullptr, needed);
 }
 
 bool Panel::ApplyHeightChange(Panellist* window, int32_t newVisibleHeight) {

@@ -50,6 +50,8 @@ public:
     void Remove(Panellist* window);
     void Pin(Panellist* window, bool top);
     void Unpin(Panellist* window);
+    // Unpins the window and takes it out of the column; it stays in Core's window list.
+    void TakeOut(Panellist* window);
     // Unpins and takes out the window, then deletes it at once or lets the next frame do it.
     // Nothing of a window closed at once may be used afterwards.
     using Window::Close;
@@ -59,6 +61,9 @@ public:
     // Frees `needed` pixels by shrinking other windows; false, changing nothing, when the
     // column cannot.
     bool MakeRoom(Panellist* window, int32_t needed);
+    // Whether a new window fits at its least height, shrinking others for it where that is
+    // enough; false, changing nothing, when it does not.
+    bool MakeRoomFor(int32_t leastHeight);
     // Gives the window a new visible height, moving the windows below; false when unchanged or
     // when fewer than MinFree pixels would stay free.
     bool ApplyHeightChange(Panellist* window, int32_t newVisibleHeight);

@@ -163,6 +163,12 @@ void Panellist::DrawDragLine() {
     render->DrawSkinTiled(x, lineY, width, 1, 0, 0, SeparatorImage);
 }
 
+void Panellist::DrawDragSlot() {
+    if (dragging)
+        render->DrawSkinTiled(x, homeY, width, VisibleHeight() + Panel::Gap, 0, 0, SeparatorImage);
+    else DrawDragLine();
+}
+
 void Panellist::Draw() {
     if (!core->options.widescreen || core->options.inventory) DrawDragLine();
     DrawSurface();
@@ -189,9 +195,7 @@ void Panellist::OnMouseUp(int32_t, int32_t) {
 }
 
 void Panellist::OnHover(int32_t, int32_t my) {
-    const bool busy = core->inputModes[InputDrop] || core->inputModes[InputDragArmed] ||
-                      core->inputModes[InputUseWith] || core->inputModes[InputSpellTarget] ||
-                      IsDragging();
+    const bool busy = core->InputModeArmed() || IsDragging();
     if (resizable && !busy && my >= y + height - ResizeBand && my < y + height)
         core->SetCursor(SizingCursor);
 }

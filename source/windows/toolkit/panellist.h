@@ -98,6 +98,8 @@ public:
     void DrawScrollTrack();
     // On the screen: the 1-pixel separator under the window, at its slot while it is dragged.
     void DrawDragLine();
+    // The same line, but while the window is dragged its whole slot in the column.
+    void DrawDragSlot();
 
     // The column holding the window, or null.
     Panel* panel = nullptr;

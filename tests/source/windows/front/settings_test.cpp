@@ -311,11 +311,12 @@ TEST_F(SettingsTest, RowsAreLaidOutWithTheirLabelsAndTheLabelTextHitsTheBox) {
 TEST_F(SettingsTest, TheContainerLabelCountsRowsAndIsRebuiltAtEachPaint) {
     Window* page = Open(new GeneralGameplay(core.get()));
     const struct {
-        int32_t limit;
+        uint32_t limit;
         std::string label;
     } cases[] = {{0, "Containers: 0 row auto-open limit"},
                  {1, "Containers: 1 row auto-open limit"},
-                 {2, "Containers: 2 rows auto-open limit"}};
+                 {2, "Containers: 2 rows auto-open limit"},
+                 {0xFFFFFFFF, "Containers: 4294967295 rows auto-open limit"}};
     for (const auto& c : cases) {
         core->slotLimit = c.limit;
         EXPECT_EQ(TextsIn(page, SettingsPage::LabelColour)[5], c.label);
@@ -373,15 +374,20 @@ TEST_F(SettingsTest, TheTimeBoxRewrapsTheOpenChatPagesAtOnceAndTheInfoBoxDoesNot
     const std::vector<std::string> plain = main->displayLines;
 
     Window* page = Open(new Consoles(core.get()));
+    // A page that is to be painted again is marked dirty: the info box leaves it alone.
+    main->dirty = 0;
     Button* info = page->FindButton(33);
     info->pressed = 0;
     page->OnCommand(info);
+    EXPECT_EQ(core->options.info, 0);
+    EXPECT_EQ(main->dirty, 0);
     EXPECT_EQ(main->displayLines, plain);
 
     Button* time = page->FindButton(Consoles::TimeBox);
     time->pressed = 1;
     page->OnCommand(time);
     EXPECT_EQ(core->options.time, 1);
+    EXPECT_EQ(main->dirty, 1);
     ASSERT_EQ(main->displayLines.size(), plain.size());
     EXPECT_NE(main->displayLines.back(), plain.back());
     EXPECT_NE(main->displayLines.back().find("hello"), std::string::npos);

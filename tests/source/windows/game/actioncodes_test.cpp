@@ -351,11 +351,12 @@ TEST_F(ActionCodes, AHeldItemIsTakenWhereItsPlaceSaysItLies) {
         if (place.examinedAsSlot) EXPECT_EQ(sent[2], Join({{164}, slot, torch}));
         else EXPECT_EQ(sent[2], Join({{163, dx, dy, 0, 2}, torch}));
 
-        // The container window and the look's tooltip open where the menu was.
+        // The container window and the look's tooltip open where the menu was; a field item's
+        // container goes to the container column.
         const PendingOpen open = core->activeConnection->pendingOpens.back();
         EXPECT_EQ(open.x, MenuX);
         EXPECT_EQ(open.y, MenuY);
-        EXPECT_EQ(open.kind, place.openedAsSlot ? 2 : 255);
+        EXPECT_EQ(open.kind, place.openedAsSlot ? 2 : 0);
         EXPECT_EQ(core->activeConnection->pendingLooks.back().x, MenuX);
         EXPECT_EQ(core->activeConnection->pendingLooks.back().y, MenuY);
     }

@@ -3,7 +3,9 @@
 // the drunk filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,18 +215,35 @@ std::string Drunk(std::string text, uint32_t seed) {
     return text;
 }
 
-TEST(ConsoleText, TheDrunkFilterGivesTheSameLineForTheSameSeed) {
+// The line's words, split at its spaces.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+TEST(ConsoleText, TheDrunkFilterShufflesOnlyTheInsideOfWords) {
     const std::string line = "where is the treasure chest and the golden key";
-    for (uint32_t seed : {1u, 2u, 3u, 77u}) {
-        const std::string once = Drunk(line, seed);
-        EXPECT_EQ(Drunk(line, seed), once);
-        // The words keep their first and last byte and their length, unless a hiccup is added.
-        if (once.find("*hiccup*") == std::string::npos) {
-            EXPECT_EQ(once.size(), line.size());
-            EXPECT_EQ(once.front(), 'w');
-            EXPECT_EQ(once.back(), 'y');
+    const std::vector<std::string> words = Words(line);
+    int changed = 0;
+    for (uint32_t seed : {1u, 2u, 3u, 77u, 1000u, 31337u}) {
+        SCOPED_TRACE(seed);
+        const std::string drunk = Drunk(line, seed);
+        if (drunk.find("*hiccup*") != std::string::npos) continue;
+        changed += drunk != line;
+        // Each word keeps its first and last byte and its letters, in its place.
+        const std::vector<std::string> shuffled = Words(drunk);
+        ASSERT_EQ(shuffled.size(), words.size());
+        for (size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(shuffled[i].front(), words[i].front()) << shuffled[i];
+            EXPECT_EQ(shuffled[i].back(), words[i].back()) << shuffled[i];
+            EXPECT_TRUE(std::is_permutation(shuffled[i].begin(), shuffled[i].end(),
+                                            words[i].begin(), words[i].end()))
+                << shuffled[i];
         }
     }
+    EXPECT_GT(changed, 0);
     EXPECT_EQ(Drunk(line, 1), "where is the terusrae chest and the golden key");
 }
 

@@ -155,14 +155,16 @@ struct HeightCase {
     uint8_t slots;
     uint32_t items;
     uint8_t limit;
-    int32_t slotLimit;
+    uint32_t slotLimit;
     int32_t height;
 };
 
 TEST_F(Containers, APanelWindowIsAsHighAsItsItemsNeedWithinTheRowLimit) {
     for (const HeightCase& c :
          {HeightCase{20, 5, 0, 0, 111}, HeightCase{20, 5, 1, 2, 111}, HeightCase{3, 3, 0, 0, 74},
-          HeightCase{20, 20, 1, 2, 111}, HeightCase{6, 6, 0, 0, 114}}) {
+          HeightCase{20, 20, 1, 2, 111}, HeightCase{6, 6, 0, 0, 114},
+          // A limit of more rows than any container has limits nothing.
+          HeightCase{6, 6, 1, 0xFFFFFFFF, 114}}) {
         core->options.limit = c.limit;
         core->slotLimit = c.slotLimit;
         Container* window = InPanel(9, c.slots, Items(c.items));
@@ -336,6 +338,17 @@ TEST_F(Containers, APendingPlaceChoosesTheColumn) {
     EXPECT_EQ(window->panel, right);
     EXPECT_NE(window->FindButton(27), nullptr);  // it lies in another container
     EXPECT_TRUE(protocol->pendingOpens.empty());
+}
+
+TEST_F(Containers, APendingPlaceOfNoColumnOpensInTheContainerColumn) {
+    core->options.lootcont = 1;
+    core->containerPanel = right;
+    protocol->pendingOpens.push_back({10, 10, 0});
+    ASSERT_TRUE(Deliver("50 03 00 06 0000 " + Title("bag") + "ff"));
+    Container* window = core->FindContainerWindow(3);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->panel, right);
+    EXPECT_EQ(window->floating, 0);
 }
 
 TEST_F(Containers, MarkersAreSkippedAndAStopNumberEndsTheList) {

@@ -208,6 +208,14 @@ TEST_F(FieldInput, AnArmedAbilityIsCastAtTheCreatureOrTheTile) {
     Click(1, 0);
     EXPECT_EQ(Notifications(), Texts{"2:Please wait while cooling down."});
     EXPECT_TRUE(NewOpcodes().empty());
+
+    // Over a creature an ability that may go to either says only that it cools down.
+    ClearNotifications();
+    arm(creatureTarget | tileTarget);
+    Click(1, 0);
+    EXPECT_EQ(Notifications(), Texts{"2:Please wait while cooling down."});
+    EXPECT_TRUE(NewOpcodes().empty());
+    EXPECT_EQ(core->targetingSpell, nullptr);
     (void)rat;
     core->spells.clear();
 }
@@ -375,8 +383,10 @@ TEST_F(FieldInput, AClickOnACreatureApproachesItAndASecondStops) {
     Creature* ann = OtherPlayer({103, 100, 7}, "Ann");
     Creature* nameless = Spawn({100, 103, 7}, " ");
     core->targets.push_back(ann);
+    core->frameTimeMs += 70;
     Click(3, 0);
     EXPECT_EQ(core->followTarget, ann);
+    EXPECT_EQ(ann->selectedAt, core->frameTimeMs);
     EXPECT_TRUE(core->targets.empty());
     EXPECT_EQ(NewRequests(), (Requests{{51, 0, 0, 0, 0, 0}}));
     Click(3, 0);

@@ -3,6 +3,7 @@
 // markers' fade, what it draws, and its menu.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +254,28 @@ TEST_F(PanelmapDrawing, TheAtlasMarkersAreDrawnFromTheIconStrip) {
     EXPECT_EQ(RecordingDriver::Take(),
               (Log{"BeginFrame(rt:0)", "DrawImagePartTinted(92,72,32,0,16,16,0xFFFFFFFF,img:10)",
                    "EndFrame()"}));
+}
+
+TEST_F(PanelmapDrawing, ADraggedMinimapFillsItsWholeSlotWithTheSeparatorImage) {
+    constexpr uint16_t SeparatorImage = 2;
+    core->render->GetImage(SeparatorImage) = GFX_CreateImage(16, 16, nullptr, 0, 0, SeparatorImage);
+    const auto separator = [&](int32_t top, int32_t h) {
+        RecordingDriver::Take();
+        core->render->DrawSkinTiled(minimap->x, top, minimap->width, h, 0, 0, SeparatorImage);
+        return RecordingDriver::Take();
+    };
+    // At rest one line under the window; dragged, the slot it left, gap included.
+    const Log line = separator(minimap->y + minimap->VisibleHeight(), 1);
+    ASSERT_FALSE(line.empty());
+    Log log = Drawn();
+    EXPECT_EQ(Log(log.begin() + 1, log.begin() + 1 + std::ptrdiff_t(line.size())), line);
+    minimap->dragging = 1;
+    minimap->y = minimap->homeY + 40;
+    const Log slot = separator(minimap->homeY, minimap->VisibleHeight() + Panel::Gap);
+    log = Drawn();
+    minimap->dragging = 0;
+    ASSERT_GT(log.size(), slot.size());
+    EXPECT_EQ(Log(log.begin() + 1, log.begin() + 1 + std::ptrdiff_t(slot.size())), slot);
 }
 
 // --- The menu ----------------------------------------------------------------------------------

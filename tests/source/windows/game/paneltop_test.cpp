@@ -11,6 +11,7 @@
 #include "driver/gfxcore.h"
 #include "protocol.h"
 #include "render.h"
+#include "screen.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
@@ -303,6 +304,10 @@ TEST_F(PaneltopTest, ButtonsOpenTheirWindows) {
     for (auto option : PanelOptions) core->options.*option = 1;
     core->guilds.push_back(GuildInfo{1, "Order", 0, 0, 0, {}});
     core->guilds.push_back(GuildInfo{2, "Band", 0, 1, 0, {}});
+    // The friends button opens the list through the keyboard handler, in the left column when
+    // the panel stands in none.
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    core->leftPanel = column;
     Open();
     Press(Paneltop::SettingsButton);
     EXPECT_EQ(Count(WindowType::Settings), 1u);
@@ -439,6 +444,7 @@ public:
 };
 
 TEST_F(PaneltopTest, InAColumnItsHeightChangesOnlyWhenTheColumnMakesRoom) {
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
     core->options.mping = core->options.mlogout = 1;
     core->RemoveWindow(column);
     Window* strip = core->AddWindow(new Strip(core.get()));
@@ -611,8 +617,13 @@ namespace {
 // Leaving the game deletes the windows bottom first: the friends list, opened later, looks for
 // the status panel when it goes.
 TEST_F(PaneltopTest, AStatusPanelDeletedBeforeTheFriendsListIsNotLookedFor) {
-    Open()->OpenFriendlist();
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    core->options.mfriends = 1;
+    core->leftPanel = column;
+    Open();
+    Press(Paneltop::FriendsButton);
     ASSERT_EQ(Count(WindowType::Friendlist), 1u);
+    EXPECT_FALSE(panel->FindButton(Paneltop::FriendsButton)->pressed);
     core->RemoveWindow(panel);
     EXPECT_EQ(core->paneltopWindow, nullptr);
     core->RemoveWindow(core->FindWindow(WindowType::Friendlist));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core.h"
 #include "notification.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
@@ -299,6 +300,8 @@ TEST_F(PanelTest, AWindowThatDoesNotFitShrinksOrClosesOthers) {
     EXPECT_EQ(left->normal.back(), next);
 }
 
+// The walk has reached the first window: at its full height the new one would run past the
+// column's end, so it is shrunk to the free space.
 TEST_F(PanelTest, BesideAFirstWindowThatCannotGiveTheNewOneIsShrunk) {
     Panellist* fixed = Add(left, ColumnHeight - 48 - 1);
     fixed->resizable = 0;
@@ -390,6 +393,40 @@ TEST_F(PanelTest, TooFewFreePixelsShrinkTheWindowsAndThenCloseContainers) {
     EXPECT_EQ(container->state, 3u);
     EXPECT_EQ(left->normal.size(), 2u);
     EXPECT_EQ(left->height, 11);
+}
+
+TEST_F(PanelTest, TooFewFreePixelsLeaveTheWindowsPinnedToTheBottomAlone) {
+    Panellist* pinned = Add(left, 100);
+    left->Pin(pinned, false);
+    Panellist* stacked = Add(left, 150);
+    Panellist* container = Add(left, 80, WindowType::Container);
+    ASSERT_EQ(left->height, ColumnHeight - 101 - 151 - 81);
+
+    // The stack gives what it can and the container closes; the pinned window keeps its height
+    // although it could have given the rest.
+    console->height += left->height + 100;
+    left->Place(ClientWidth, ClientHeight);
+    EXPECT_EQ(stacked->height, Panellist::MinHeight);
+    EXPECT_EQ(container->state, 3u);
+    EXPECT_EQ(pinned->height, 100);
+    EXPECT_EQ(left->bottomUsed, 101);
+}
+
+TEST_F(PanelTest, NoSizingCursorWhileAnyInputModeIsArmed) {
+    Panellist* window = Add(left, 150);
+    const HCURSOR arrow = core->LoadCursor(0), sizing = core->LoadCursor(2);
+    ASSERT_NE(arrow, sizing);
+    for (uint32_t mode = 0; mode < InputModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        core->inputModes[mode] = 1;
+        core->SetCursor(0);
+        window->OnHover(10, 147);
+        EXPECT_EQ(GetCursor(), arrow);
+        core->inputModes[mode] = 0;
+    }
+    window->OnHover(10, 147);
+    EXPECT_EQ(GetCursor(), sizing);
+    core->SetCursor(0);
 }
 
 TEST_F(PanelTest, ALayoutStringReadsItsEntriesAndSkipsUnreadableOnes) {
