@@ -30,10 +30,9 @@ EQUIPMENT_HEIGHT = 239
 TITLE_BAND = 22
 TITLE_TEXT = (8, 6, 60, 15)
 COLLAPSE_BUTTON = (COLUMN_WIDTH - 30, 11)
-# Near-white pixels of a title's text (the small sample font inks few of them fully): no world
-# tile is that bright and grey.
+# Near-white pixels of a title's text: no world tile is that bright and grey.
 WHITE = 235
-TITLE_INK = 8
+TITLE_INK = 15
 # The mana bar inside the ability bar's top band (x, y, w, h), and how dark its empty part is.
 MANA_BAR = (9, 9, 138, 9)
 DARK = 60
