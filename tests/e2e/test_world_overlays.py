@@ -96,8 +96,9 @@ class WorldOverlaysTest(WorldScreenTestCase):
         inked = [(at, ink) for at, ink in shown if ink.sum() >= NUMBER_INK]
         first = inked[0][0]
         self.assertLess(inked[-1][0] - first, NUMBER_GONE, "no number after %.1f s" % NUMBER_GONE)
-        # Lower rows first, higher later: the mean row of the red pixels goes up.
-        rows = [float(numpy.nonzero(ink)[0].mean()) for _, ink in inked]
+        # Lower rows first, higher later: the top row of the red pixels goes up (their mean can
+        # be pulled down by a red bar or walker coming into the box meanwhile).
+        rows = [float(numpy.nonzero(ink)[0].min()) for _, ink in inked]
         self.assertGreater(len(rows), 1, "the number in several pictures")
         self.assertLess(rows[-1], rows[0] - 8, "the number rises")
         self.assertEqual(int(shown[-1][1].sum()), 0, "the number is gone")
