@@ -244,13 +244,18 @@ class WorldSession:
 
     # --- running --------------------------------------------------------------------------
 
-    def run_wanderers(self):
+    def run_every(self, period, make_messages):
+        """Until the session ends: every `period` seconds, sends what make_messages() returns
+        (under the world's lock), as one frame."""
         while self.session.open:
-            time.sleep(WANDER_PERIOD)
+            time.sleep(period)
             with self.lock:
-                messages = self.wander()
+                messages = make_messages()
                 if messages and self.session.open:
                     self.session.perform([Frame(*messages)])
+
+    def run_wanderers(self):
+        self.run_every(WANDER_PERIOD, self.wander)
 
 
 class SampleWorld:

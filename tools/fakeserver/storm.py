@@ -10,9 +10,7 @@ The server keeps its own record of the creatures the client knows: those inside 
 around the player (x from px - 11 to px + 12, y from py - 9 to py + 10, the floors sent).
 Every creature message names one of them, and none is introduced while known."""
 import functools
-import random
 import threading
-import time
 
 from datagen import sprites
 from fakeserver import sampleworld
@@ -264,12 +262,7 @@ class StormSession(WorldSession):
         return messages
 
     def run_storm(self):
-        while self.session.open:
-            time.sleep(ROUND)
-            with self.lock:
-                messages = self.storm_round()
-                if messages and self.session.open:
-                    self.session.perform([Frame(*messages)])
+        self.run_every(ROUND, self.storm_round)
 
 
 class Storm(sampleworld.SampleWorld):
