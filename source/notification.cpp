@@ -8,7 +8,6 @@
 #include "render.h"
 #include "screen.h"
 #include "windows/game/channel.h"
-#include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
@@ -253,7 +252,7 @@ bool Notification::ConsoleInView() const {
 
 const Channel* Notification::ConsoleMessageView() const {
     const Console* console = TheConsole();
-    return console && console->mainChatbox ? console->mainChatbox->current : nullptr;
+    return console ? console->ShownPage() : nullptr;
 }
 
 Console* Notification::TheConsole() const {

@@ -466,6 +466,8 @@ void Console::RestorePanelEntry(Panel* column, const std::vector<int32_t>& field
         column->Pin(window, fields[FieldPin] == PinTop);
 }
 
+Channel* Console::ShownPage() const { return mainChatbox ? mainChatbox->current : nullptr; }
+
 Channel* Console::FindChannel(uint32_t id) {
     Channel* channel = mainChatbox ? mainChatbox->FindChannel(id) : nullptr;
     if (!channel && secondChatbox) channel = secondChatbox->FindChannel(id);
@@ -493,8 +495,7 @@ void Console::AttachChatLine(Input* line) {
     line->onTextChanged = [](Input& changed) { SendTypingNotice(changed.core, changed.text); };
     line->shownChatPage = [core = core]() -> std::optional<Input::ChatPage> {
         const auto* console = dynamic_cast<Console*>(core->consoleWindow);
-        const Channel* page =
-            console && console->mainChatbox ? console->mainChatbox->current : nullptr;
+        const Channel* page = console ? console->ShownPage() : nullptr;
         if (!page) return std::nullopt;
         return Input::ChatPage{{page->x, page->y, page->width, page->height},
                                int32_t(page->displayLines.size())};

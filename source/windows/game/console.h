@@ -57,6 +57,8 @@ public:
     void RestorePanelEntry(Panel* column, const std::vector<int32_t>& fields);
     // The channel of the id in the main chat box, else in the second one.
     Channel* FindChannel(uint32_t id);
+    // The page the main chat box shows, or null.
+    Channel* ShownPage() const;
     // The shown page of each chat box is laid out and painted again: a changed option changes
     // its prefixes and smileys.
     void RefreshChannels();

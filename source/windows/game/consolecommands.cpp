@@ -225,7 +225,7 @@ const CommandRow Commands[] = {
     {"bar off", false, [](CommandContext& c) { SetBar(c, 0); }},
     {"plot data", false,
      [](CommandContext& c) {
-         Channel* current = c.console.mainChatbox ? c.console.mainChatbox->current : nullptr;
+         Channel* current = c.console.ShownPage();
          if (!current || !c.core.player) return;
          std::ostringstream dump;
          c.core.player->DebugDump(dump);
@@ -331,8 +331,7 @@ const CommandRow Commands[] = {
 }  // namespace
 
 void Console::Reply(const std::string& text) {
-    Channel* current = mainChatbox ? mainChatbox->current : nullptr;
-    if (current) current->AddLine(170, 224, 170, 224, text);
+    if (Channel* current = ShownPage()) current->AddLine(170, 224, 170, 224, text);
 }
 
 void Console::RunCommand(std::string line) {

@@ -75,7 +75,7 @@ void Console::OnSubmit() {
         }
     } else {
         if (core->IsStatusActive(StatusDrunk)) DrunkFilter(text);
-        Channel* current = mainChatbox ? mainChatbox->current : nullptr;
+        Channel* current = ShownPage();
         if (current && !current->readOnly) {
             const uint32_t id = current->id;
             const bool command = id == ChannelId::Console && player && player->isPrivileged() &&
