@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Runs every check and test: installs what is missing; checks the layout (scripts/check-format.sh)
-# and the layers' includes (scripts/check-includes.sh); builds, also the unit tests with
-# undefined-behaviour traps; then runs those unit tests, and all tests of the normal build with
-# CTest: the unit tests (GoogleTest under Wine) and the test tools' checks, then the end-to-end
-# tests (the real client against the fake server), side by side, each on its own Xvfb and in its
-# own Wine prefix from a pool made here. Every step runs even when an earlier one failed, except
+# and the layers' includes (scripts/check-includes.sh); builds the client, its tests and tools
+# with undefined-behaviour traps (BUILD_DIR-ubsan) and the 32-bit client; then runs with CTest,
+# from that build, the unit tests (GoogleTest under Wine) and the fuzz targets, the test tools'
+# checks, then the end-to-end tests (the real client against the fake server), side by side,
+# each on its own Xvfb and in its own Wine prefix from a pool made here. Every step runs even when an earlier one failed, except
 # what needs a build that failed; the run ends with each step's wall time and the five slowest
 # tests, names the failed steps, and exits non-zero if any failed. Extra arguments go to every
 # ctest run (for example -R unit/).
 set -euo pipefail
 source "$(dirname "$0")/report-failure.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+build=${BUILD_DIR:-$root/build}-ubsan
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
@@ -44,7 +44,7 @@ figures() {
   echo "test: the five slowest tests"
   awk '/ Test +#[0-9]+: / && $NF == "sec" {
       for (i = 1; i < NF; i++) if ($i ~ /^#[0-9]+:$/) name = $(i + 1)
-      printf "%7.1f s  %s%s\n", $(NF - 1), name, FILENAME ~ /\/ubsan\.log$/ ? " (undefined-behaviour traps)" : ""
+      printf "%7.1f s  %s\n", $(NF - 1), name
     }' "$logs"/*.log 2>/dev/null | sort -rn | head -5 || true
 }
 
@@ -84,18 +84,18 @@ wineserver -p 9>&- </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 # A failed check stops the program with an illegal instruction; addr2line names its source line:
-# $VELTOR_ARCH-w64-mingw32-addr2line -f -C -i -e BUILD_DIR-ubsan/tests/PROGRAM.exe ADDRESS
+# $VELTOR_ARCH-w64-mingw32-addr2line -f -C -i -e BUILD_DIR-ubsan/PROGRAM.exe ADDRESS
 # The same build runs the fuzz harness: each target replays its seeds and saved inputs, then a
 # fixed number of mutated inputs from a fixed seed (scripts/fuzz.sh runs them longer).
-step "unit tests and fuzz targets with undefined-behaviour traps ($build-ubsan)" \
-  logged_ctest "$logs/ubsan.log" --test-dir "$build-ubsan" -L 'unit|fuzz' --output-on-failure \
+step "unit tests and fuzz targets ($build)" \
+  logged_ctest "$logs/units.log" --test-dir "$build" -L 'unit|fuzz' --output-on-failure \
   -j"$(nproc)" "$@"
 # The fuzz targets' summary lines: inputs run and failures per target.
-grep -ah '^fuzz .* failures' "$build-ubsan/Testing/Temporary/LastTest.log" 2>/dev/null | tr -d '\r' |
+grep -ah '^fuzz .* failures' "$build/Testing/Temporary/LastTest.log" 2>/dev/null | tr -d '\r' |
   sort | awk '{ print; failures += $(NF - 1) } / inputs run /{ n++; runs += $7 }
     END { if (n) printf "fuzz: %d targets, %d mutated inputs run, %d failures\n", n, runs, failures }' || true
-step "unit tests and test tools' checks ($build)" \
-  logged_ctest "$logs/units.log" --test-dir "$build" -LE e2e --output-on-failure -j"$(nproc)" "$@"
+step "test tools' checks ($build)" \
+  logged_ctest "$logs/tools.log" --test-dir "$build" -L tools --output-on-failure -j"$(nproc)" "$@"
 step "end-to-end tests ($build)" \
   logged_ctest "$logs/e2e.log" --test-dir "$build" -L e2e --output-on-failure -j"$(nproc)" "$@"
 
