@@ -9,7 +9,6 @@ from datagen import sprites
 from fakeserver import sampleworld
 from fakeserver import samplegame as game
 from harness.commands import poll
-from harness.frontscreens import Box
 from test_minimap import MATCH, VIEW, around_centre, page_view
 from worldscreen import WorldScreenTestCase, mean_difference
 
@@ -23,18 +22,13 @@ STEPS = {"Up": (0, -1), "Left": (-1, 0)}
 # a row of goods and a gap below the last row of goods. A good dropped on the offers is bought.
 CLIENT = (800, 600)
 SHOP = (CLIENT[0] // 2 - 316 // 2, CLIENT[1] // 2 - 339 // 2, 316, 339)
-# The question whether to buy is wider than the shop: the band (left, top, right, bottom) left of
-# the shop where it shows its top left corner, clear of the chat lines below.
-QUESTION_BAND = (164, 100, SHOP[0], 460)
-# A column this far inside the box's left edge (past its shadow) meets its top edge.
-EDGE_INSET = 6
+# The question whether to buy comes over the shop, within it (left, top, right, bottom).
+SHOP_AREA = (SHOP[0], SHOP[1], SHOP[0] + SHOP[2], SHOP[1] + SHOP[3])
 FIRST_GOOD = (SHOP[0] + 39 + 18, SHOP[1] + 78 + 18)
 FIRST_OFFER = (SHOP[0] + 39 + 18, SHOP[1] + 78 + 3 * 40 + 40 + 18)
 # The backpack stands in the left column under the status panel: its first row of cells.
 BACKPACK_ROW = (0, 195, 156, 50)
 CHANGED = 5
-# Frames after which a box that has come is drawn whole.
-STILL_FRAMES = 5
 MOVE_SLOT_TO_SLOT, TALK = 114, 60
 
 
@@ -46,24 +40,6 @@ class SampleGameTest(WorldScreenTestCase):
         x, y, width, height = VIEW
         picture = self.box_picture(client, (x, y, width, height))
         return mean_difference(around_centre(picture), around_centre(page_view(tile)))
-
-    def question_box(self, client, shop):
-        """The yes/no box drawn centred over the shop, once it has stopped changing: its left
-        edge is the leftmost change in the band, its top the first change down that edge."""
-        def settled():
-            first = self.view(client).crop(QUESTION_BAND)
-            changed = self.changed_part(shop.crop(QUESTION_BAND), first)
-            if changed is None:
-                return None
-            self.settle(client, STILL_FRAMES)
-            still = self.changed_part(first, self.view(client).crop(QUESTION_BAND)) is None
-            return [(changed[0], first)] if still else None
-        left, now = poll(settled, SHOWN, "the question whether to buy")[0]
-        edge = (left + EDGE_INSET, 0, left + EDGE_INSET + 1, now.height)
-        top = self.changed_part(shop.crop(QUESTION_BAND).crop(edge), now.crop(edge))[1]
-        box = Box(QUESTION_BAND[0] + left, QUESTION_BAND[1] + top, *CLIENT)
-        self.assertGreater(box.width, 100, box)
-        return box
 
     def test_the_map_the_merchant_and_a_purchase(self):
         handlers = game.SampleGame(wander=False).handlers()
@@ -93,7 +69,7 @@ class SampleGameTest(WorldScreenTestCase):
             backpack_before = self.box_picture(client, BACKPACK_ROW)
             shop = self.view(client)
             self.drag(client, FIRST_GOOD, FIRST_OFFER)
-            question = self.question_box(client, shop)
+            question = self.wait_box(client, shop, SHOP_AREA, "the question whether to buy", SHOWN)
             self.assertEqual(self.requests(server, MOVE_SLOT_TO_SLOT), [], "bought before yes")
             self.click(client, *question.right_button())  # "yes"
             bought = self.request(server, MOVE_SLOT_TO_SLOT, SHOWN)["request"]
