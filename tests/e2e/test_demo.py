@@ -10,10 +10,24 @@ import numpy
 from PIL import Image
 
 from datagen import sprites
-from worldscreen import DARK_EDGES, TEXT_HUE, count_near
+from fakeserver import sampleworld
+from fakeserver.server import Scenario
+from worldscreen import DARK_EDGES, PLAYER_ROW, TEXT_HUE, count_near, in_view, text_ink
 
 DEMO_PORT = 4080
 NAME = (40, 180, 40)
+# A name shows its colour, over any ground, where its glyphs cover at least this much of a pixel.
+NAME_COVERAGE = 0.9
+
+
+def names_in_view():
+    """The names of the player and of the persons that stand in its view on entering, below the
+    view's top row (whose names lie above the field)."""
+    x, y, z = sampleworld.START
+    return [Scenario().avatars[0].name] + [
+        person.name for person in sampleworld.sample_creatures()
+        if person.position[2] == z and in_view(person.position[0] - x, person.position[1] - y)
+        and person.position[1] - y > -PLAYER_ROW]
 
 
 def port_taken(port):
@@ -39,10 +53,12 @@ class DemoTest(unittest.TestCase):
         self.assertIn("run: logged in and entered the world", output)
         with Image.open(screen) as shot:
             pixels = numpy.asarray(shot.convert("RGB"))
-        # The world: a meadow of many shades, not one flat colour, and the persons' names.
+        # The world: a meadow of many shades, not one flat colour, and the persons' names: the
+        # persons wander, but at least half of the names' ink is there.
         self.assertGreater(count_near(pixels, sprites.GRASS_COLOUR, darkest=DARK_EDGES), 50000, "the meadow")
         self.assertGreater(len(numpy.unique(pixels.reshape(-1, 3), axis=0)), 1000, "not flat")
-        self.assertGreater(count_near(pixels, NAME, TEXT_HUE, DARK_EDGES), 200, "names")
+        names_ink = sum(text_ink(name, NAME_COVERAGE) for name in names_in_view())
+        self.assertGreater(count_near(pixels, NAME, TEXT_HUE, DARK_EDGES), names_ink // 2, "names")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ from fakeserver.gamemessages import DEATH_OPS, IDLE_OPS, bare
 from fakeserver.server import Frame
 from harness.commands import poll
 from harness.waits import wait_client_time
-from worldscreen import WorldScreenTestCase, channel_log
+from worldscreen import WorldScreenTestCase, channel_log, text_height
 
 DRIVER = "OpenGL"
 PARTNER = sampleworld.SPARRING_PARTNER
@@ -176,19 +176,21 @@ class ServerMessagesWorldTest(WorldScreenTestCase):
     @staticmethod
     def first_entry(before, after):
         """The middle (y of the client area) of the menu's first entry, "Start trading": of the
-        rows of light text that came into MENU_SEARCH (the menu's title, its two entries and
+        lines of light text that came into MENU_SEARCH (the menu's title, its two entries and
         perhaps the request's notification line), the first of two a row pitch apart."""
         left, top, right, bottom = MENU_SEARCH
         old = before[top:bottom, left:right].sum(axis=-1)
         new = after[top:bottom, left:right].sum(axis=-1)
         lit = ((new > TEXT_BRIGHTNESS) & (old <= TEXT_BRIGHTNESS)).any(axis=1)
-        rows, start = [], None
-        for y, on in enumerate(list(lit) + [False]):
-            if on and start is None:
-                start = y
-            elif not on and start is not None:
-                rows.append(top + (start + y) // 2)
-                start = None
+        # A line of thin text may light its rows with gaps: lit rows within a glyph cell's
+        # height of a line's first lit row belong to that line.
+        lines = []
+        for y in numpy.flatnonzero(lit):
+            if lines and y - lines[-1][0] < text_height():
+                lines[-1][1] = y
+            else:
+                lines.append([y, y])
+        rows = [top + (first + last + 1) // 2 for first, last in lines]
         pairs = [first for first, second in zip(rows, rows[1:])
                  if abs(second - first - ROW_PITCH) <= ROW_PITCH_SLACK]
         return pairs[0] if len(pairs) == 1 else None

@@ -100,8 +100,9 @@ class SettingsWindowTest(FrontScreensCase):
         self.open_movement(client)
 
         def north_field():
-            # The name's part of the field, left of where the blinking caret stands after it.
-            return crop(self.view(client), MOVEMENT, 33, 52, 12, 18)
+            # The name's part of the field, left of where the blinking caret stands after it:
+            # the text starts 5 pixels in and a letter is 6 pixels wide.
+            return crop(self.view(client), MOVEMENT, 33, 52, 10, 18)
         client.key("z")
         after_z = north_field()
         for key in ("F5", "space", "Up"):

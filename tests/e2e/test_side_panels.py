@@ -11,7 +11,7 @@ from fakeserver import sampleworld
 from fakeserver.sampleworld import SampleWorld
 from fakeserver.server import Scenario
 from harness.frontscreens import FIRST_AVATAR, leave_game
-from worldscreen import ACCOUNT, DRIVERS, PASSWORD, WorldScreenTestCase
+from worldscreen import ACCOUNT, DRIVERS, PASSWORD, WorldScreenTestCase, text_ink
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 800, 600
 COLUMN_WIDTH = 156
@@ -30,9 +30,12 @@ EQUIPMENT_HEIGHT = 239
 TITLE_BAND = 22
 TITLE_TEXT = (8, 6, 60, 15)
 COLLAPSE_BUTTON = (COLUMN_WIDTH - 30, 11)
-# Near-white pixels of a title's text: no world tile is that bright and grey.
+# Near-white pixels of a title's text: no world tile is that bright and grey. The white text
+# over the dark band is that bright where its glyphs cover at least WHITE_COVERAGE of a pixel; a
+# title counts as shown with more than half of those pixels.
 WHITE = 235
-TITLE_INK = 15
+WHITE_COVERAGE = 0.9
+FRIENDS_TITLE, MINIMAP_TITLE = "Friends", "Map"
 # The mana bar inside the ability bar's top band (x, y, w, h), and how dark its empty part is.
 MANA_BAR = (9, 9, 138, 9)
 DARK = 60
@@ -44,6 +47,11 @@ def title_ink(picture, x, y):
     left, top, right, bottom = TITLE_TEXT
     box = numpy.asarray(picture)[y + top:y + bottom, x + left:x + right].astype(int)
     return int((box.min(axis=-1) >= WHITE).sum())
+
+
+def least_title_ink(title):
+    """The most near-white pixels a panel window's title may have and still count as missing."""
+    return text_ink(title, WHITE_COVERAGE) // 2
 
 
 def dark_pixels(picture, x, y):
@@ -82,7 +90,8 @@ class SidePanelsTest(WorldScreenTestCase):
             # of the left column has no title: its own test looks at its rows).
             view = self.view(client)
             bottom_y = CLIENT_HEIGHT - 1 - BAR_HEIGHT
-            self.assertGreater(title_ink(view, RIGHT_X, 0), TITLE_INK, "friends list")
+            self.assertGreater(title_ink(view, RIGHT_X, 0), least_title_ink(FRIENDS_TITLE),
+                               "friends list")
             # The ability bar's top band holds its mana bar, dark while the player has no mana.
             self.assertGreater(dark_pixels(view, LEFT_X + MANA_BAR[0], bottom_y + MANA_BAR[1]),
                                MANA_BAR_DARK, "ability bar")
@@ -92,14 +101,16 @@ class SidePanelsTest(WorldScreenTestCase):
             # Collapsing the friends list lifts the minimap below it to y 23.
             self.click(client, RIGHT_X + COLLAPSE_BUTTON[0], COLLAPSE_BUTTON[1])
             collapsed = self.view(client)
-            self.assertGreater(title_ink(collapsed, RIGHT_X, TITLE_BAND + 1), TITLE_INK,
+            self.assertGreater(title_ink(collapsed, RIGHT_X, TITLE_BAND + 1),
+                               least_title_ink(MINIMAP_TITLE),
                                "minimap under the collapsed friends list")
 
             # The minimap dragged by its title above the friends list's middle takes its place.
             grip = (RIGHT_X + 60, TITLE_BAND + 1 + 8)
             self.drag(client, grip, (grip[0], grip[1] - 36), steps=9)
             dragged = self.view(client)
-            self.assertGreater(title_ink(dragged, RIGHT_X, 0), TITLE_INK, "minimap on top")
+            self.assertGreater(title_ink(dragged, RIGHT_X, 0), least_title_ink(MINIMAP_TITLE),
+                               "minimap on top")
 
             # Logging out and quitting writes the avatar's layout: right column first.
             leave_game(client)

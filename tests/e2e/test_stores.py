@@ -187,8 +187,8 @@ class StoresTest(WorldScreenTestCase):
             # The offer (first cell of its row) onto the third goods cell.
             self.drag(client, (left + 39 + 18, top + SHOP_OFFERS_TOP + 18),
                       (left + 39 + 2 * 40 + 18, top + SHOP_GOODS_TOP + 18))
-            self.wait_shown(client, shop, None, "the question", SHOWN)
-            question = self.find_box(shop, self.view(client))
+            # The question comes over the shop, within it: it is looked for there alone.
+            question = self.wait_box(client, shop, box, "the question", SHOWN)
             self.assertEqual(self.requests(server, 219), [], "nothing sold before yes")
             self.click(client, *question.right_button())  # "yes"
             sale = self.sent(server, 219)[0]

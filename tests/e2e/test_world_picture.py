@@ -8,11 +8,11 @@ import numpy
 from datagen import sprites
 from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
-from fakeserver.server import Frame
+from fakeserver.server import Frame, Scenario
 from harness.waits import wait_client_time
 from worldscreen import (DARK_EDGES, DRIVERS, OVERLAY_TILE, PLAYER_ROW, STEP_TIME, TEXT_HUE,
                          WorldScreenTestCase, count_near, hue, in_view, mean_difference, near,
-                         nearest, part, tile_box)
+                         nearest, part, text_ink, tile_box)
 
 # The sample art's colours: the ground tiles' base colours, the tree trunk, the persons' skin,
 # the names' colour at full health, and the health bar.
@@ -22,6 +22,11 @@ TRUNK = (110, 74, 40)
 SKIN = (236, 188, 150)
 FULL_HEALTH_NAME = (40, 180, 40)
 HEALTH_BAR = (234, 36, 27)
+# A name shows its colour, over any ground, where its glyphs cover at least this much of a pixel;
+# a name is shown when at least half of those pixels are.
+NAME_COVERAGE = 0.9
+# The name of the avatar the player plays.
+PLAYER_NAME = Scenario().avatars[0].name
 # A grey wall: red, green and blue shares within this of each other.
 GREY = 0.1
 
@@ -121,10 +126,11 @@ class WorldPictureTest(WorldScreenTestCase):
         # Those in the top row have their names above the field.
         below_the_top = [p for p in persons if p[2] > -PLAYER_ROW]
         self.assertGreater(len(below_the_top), 8)
-        for name, dx, dy in below_the_top + [("the player", 0, 0)]:
+        for name, dx, dy in below_the_top + [(PLAYER_NAME, 0, 0)]:
             self.assertGreater(count_near(self.tall(picture, dx, dy), SKIN), 20,
                                "%s at %d, %d" % (name, dx, dy))
-            self.assertGreaterEqual(self.text(picture, name_band(dx, dy), FULL_HEALTH_NAME), 8,
+            self.assertGreaterEqual(self.text(picture, name_band(dx, dy), FULL_HEALTH_NAME),
+                                    (text_ink(name, NAME_COVERAGE) + 1) // 2,
                                     "the name of %s" % name)
         self.assertGreater(self.text(picture, name_band(0, 0), HEALTH_BAR), 40,
                            "the player's health bar")

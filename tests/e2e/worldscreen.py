@@ -111,13 +111,31 @@ def ink_width(ink):
 
 @functools.lru_cache(maxsize=None)
 def _interface_font():
-    return {glyph.code: glyph for glyph in font.sample_fonts()[0].glyphs}
+    """The sample interface font (font 1): its glyphs by code, and its atlas's coverage."""
+    sample = font.sample_fonts()[0]
+    return ({glyph.code: glyph for glyph in sample.glyphs},
+            numpy.asarray(sample.image.getchannel("A")))
 
 
 def text_width(text):
     """The width of a line of text in the sample interface font (font 1)."""
-    glyphs = _interface_font()
+    glyphs, _ = _interface_font()
     return sum(glyphs[ord(ch)].advance for ch in text[:-1]) + glyphs[ord(text[-1])].width
+
+
+def text_height():
+    """The most rows a line of text in the sample interface font inks: its glyph cells' height."""
+    glyphs, _ = _interface_font()
+    return max(glyph.height for glyph in glyphs.values())
+
+
+def text_ink(text, coverage):
+    """How many pixels of a line of text in the sample interface font its glyphs cover at least
+    `coverage` (0 to 1) of: those that show the text's own colour nearly unmixed."""
+    glyphs, alpha = _interface_font()
+    cells = (glyphs[ord(ch)] for ch in text)
+    return sum(int((alpha[g.sy:g.sy + g.height, g.sx:g.sx + g.width] >= coverage * 255).sum())
+               for g in cells)
 
 
 def mean_difference(first, second):

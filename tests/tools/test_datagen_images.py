@@ -119,6 +119,24 @@ class SampleDataTest(unittest.TestCase):
         self.assertTrue(any(p[3] == 255 for p in cell))
         self.assertTrue(all(p[:3] == b'\xff\xff\xff' for p in cell))
 
+    def test_glyph_cells_end_at_the_ink(self):
+        # Some glyph inks the top row of the cells and some the bottom row, so that text starts
+        # where the client draws it; a line fits the 11 rows the lists' and chat pages' 12-pixel
+        # pitch and the inputs' 18-pixel boxes leave it.
+        _, fonts, _ = read_fonts(self.fonts)
+        for font_id, (spacing, line, w, h, pixels, glyphs) in fonts.items():
+            def inked_rows(glyph):
+                sx, sy, gw, gh, _ = glyph
+                return {j for j in range(gh) for i in range(gw)
+                        if pixels[((sy + j) * w + sx + i) * 4 + 3]}
+            heights = {g[3] for g in glyphs.values() if g[2]}
+            self.assertEqual(len(heights), 1, font_id)
+            cell_height = heights.pop()
+            self.assertLessEqual(cell_height, 11, font_id)
+            rows = set().union(*(inked_rows(g) for g in glyphs.values() if g[2]))
+            self.assertIn(0, rows, font_id)
+            self.assertIn(cell_height - 1, rows, font_id)
+
     def test_pixel_key_is_sixteen_bytes(self):
         self.assertEqual(len(PIXEL_KEY), 16)
 

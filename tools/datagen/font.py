@@ -3,10 +3,17 @@ id, i16 letter spacing, i16 line height, u16 image width and height, the image p
 0xAARRGGBB little-endian, padded to a multiple of 8 bytes and enciphered with the pixel key), a
 u16 glyph count and 12-byte glyph records: u16 code, sx, sy, width + 1, height + 1, advance.
 
-The sample fonts are rasterised from DejaVu Sans: font 1 (the interface font) and font 2, each
-with a glyph for every code 32 to 255 of Windows-1252. Glyphs are white with the coverage as
-alpha, so that the client tints them with the text colour; each glyph cell starts at the pen
-position on the line's top row, so its bitmap includes the glyph's offset from there."""
+The sample fonts are rasterised from DejaVu Sans, each with a glyph for every code 32 to 255 of
+Windows-1252: font 1 (the interface font: buttons, option rows, bars and counts) at 8 pixels, font
+2 (labels, lists, inputs, chat and books) at 9. At these sizes the texts fit the client's fixed
+places: a line is at most 11 rows, within the 12-pixel pitch of lists and chat pages and within
+the 18-pixel input boxes, which draw their text 5 pixels down.
+
+Glyphs are white with the coverage as alpha, so that the client tints them with the text colour.
+Each glyph cell starts at the pen position on the line's top row, which is the highest row any
+glyph inks (the face's ascent leaves empty rows above it at small sizes, which would put text
+low in its box); the cells reach down to the lowest inked row, and a bitmap includes the glyph's
+offset from the top row."""
 import os
 import struct
 from dataclasses import dataclass, field
@@ -70,15 +77,18 @@ def character(code):
 def rasterise(font_id, face, size, letter_spacing, line_height):
     """Draws every code into an atlas, row after row of cells one line high."""
     font = ImageFont.truetype(DEJAVU + face, size)
-    ascent, descent = font.getmetrics()
-    cell_height = ascent + descent
+    inked = [font.getbbox(character(code), anchor='la') for code in range(FIRST_CODE, LAST_CODE + 1)
+             if character(code).strip()]
+    top = min(box[1] for box in inked)
+    cell_height = max(box[3] for box in inked) - top
     cells = []
     for code in range(FIRST_CODE, LAST_CODE + 1):
         ch = character(code)
         advance = round(font.getlength(ch)) if ch else round(font.getlength(' '))
-        # Space-like codes get an empty glyph; the others a bitmap as wide as their ink reaches.
-        right = font.getbbox(ch, anchor='la')[2] if ch.strip() else 0
-        cells.append((code, ch, max(0, right), advance))
+        # Space-like codes get an empty glyph; the others a bitmap as wide as their ink reaches,
+        # and a pen move at least as wide, so that no glyph inks over the next one.
+        right = max(0, font.getbbox(ch, anchor='la')[2]) if ch.strip() else 0
+        cells.append((code, ch, right, max(advance, right)))
     rows, x, y = [], 0, 0
     for code, ch, width, advance in cells:
         if x + width > ATLAS_WIDTH:
@@ -94,15 +104,15 @@ def rasterise(font_id, face, size, letter_spacing, line_height):
         if glyph.width:
             # Drawn into its own cell so that no neighbour's ink bleeds into it.
             cell = Image.new('L', (glyph.width, cell_height), 0)
-            ImageDraw.Draw(cell).text((0, 0), ch, font=font, fill=255, anchor='la')
+            ImageDraw.Draw(cell).text((0, -top), ch, font=font, fill=255, anchor='la')
             coverage.paste(cell, (glyph.sx, glyph.sy))
     image.putalpha(coverage)
     return FontData(font_id, letter_spacing, line_height, image, rows)
 
 
 def sample_fonts():
-    return [rasterise(1, 'DejaVuSans.ttf', 10, 0, 12),
-            rasterise(2, 'DejaVuSans-Bold.ttf', 13, 0, 16)]
+    return [rasterise(1, 'DejaVuSans.ttf', 8, 0, 12),
+            rasterise(2, 'DejaVuSans.ttf', 9, 0, 12)]
 
 
 def write_sample(data_dir):

@@ -4,7 +4,8 @@
         [--account NAME:PASSWORD] [--split 1] [--join] [--long-header] [--accept-frames 2]
         [--world | --storm [--seed N]]
 
-With --world the chosen avatar enters the sample world (fakeserver.sampleworld) and walks in it;
+With --world the chosen avatar enters the sample world and may try every window there
+(fakeserver.samplegame: a shop, the bank, a trade, a party, its backpack, the map...);
 with --storm it enters the sample world in a storm of persons (fakeserver.storm) whose choices
 follow the seed.
 
@@ -13,7 +14,7 @@ import argparse
 import signal
 import sys
 
-from fakeserver.sampleworld import SampleWorld
+from fakeserver.samplegame import SampleGame
 from fakeserver.server import ANSWERS, FakeServer, Scenario
 from fakeserver.storm import Storm
 
@@ -38,7 +39,7 @@ def main():
     options = dict(answer=args.answer, split=args.split, join=args.join,
                    long_header=args.long_header, accept_frames=args.accept_frames)
     if args.world:
-        options['on'] = SampleWorld().handlers()
+        options['on'] = SampleGame().handlers()
     elif args.storm:
         options['on'] = Storm(args.seed).handlers()
     if args.account:

@@ -262,6 +262,8 @@ class SampleWorld:
     """Scenario handlers that let the chosen avatar into the sample world at `start` and walk in
     it; with `wander` off the persons stand still."""
 
+    session_class = WorldSession
+
     def __init__(self, wander=True, start=START):
         self.wander = wander
         self.start = start
@@ -271,8 +273,8 @@ class SampleWorld:
 
     def enter(self, session, request):
         names = {a.avatar_id: a.name for a in session.scenario.avatars}
-        world = WorldSession(session, request['avatar_id'], names.get(request['avatar_id'], ''),
-                             start=self.start)
+        world = self.session_class(session, request['avatar_id'],
+                                   names.get(request['avatar_id'], ''), start=self.start)
         session.world = world
         with world.lock:
             session.perform(world.entry())

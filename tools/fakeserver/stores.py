@@ -7,15 +7,16 @@ BANK, BREWING, CRAFTING, SHOP, PARTNER_OFFER, OWN_OFFER = 250, 251, 252, 253, 25
 LIST_RUN, LIST_END = 254, 255
 
 
-def bank_open(title, slots):
-    """Op 144: the bank's title and its slots, a mapping of slot numbers to shapes; empty slots
-    before an item are skipped with one run."""
+def bank_open(title, slots, counts=None):
+    """Op 144: the bank's title and its slots, a mapping of slot numbers to shapes (counts maps
+    the slots of stacks to their counts, the others hold one); empty slots before an item are
+    skipped with one run."""
     writer = Writer(144).u16(0).string8(title)
     at = 0
     for slot in sorted(slots):
         if slot > at:
             writer.u8(LIST_RUN).varstop(slot - at)
-        item_record(writer, slots[slot])
+        item_record(writer, slots[slot], (counts or {}).get(slot, 1))
         at = slot + 1
     return writer.u8(LIST_END).bytes()
 

@@ -51,6 +51,9 @@ SHOWN_WITHIN = 30
 FRAMES_WITHIN = 120
 # The largest difference of a colour channel between two pictures of what is still the same.
 ALIKE = 24
+# Frames after which a box that has come is drawn whole; the least size of a box (width, height).
+STILL_FRAMES = 5
+LEAST_BOX = (100, 80)
 
 
 def steam_control(ticket_result=1):
@@ -323,9 +326,31 @@ class FrontScreensCase(ClientTestCase):
         self.assertIsNotNone(changed, "no box appeared")
         left, top, _, _ = changed
         box = Box(left, top, after.width, after.height)
-        self.assertGreater(box.width, 100, box)
-        self.assertGreater(box.height, 80, box)
+        self.assertGreater(box.width, LEAST_BOX[0], box)
+        self.assertGreater(box.height, LEAST_BOX[1], box)
         return box
+
+    def wait_box(self, client, before, within, what, timeout=SHOWN_WITHIN):
+        """Waits for the centred box that comes over the part `within` (left, top, right,
+        bottom) of the client area, which showed `before`, and returns it once it is drawn whole:
+        its left and top edges are where that part changed first, the same in two views some
+        frames apart. What changes outside that part (an animated tile, a text fading out) is
+        no box's."""
+        def box_in(view):
+            changed = self.changed_part(before.crop(within), view.crop(within))
+            if changed is None:
+                return None
+            box = Box(within[0] + changed[0], within[1] + changed[1], view.width, view.height)
+            return box if box.width > LEAST_BOX[0] and box.height > LEAST_BOX[1] else None
+
+        def whole():
+            first = box_in(self.view(client))
+            if first is None:
+                return None
+            self.settle(client, STILL_FRAMES)
+            again = box_in(self.view(client))
+            return [first] if again and (again.x, again.y) == (first.x, first.y) else None
+        return poll(whole, timeout, what)[0]
 
     def assert_alike(self, image, reference, what):
         self.assertIsNone(self.changed_part(reference, image), what)

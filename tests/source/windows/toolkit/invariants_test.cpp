@@ -1,14 +1,22 @@
 // What every window class shares: the type id of the catalogue, the close button at the right
-// edge of the title bar where the window has one, and a surface at least as large as the window
-// where it has one (a scroll bar is drawn by its owner and has none). Every new window class
-// joins the table below.
+// edge of the title bar where the window has one, a surface at least as large as the window
+// where it has one (a scroll bar is drawn by its owner and has none), and, with the sample fonts,
+// text that stays inside the window, inside its clip and off its input boxes. Every new window
+// class joins the table below.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "driver/gfxcore.h"
+#include "driver/gfxdriver.h"
+#include "font.h"
 #include "item.h"
+#include "render.h"
+#include "support/packbytes.h"
+#include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/dialogs/attribute.h"
 #include "windows/dialogs/bank.h"
@@ -496,6 +504,112 @@ TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
         window->Draw();
         EXPECT_FALSE(window->dirty);
     }
+}
+
+// A glyph as it lands: its cell moved by the origin, the clip in force, and whether it went into
+// a window's surface (painting) or onto the screen (drawing).
+struct LandedGlyph {
+    float x0, y0, x1, y1;
+    GfxClipRect clip;
+    bool onScreen;
+};
+
+std::vector<LandedGlyph> landedGlyphs;
+std::set<const GfxImage*> fontImages;
+GfxDrawImagePartTintedFn recordGlyph = nullptr;
+
+void LandGlyph(float x, float y, float sx, float sy, float w, float h, uint32_t colour,
+               GfxImage* image) {
+    if (fontImages.count(image) && w > 0 && h > 0) {
+        const float left = x + gfxState.originX, top = y + gfxState.originY;
+        landedGlyphs.push_back(
+            {left, top, left + w, top + h, gfxState.clip, gfxState.surface == nullptr});
+    }
+    recordGlyph(x, y, sx, sy, w, h, colour, image);
+}
+
+bool Overlaps(const LandedGlyph& glyph, float x0, float y0, float x1, float y1) {
+    return glyph.x0 < x1 && glyph.x1 > x0 && glyph.y0 < y1 && glyph.y1 > y0;
+}
+
+std::string Describe(const LandedGlyph& glyph) {
+    return "glyph (" + std::to_string(int(glyph.x0)) + ", " + std::to_string(int(glyph.y0)) +
+           ") - (" + std::to_string(int(glyph.x1)) + ", " + std::to_string(int(glyph.y1)) +
+           ") in the clip (" + std::to_string(int(glyph.clip.x0)) + ", " +
+           std::to_string(int(glyph.clip.y0)) + ") - (" + std::to_string(int(glyph.clip.x1)) +
+           ", " + std::to_string(int(glyph.clip.y1)) + ")";
+}
+
+// Paints and draws the window and checks every glyph of the sample fonts that shows: inside the
+// window's rectangle, not cut by the clip (a list that scrolls may cut its rows at its top and
+// bottom), and clear of the input boxes the window owns.
+void ExpectTextInside(Core* core, Window* window, bool scrolls) {
+    std::vector<WindowRect> boxes;
+    for (Window* other : core->windows) {
+        if (other->typeId != WindowType::Input || other->owner != window) continue;
+        const auto* input = static_cast<Input*>(other);
+        boxes.push_back(
+            {window->x + input->offsetX, window->y + input->offsetY, input->width, input->height});
+    }
+    landedGlyphs.clear();
+    window->dirty = 1;
+    window->Paint();
+    GFX_BeginFrame(nullptr);
+    window->Draw();
+    GFX_EndFrame();
+    const auto left = float(window->x), top = float(window->y);
+    const float right = left + float(window->width), bottom = top + float(window->height);
+    for (LandedGlyph glyph : landedGlyphs) {
+        const GfxClipRect clip = glyph.clip;
+        if (!Overlaps(glyph, clip.x0, clip.y0, clip.x1, clip.y1)) continue;
+        EXPECT_TRUE(glyph.x0 >= clip.x0 && glyph.x1 <= clip.x1) << Describe(glyph) << " cut";
+        if (!scrolls) {
+            EXPECT_TRUE(glyph.y0 >= clip.y0 && glyph.y1 <= clip.y1) << Describe(glyph) << " cut";
+        }
+        if (!glyph.onScreen)
+            glyph = {glyph.x0 + left, glyph.y0 + top, glyph.x1 + left, glyph.y1 + top, clip, true};
+        EXPECT_TRUE(glyph.x0 >= left && glyph.x1 <= right) << Describe(glyph) << " outside";
+        if (!scrolls) {
+            EXPECT_TRUE(glyph.y0 >= top && glyph.y1 <= bottom) << Describe(glyph) << " outside";
+        }
+        for (const WindowRect& box : boxes)
+            EXPECT_FALSE(Overlaps(glyph, float(box.x), float(box.y), float(box.x + box.w),
+                                  float(box.y + box.h)))
+                << Describe(glyph) << " on an input at " << box.x << ", " << box.y;
+    }
+}
+
+TEST(WindowInvariants, EveryWindowClassKeepsItsTextInsideWithTheSampleFonts) {
+    std::unique_ptr<Core> core = MakeTestCore();
+    for (auto& [id, font] : core->fonts) delete font;
+    core->fonts.clear();
+    CopyDataFile(VELTOR_SAMPLE_DATA "/Veltor.font", "Veltor.font");
+    core->render->LoadFonts();
+    fontImages.clear();
+    for (auto& [id, font] : core->fonts) fontImages.insert(font->image);
+    RecordingDriver::Install();
+    recordGlyph = GfxDriver::DrawImagePartTinted;
+    GfxDriver::DrawImagePartTinted = LandGlyph;
+
+    Window* owner = core->AddWindow(new Owner(core.get()));
+    for (const WindowClass& windowClass : WindowClasses()) {
+        SCOPED_TRACE(windowClass.name);
+        const size_t before = core->windows.size();
+        Window* window = core->AddWindow(windowClass.make(core.get(), owner));
+        if (windowClass.typeId != WindowType::Help && windowClass.typeId != WindowType::Split)
+            window->OnOpen();
+        // The window and what it opened beside it: its inputs, lists and scroll bars.
+        const std::vector<Window*> opened(core->windows.begin() + std::ptrdiff_t(before),
+                                          core->windows.end());
+        for (Window* each : opened) {
+            SCOPED_TRACE("type " + std::to_string(each->typeId));
+            ExpectTextInside(core.get(), each,
+                             each->typeId == WindowType::List &&
+                                 static_cast<List*>(each)->scroll != nullptr);
+        }
+        RecordingDriver::Take();
+    }
+    GfxDriver::DrawImagePartTinted = recordGlyph;
 }
 
 }  // namespace
