@@ -57,6 +57,8 @@ def pack_spells(revision, records):
 
 
 def sample_spells():
+    # Every icon is a picture of one tile: the ability bar and the book draw an icon's images
+    # from the slot's top-left corner, so a taller one (the torch) would hang below its slot.
     return [
         SpellRecord(1, sprites.SPARKLE, 'Fireball',
                     'Hurls a ball of fire that deals <MagicalDamage>40-55</MagicalDamage> magical '
@@ -70,7 +72,7 @@ def sample_spells():
                     'maximum health. [Cooldown 12 s]',
                     '45', 'Support'),
         # A cooldown part without a blank is kept whole, word and all.
-        SpellRecord(3, sprites.TORCH, 'Swift Step',
+        SpellRecord(3, sprites.ARROWS, 'Swift Step',
                     'Raises your movement speed by <MoveSpeed>25%</MoveSpeed> for '
                     '<DurationMillis>1500</DurationMillis> ms, and you attack '
                     '<AutoAttackSpeed>15%</AutoAttackSpeed> faster for <Duration>8 s</Duration>.'
