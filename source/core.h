@@ -407,6 +407,7 @@ public:
     uint8_t pickStack{};  // its index in its tile's stack
     uint32_t moveCount{};
     uint8_t moveMultiplier{};
+    uint32_t pendingSalePrice{};  // the total of the server's last sell question, in copper coins
     uint32_t moveStackCount{};
     Spell* targetingSpell{};  // the pending spell: chosen for the next click on the game field
     uint8_t barSlot{};

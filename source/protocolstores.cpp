@@ -81,11 +81,13 @@ void Protocol::shop_open() {
     core->AddWindow(new Shop(core, title, std::move(goods), std::move(offer)));
 }
 
+// A slot past the u8 range names no offer: cut to its low byte it would replace another one.
 void Protocol::shop_items() {
-    const uint8_t slot = uint8_t(inBuffer.GetVarint());
+    const uint32_t slot = inBuffer.GetVarint();
     ShopEntry* entry = ReadShopEntry(true);
     if (!entry) return;
-    if (Shop* shop = OpenShop(core)) shop->SetOfferItem(entry, slot);
+    Shop* shop = OpenShop(core);
+    if (shop && slot <= UINT8_MAX) shop->SetOfferItem(entry, uint8_t(slot));
     else delete entry;
 }
 
@@ -117,6 +119,7 @@ void Protocol::shop_sell_confirm() {
     if (inBuffer.Failed()) return;
     auto* item = new Item(core, record.shapeId, record.subId, 0, 0, 0, record.count, record.count,
                           total, ItemIdle);
+    core->pendingSalePrice = total;
     core->moveMultiplier = 1;
     core->AddWindow(
         new Sure(core, "Selling", SaleQuestion(record.count, total), Sure::SellQuestion, item, 0));
@@ -129,13 +132,16 @@ void Protocol::bank_open() {
     const std::string title = inBuffer.GetString();
     bank();
     auto* window = new Bank(core, title);
-    uint32_t slot = 0, skip = 0;
+    // Wide enough that no run of runs wraps back onto a slot near the start.
+    uint64_t slot = 0, skip = 0;
     while (!closed) {
         const uint8_t marker = inBuffer.GetByte();
         if (inBuffer.Failed() || marker == EndMarker) break;
         if (marker == RunMarker) {
-            skip = inBuffer.GetVarStop();
-            if (skip == RunEnd) break;
+            // Runs in a row leave all their slots empty.
+            const uint32_t run = inBuffer.GetVarStop();
+            if (run == RunEnd) break;
+            skip += run;
             continue;
         }
         if (marker >= FirstMarker) {
@@ -154,7 +160,7 @@ void Protocol::bank_open() {
             // A slot counter past the u8 range is a slot past the mailbox as well.
             window->InsertItem(new Item(core, record.shapeId, record.subId, 0, 0, 0, record.count,
                                         ItemIdle),
-                               uint8_t(std::min<uint32_t>(slot, Bank::SlotCount)));
+                               uint8_t(std::min<uint64_t>(slot, Bank::SlotCount)));
         }
         ++slot;
     }

@@ -166,9 +166,10 @@ void Protocol::rename() {
     core->RenameMuted(oldName, newName);
 }
 
+// Arms the next click as the menu's "Use with.." does; nothing is taken as held by it.
 void Protocol::use_with_mode() {
     core->inputModes[InputUseWith] = 1;
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputDrop] = 1;
     core->SetCursor(1);
 }
 

@@ -130,6 +130,71 @@ TEST_F(CreatureMessages, LosingTheTargetsOfAnUnknownId) {
     EXPECT_TRUE(core->targets.empty());
 }
 
+// A refused walk is told and takes back the step the player had begun.
+TEST_F(CreatureMessages, ARefusedWalkTakesThePlayerBack) {
+    const uint32_t South = 4;
+    player->Walk(South);
+    ASSERT_EQ(player->targetPosition, (Position{PlayerX, PlayerY + 1, PlayerZ}));
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("a0"));
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:You cannot walk there."});
+    EXPECT_EQ(player->targetPosition, player->serverPosition);
+    EXPECT_EQ(player->position, player->serverPosition);
+    EXPECT_FALSE(player->walking);
+    // Without the own creature only the line is shown.
+    core->player = nullptr;
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("a0"));
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:You cannot walk there."});
+    core->player = player;
+}
+
+TEST_F(CreatureMessages, OnlyStateOneSitsDown) {
+    const struct {
+        const char* name;
+        bool ofPlayer;
+        uint8_t state, seatedBefore, seatedAfter;
+    } cases[] = {
+        {"another sits down", false, 1, 0, 1},      {"another stands up", false, 0, 1, 0},
+        {"any other state stands", false, 2, 1, 0}, {"the player sits down", true, 1, 0, 1},
+        {"the player stands up", true, 0, 1, 0},    {"the player stays seated", true, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Creature* creature = c.ofPlayer ? player : rat;
+        creature->SetSitting(c.seatedBefore);
+        player->sitReady = 0;
+        const uint32_t id = creature->id;
+        char message[32];
+        snprintf(message, sizeof message, "a2 %02x%02x%02x%02x %02x", id & 255, id >> 8 & 255,
+                 id >> 16 & 255, id >> 24, c.state);
+        ASSERT_TRUE(Deliver(message));
+        EXPECT_EQ(creature->seated, c.seatedAfter);
+        // The player's own state is confirmed by every answer.
+        EXPECT_EQ(player->sitReady, c.ofPlayer ? 1 : 0);
+    }
+    // An unknown creature is left alone.
+    ASSERT_TRUE(Deliver("a2 63000000 01"));
+    EXPECT_TRUE(Connected());
+}
+
+TEST_F(CreatureMessages, ABanHaltsTheGameAndTellsThePlayer) {
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("e0"));
+    EXPECT_EQ(core->gameHalted, 1);
+    EXPECT_EQ(player->banned, 1);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"3:You have been banned."});
+
+    // Before the own creature arrives the game halts all the same, without a line.
+    core->gameHalted = 0;
+    core->player = nullptr;
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("e0"));
+    EXPECT_EQ(core->gameHalted, 1);
+    EXPECT_TRUE(Notifications().empty());
+    core->player = player;
+}
+
 TEST_F(CreatureMessages, WithoutAWorldTheyEndTheConnection) {
     World* kept = world;
     core->world = nullptr;

@@ -11,7 +11,9 @@
 #include "support/chatconsole.h"
 #include "support/gamemessages.h"
 #include "support/hexbytes.h"
+#include "windows/dialogs/look.h"
 #include "windows/game/action.h"
+#include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/friendlist.h"
 #include "windows/game/partylist.h"
@@ -202,6 +204,122 @@ TEST_F(PartyMessages, ThePartyListDrawsItsBarsAndLeavesWhenClosed) {
     list->OnCommand(list->FindButton(ButtonId::Close));
     EXPECT_EQ(connection->SentSinceLastCall(), std::vector<std::vector<uint8_t>>{{173}});
     EXPECT_EQ(List(), nullptr);
+}
+
+// Clicks on the party list: a living member's private channel, a dead member's notice, nothing for
+// the own row, and below the rows the help.
+TEST_F(PartyMessages, AClickOnAMemberOpensItsChannelOnce) {
+    ASSERT_TRUE(Deliver(Started({Member(Bob, "Bob"), Member(PlayerId, "Hero"),
+                                 Member(Carl, "Carl", "0000"), Member(Dan, "Dan")})));
+    Partylist* list = List();
+    ASSERT_NE(list, nullptr);
+    list->height = 200;  // the player made it tall enough for the four rows
+    Chatbox* chat = console->mainChatbox;
+    auto click = [&](int32_t row) { list->OnMouseUp(list->x + 40, list->y + 24 + 32 * row + 5); };
+    auto privatePages = [&] {
+        std::vector<std::string> names;
+        for (const Channel* page : chat->channels)
+            if (page->id >= ChannelId::Private) names.push_back(page->name);
+        return names;
+    };
+    ClearNotifications();
+    click(0);
+    ASSERT_EQ(privatePages(), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(chat->current->name, "Bob");
+    click(3);
+    click(0);  // the open page comes forward again
+    EXPECT_EQ(privatePages(), (std::vector<std::string>{"Bob", "Dan"}));
+    EXPECT_EQ(chat->current->name, "Bob");
+
+    click(1);  // the own row
+    click(2);  // dead
+    EXPECT_EQ(privatePages(), (std::vector<std::string>{"Bob", "Dan"}));
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:Carl is dead."});
+
+    // An armed mode or a point outside the rows' area leaves the list alone.
+    core->inputModes[InputTradeSelect] = 1;
+    click(3);
+    core->inputModes[InputTradeSelect] = 0;
+    chat->SelectChannelByName("Bob");
+    list->OnMouseUp(list->x + 23, list->y + 24 + 32 * 3 + 5);
+    list->OnMouseUp(list->x + list->width - 5, list->y + 24 + 32 * 3 + 5);
+    EXPECT_EQ(chat->current->name, "Bob");
+    EXPECT_EQ(core->FindWindow(WindowType::Look), nullptr);
+}
+
+TEST_F(PartyMessages, BelowTheRowsAClickExplainsTheClicks) {
+    const std::string green = MakeColorCode(0x80, 0xF5, 0x80, 0xC0),
+                      grey = MakeColorCode(0xE0, 0xE0, 0xE0, 0xE0);
+    const std::string left = green + "Left-click" + grey + " to open a personal channel. ";
+    ASSERT_TRUE(Deliver(Started({Member(Bob, "Bob"), Member(PlayerId, "Hero")})));
+    Partylist* list = List();
+    ASSERT_NE(list, nullptr);
+    const struct {
+        const char* name;
+        uint32_t leader;
+        std::string text;
+    } cases[] = {
+        {"a member", Bob, left},
+        {"the leader", PlayerId, left + green + "Right-click" + grey + " to remove a member."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Deliver("b4" + U32(c.leader)));
+        list->OnMouseUp(list->x + 40, list->y + 24 + 64 + 5);
+        auto* help = dynamic_cast<Look*>(core->FindWindow(WindowType::Look));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->title, c.text);  // a look without a title shows its text as one
+        core->RemoveWindow(help);
+    }
+}
+
+TEST_F(PartyMessages, TheListsMenusFollowWhereAndWhoIsClicked) {
+    ASSERT_TRUE(Deliver(Started({Member(PlayerId, "Hero"), Member(Bob, "Bob")})));
+    Partylist* list = List();
+    ASSERT_NE(list, nullptr);
+    using Rows = std::vector<std::pair<uint32_t, std::string>>;
+    auto menuAt = [&](int32_t ry) -> Action* {
+        const size_t windows = core->windows.size();
+        list->OnRightClick(list->x + 40, list->y + ry);
+        if (core->windows.size() == windows) return nullptr;
+        return dynamic_cast<Action*>(core->windows.back());
+    };
+    auto rows = [](const Action& menu) {
+        Rows found;
+        for (const Action::Entry& entry : menu.entries) found.push_back({entry.code, entry.label});
+        return found;
+    };
+
+    // The title bar: inviting, then the column's rows.
+    Action* menu = menuAt(5);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title, "Party");
+    EXPECT_EQ(menu->context, 0u);
+    Rows title = rows(*menu);
+    ASSERT_GE(title.size(), 3u);
+    EXPECT_EQ(title[0], (Rows::value_type{172, "Invite a person"}));
+    EXPECT_EQ(title[1].second, "-");
+    Rows panelRows;
+    for (const PanelMenuRow& row : list->PanelMenuRows())
+        panelRows.push_back({row.code, row.label});
+    EXPECT_EQ(Rows(title.begin() + 2, title.end()), panelRows);
+    core->RemoveWindow(menu);
+
+    // The leader's menu on another member.
+    menu = menuAt(24 + 32 + 5);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title, "Bob");
+    EXPECT_EQ(menu->context, Bob);
+    EXPECT_EQ(rows(*menu), (Rows{{30, "Send private message"},
+                                 {0, "-"},
+                                 {174, "Expel from party"},
+                                 {173, "Make party leader"},
+                                 {172, "Invite a person"}}));
+    core->RemoveWindow(menu);
+
+    // The own row and the space below the rows have no menu.
+    EXPECT_EQ(menuAt(24 + 5), nullptr);
+    EXPECT_EQ(menuAt(24 + 64 + 5), nullptr);
 }
 
 TEST_F(PartyMessages, TheFriendListIsSortedByBytesAndMarksFoes) {

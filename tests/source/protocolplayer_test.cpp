@@ -21,6 +21,16 @@ TEST_F(PlayerMessages, AbilityBarSkipsAndPlaces) {
     EXPECT_EQ(core->spellPairs[1].value, 263u);
 }
 
+TEST_F(PlayerMessages, ANewOutfitIsListedAndAnnounced) {
+    core->outfits = {3};
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("da 0501 da 0700"));
+    EXPECT_EQ(core->outfits, (std::vector<uint32_t>{3, 0x105, 7}));
+    const std::vector<std::string> lines = Notifications();
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line, "1:You've received a new outfit!");
+}
+
 TEST_F(PlayerMessages, PointsSetTheHealthBarOnlyWithAMaximum) {
     core->maxHp = 200;
     ASSERT_TRUE(Deliver("13 3200 0a00"));

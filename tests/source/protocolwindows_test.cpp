@@ -53,6 +53,17 @@ protected:
     }
 };
 
+// The server's use-with mode arms the next click as the menu's "Use with.." does: the click is
+// armed, and no thing is taken as held by it.
+TEST_F(ServerMenus, TheServersUseWithModeArmsTheNextClick) {
+    ASSERT_TRUE(Deliver("84"));
+    EXPECT_EQ(core->inputModes[InputUseWith], 1);
+    EXPECT_EQ(core->inputModes[InputDrop], 1);
+    EXPECT_EQ(core->inputModes[InputDragArmed], 0);
+    EXPECT_EQ(core->inputModes[InputTarget], 0);
+    EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
+}
+
 TEST_F(ServerMenus, ATradeRequestOpensItsMenu) {
     const size_t before = core->windows.size();
     ASSERT_TRUE(Deliver("5b 05000000"));

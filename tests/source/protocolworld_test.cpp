@@ -288,6 +288,60 @@ TEST_F(WorldMessages, CreatureMarkerMakesTheTile) {
     EXPECT_EQ(tile->creatures[0]->id, 9u);
 }
 
+// A thing entering a tile goes in at its index (on top past the end); a replacement takes the
+// place of the thing at its index and leaves the stack alone past the end.
+TEST_F(WorldMessages, EnteringAndReplacingThingsKeepTheirPlaceInTheStack) {
+    using SampleShape::StoneFloor;
+    using SampleShape::Torch;
+    const uint32_t Entered = 101;
+    const struct {
+        const char* message;  // on the tile west of the player: stone floor, then a torch
+        std::vector<uint32_t> stack;
+        int enteredAt;  // -1: nothing new on the tile
+    } cases[] = {
+        {"40 ff0000 01 6500", {StoneFloor, Entered, Torch}, 1},
+        {"40 ff0000 00 6500", {Entered, StoneFloor, Torch}, 0},
+        {"40 ff0000 02 6500", {StoneFloor, Torch, Entered}, 2},
+        {"40 ff0000 09 6500", {StoneFloor, Torch, Entered}, 2},
+        {"44 ff0000 01 6500", {StoneFloor, Entered}, 1},
+        {"44 ff0000 00 6500", {Entered, Torch}, 0},
+        {"44 ff0000 02 6500", {StoneFloor, Torch}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        world->GetLayer(PlayerZ)->DeleteTile(PlayerX - 1, PlayerY);
+        Stack(Floor(PlayerX - 1, PlayerY, PlayerZ), Torch);
+        ASSERT_TRUE(Deliver(c.message));
+        const Tile* tile = world->GetTileXY(PlayerX - 1, PlayerY, PlayerZ);
+        ASSERT_NE(tile, nullptr);
+        std::vector<uint32_t> stack;
+        for (const Thing* thing : tile->things)
+            stack.push_back(static_cast<const Item*>(thing)->shapeId);
+        EXPECT_EQ(stack, c.stack);
+        if (c.enteredAt < 0) continue;
+        const auto* entered = static_cast<const Item*>(tile->things[size_t(c.enteredAt)]);
+        EXPECT_EQ(entered->x, PlayerX - 1);
+        EXPECT_EQ(entered->y, PlayerY);
+        EXPECT_EQ(entered->z, PlayerZ);
+    }
+}
+
+// A re-read of the area first takes away the tiles the last reading stamped, then reads the
+// stream onto the player's floor.
+TEST_F(WorldMessages, AReReadAreaReplacesTheTilesOfTheLastReading) {
+    const uint16_t left = PlayerX - 11, top = PlayerY - 9;
+    ASSERT_TRUE(Deliver("6f 00 00 6400ff 6400ff fe" + VarStop(AreaPositions - 3)));
+    ASSERT_EQ(ShapeAt(left, top, PlayerZ), 100u);
+    ASSERT_EQ(ShapeAt(left + 1, top, PlayerZ), 100u);
+    EXPECT_EQ(world->cellFloor[SlotIndex(left, top)], PlayerZ);
+
+    ASSERT_TRUE(Deliver("6f 00 00 fe" + VarStop(0) + "6500ff fe" + VarStop(AreaPositions - 3)));
+    EXPECT_EQ(ShapeAt(left, top, PlayerZ), 0u);
+    EXPECT_EQ(ShapeAt(left + 1, top, PlayerZ), 101u);
+    EXPECT_EQ(world->GetTileXY(left + 1, top, PlayerZ)->things.size(), 1u);
+    EXPECT_EQ(protocol->topFloor, PlayerZ);
+}
+
 TEST_F(WorldMessages, ThingsOnMissingTilesWithoutPlayerOrWorld) {
     // Sub-id and count changes on a position without a tile are ignored.
     EXPECT_TRUE(Deliver("45 0a0000 00 01000000 46 0a0000 00 05"));

@@ -87,6 +87,37 @@ TEST_F(BankTest, TheOpenMessageFillsTheSlots) {
     for (Item* item : bank->slots) EXPECT_EQ(item, nullptr);
 }
 
+TEST_F(BankTest, RunsInARowLeaveAllTheirSlotsEmpty) {
+    struct Case {
+        std::string list;
+        int swordSlot;  // -1: the list holds no sword
+    };
+    for (const Case& c : {
+             Case{"fe" + VarStop(3) + "fe" + VarStop(4) + U16(Sword) + "ff", 7},
+             Case{"fe" + VarStop(2) + "0000" + "fe" + VarStop(1) + "fe" + VarStop(1) + U16(Sword) +
+                      "ff",
+                  5},
+             Case{"fe" + VarStop(30) + "fe" + VarStop(10) + U16(Sword) + "ff", 40},
+             Case{"fe" + VarStop(3) + "fe" + VarStop(255), -1},  // a run of 255 still ends it
+         }) {
+        Bank* bank = Open(c.list);
+        ASSERT_NE(bank, nullptr) << c.list;
+        for (int slot = 0; slot < Bank::SlotCount; ++slot) {
+            Item* item = bank->GetItem(uint8_t(slot));
+            if (slot == c.swordSlot) {
+                ASSERT_NE(item, nullptr) << c.list;
+                EXPECT_EQ(item->shapeId, Sword);
+            } else {
+                EXPECT_EQ(item, nullptr) << c.list << " slot " << slot;
+            }
+        }
+    }
+    // Runs that add up past the mailbox reach no slot near the start.
+    EXPECT_FALSE(Deliver("90" + U16(0) + Str("Bank") + "fe" + VarStop(0x80000000u) + "fe" +
+                         VarStop(0x80000000u) + U16(Sword) + "ff"));
+    EXPECT_EQ(DisconnectText(), "Bank: the slot does not exist. (insert)");
+}
+
 TEST_F(BankTest, ASlotPastTheMailboxEndsTheConnection) {
     EXPECT_FALSE(Deliver("90" + U16(0) + Str("Bank") + "fe" + VarStop(256) + U16(Sword) + "ff"));
     EXPECT_FALSE(Connected());

@@ -92,6 +92,27 @@ TEST_F(ShopTest, AnOfferOfNoneLeftShrinksTheWindowAndMovesClose) {
     EXPECT_TRUE(moved);
 }
 
+TEST_F(ShopTest, AnOfferChangeAtASlotPastTheByteRangeChangesNoOffer) {
+    Shop* shop = Open(SomeGoods(1), {Offer(Key, 2, 5, "Key"), Offer(Key, 3, 5, "Key")});
+    ASSERT_NE(shop, nullptr);
+    for (uint32_t slot : {256u, 257u, 0x10000u}) {
+        ASSERT_TRUE(Deliver("d6" + Varint(slot) + Offer(Sword, 0, 9, "Sword")));
+        ASSERT_TRUE(Deliver("d6" + Varint(slot) + Offer(Sword, 4, 9, "Sword")));
+        ASSERT_EQ(shop->offer.size(), 2u) << slot;
+        EXPECT_EQ(shop->offer[0]->amount, 2) << slot;
+        EXPECT_EQ(shop->offer[1]->amount, 3) << slot;
+    }
+    // The last slot of the range still reaches the list: past its end, the entry is added.
+    ASSERT_TRUE(Deliver("d6" + Varint(255) + Offer(Sword, 4, 9, "Sword")));
+    ASSERT_EQ(shop->offer.size(), 3u);
+    EXPECT_EQ(shop->offer[2]->shapeId, Sword);
+    // The message after an ignored change is read from its start.
+    ASSERT_TRUE(Deliver("d6" + Varint(300) + Offer(Sword, 4, 9, "Sword") + "d6" + Varint(0) +
+                        Offer(Key, 0, 5, "Key")));
+    ASSERT_EQ(shop->offer.size(), 2u);
+    EXPECT_EQ(shop->offer[0]->amount, 3);
+}
+
 TEST_F(ShopTest, TheSaleQuestionNamesTheCoins) {
     const auto ask = [](const std::string& total, const std::string& coins) {
         return "Do you want to sell this item for " + White + total + Grey + "?" +
@@ -208,10 +229,13 @@ TEST_F(ShopTest, AQuestionWhoseEntryChangedSellsNothing) {
 }
 
 TEST_F(ShopTest, TheServersCloseWithdrawsItsQuestionWithoutAnswering) {
+    core->moveMultiplier = 3;
     ASSERT_TRUE(Deliver("de" + U16(Key) + U32(250)));
     ASSERT_NE(Question(), nullptr);
     EXPECT_EQ(Question()->text, SaleQuestion(1, 250));
-    ASSERT_TRUE(Deliver("dc"));  // no shop: the question stays
+    EXPECT_EQ(core->pendingSalePrice, 250u);
+    EXPECT_EQ(core->moveMultiplier, 1);  // the question covers one stack
+    ASSERT_TRUE(Deliver("dc"));          // no shop: the question stays
     ASSERT_NE(Question(), nullptr);
 
     ASSERT_NE(Open(SomeGoods(1), {}), nullptr);

@@ -13,6 +13,7 @@
 #include "windows/front/crash.h"
 #include "windows/front/suspend.h"
 #include "windows/toolkit/button.h"
+#include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -136,6 +137,45 @@ TEST_F(NoticeTest, ProceedWithoutAConnectionDoesNothing) {
     Press(crash, ButtonId::Close);
     EXPECT_EQ(core->windows, (std::vector<Window*>{crash}));
     EXPECT_EQ(core->gameHalted, 1);
+}
+
+// In the game the logout buttons ask once whether to log out, and tell the server nothing; outside
+// it they end the program.
+TEST_F(NoticeTest, TheLogoutButtonsAskBeforeLeaving) {
+    const struct {
+        const char* name;
+        bool crash;
+        uint32_t button;
+    } cases[] = {
+        {"crash: logout", true, ServerNotice::LogoutButton},
+        {"suspend: logout", false, ServerNotice::LogoutButton},
+        {"suspend: close", false, ButtonId::Close},
+    };
+    Connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->inGame = 1;
+        Window* notice =
+            c.crash ? static_cast<Window*>(Open<Crash>()) : static_cast<Window*>(Open<Suspend>());
+        Press(notice, c.button);
+        Press(notice, c.button);
+        std::vector<Sure*> questions;
+        for (Window* window : core->windows)
+            if (auto* box = dynamic_cast<Sure*>(window)) questions.push_back(box);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0]->action, uint32_t(Sure::Logout));
+        EXPECT_EQ(questions[0]->name, "Logout");
+        EXPECT_EQ(questions[0]->text, "Are you sure you want to logout?");
+        EXPECT_EQ(notice->state, 1u);  // the notice stays behind the question
+        EXPECT_TRUE(recording->SentSinceLastCall().empty());
+
+        // Outside the game the program ends at once.
+        core->inGame = 0;
+        Press(notice, c.button);
+        MSG message;
+        EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        for (Window* window : std::vector<Window*>(core->windows)) core->RemoveWindow(window);
+    }
 }
 
 TEST(SuspendText, GainsADotEveryQuarterSecondAndStartsAgainEachSecond) {

@@ -45,6 +45,7 @@
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/status.h"
+#include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
 
@@ -369,6 +370,36 @@ TEST_F(ActionCodes, AShopOfferIsExaminedWhereTheMenuWas) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Join({{217}, torch, {9}})});
     ASSERT_EQ(core->activeConnection->pendingLooks.size(), 1u);
     EXPECT_EQ(core->activeConnection->pendingLooks.back().x, MenuX);
+}
+
+// "Buy item" (and "Learn ability") drops the held goods entry into the bag: the buy is asked
+// first, and the yes moves it there.
+TEST_F(ActionCodes, BuyingDropsTheHeldGoodsIntoTheBag) {
+    const uint16_t Torch = SampleShape::Torch;
+    auto* entry = new ShopEntry(core.get(), Torch, 0, 0, 0, 0, 1, 5, 40, ItemIdle);
+    core->AddWindow(new Shop(core.get(), "Bob the trader", {entry}, {}));
+    core->dragTo = entry;
+    core->useItemX = 0xFFFC;
+    core->useItemY = 253;
+    core->useItemZ = 0;
+    Run(200);
+    EXPECT_EQ(core->dropX, 0xFFFE);
+    EXPECT_EQ(core->dropY, 0);
+    EXPECT_EQ(core->dropZ, 2);
+    auto* question = Found<Sure>(WindowType::Sure);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->name, "Buying");
+    EXPECT_EQ(question->item, entry);
+    EXPECT_TRUE(Sent().empty());
+    question->OnCommand(question->FindButton(ButtonId::Yes));
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Join({{114, 253, 0, 0, 2}, {uint8_t(Torch), 0}})});
+
+    // Nothing held: nothing is asked or bought.
+    core->useItemZ = 9;
+    const size_t questions = Count(WindowType::Sure);
+    Run(200);
+    EXPECT_EQ(Count(WindowType::Sure), questions);
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ActionCodes, WithoutAHeldItemOrThePlayerTheItemCodesSendNothing) {

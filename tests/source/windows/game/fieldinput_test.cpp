@@ -220,6 +220,82 @@ TEST_F(FieldInput, AnArmedAbilityIsCastAtTheCreatureOrTheTile) {
     core->spells.clear();
 }
 
+// --- Use-with ----------------------------------------------------------------------------------
+
+// A held thing is used on the creature under the point: from a window's slot by its container and
+// slot, from the field by its tile's offset from the player and its place in the stack.
+TEST_F(FieldInput, UseWithOnACreatureNamesWhereTheHeldThingLies) {
+    Creature* rat = Spawn({101, 100, 7}, "Rat");
+    Item* key = Put(99, 100, Key);
+    const Bytes id = {uint8_t(rat->id), uint8_t(rat->id >> 8), uint8_t(rat->id >> 16),
+                      uint8_t(rat->id >> 24)};
+    const struct {
+        const char* name;
+        uint16_t x, y;
+        uint8_t z, stack;
+        Bytes head;
+    } cases[] = {
+        {"a container's slot", 0xFFFF, 3, 5, 0, {77, 3, 5}},
+        {"the equipment", 0xFFFE, 0, 2, 0, {77, 0, 2}},
+        {"the bank", 0xFFF0, 250, 7, 0, {77, 250, 7}},
+        {"a crafting slot", 0xFFFA, 4, 1, 0, {77, 4, 1}},
+        {"the tile west of the player", 99, 100, 7, 1, {78, 0xFF, 0, 1}},
+        {"a tile two north", 100, 98, 7, 2, {78, 0, 0xFE, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->dragTo = key;
+        core->useItemX = c.x;
+        core->useItemY = c.y;
+        core->useItemZ = c.z;
+        core->useItemIndex = c.stack;
+        core->inputModes[InputUseWith] = 1;
+        core->inputModes[InputDrop] = 1;
+        Click(1, 0);
+        Bytes expected = c.head;
+        expected.insert(expected.end(), id.begin(), id.end());
+        expected.insert(expected.end(), {uint8_t(Key), uint8_t(Key >> 8)});
+        EXPECT_EQ(NewRequests(), Requests{expected});
+        EXPECT_EQ(core->inputModes[InputUseWith], 0);
+        EXPECT_EQ(core->inputModes[InputDrop], 0);
+    }
+    EXPECT_TRUE(Notifications().empty());
+}
+
+TEST_F(FieldInput, UseWithOnAThingOfAnotherFloorIsRefused) {
+    Item* key = Put(100, 101, Key);
+    // A roof three east, on the floor above, is what the field shows there; a creature stands on
+    // it.
+    Stack(Floor(103, 100, 8), Sword);
+    Spawn({103, 100, 8}, "Bird");
+    world->RebuildView(8);
+    auto arm = [&] {
+        core->dragTo = key;
+        core->useItemX = 100;
+        core->useItemY = 101;
+        core->useItemZ = 7;
+        core->useItemIndex = 1;
+        core->inputModes[InputUseWith] = 1;
+    };
+    arm();
+    Click(3, 0);
+    EXPECT_EQ(Notifications(), Texts{"2:You cannot use this item with a different layer."});
+    EXPECT_TRUE(NewRequests().empty());
+    EXPECT_EQ(core->inputModes[InputUseWith], 0);
+
+    // On the player's own floor the held thing is used on the thing under the point.
+    ClearNotifications();
+    Put(101, 100, Sword);
+    arm();
+    Click(1, 0);
+    EXPECT_TRUE(Notifications().empty());
+    EXPECT_EQ(core->dropX, 101);
+    EXPECT_EQ(core->dropY, 100);
+    EXPECT_EQ(core->dropZ, 7);
+    EXPECT_EQ(NewRequests(), (Requests{{50, 0, 1, 1, 1, 0, uint8_t(Key), uint8_t(Key >> 8),
+                                        uint8_t(Sword), uint8_t(Sword >> 8)}}));
+}
+
 // --- Holding, dropping and looking --------------------------------------------------------------
 
 TEST_F(FieldInput, APressHoldsTheThingUnderThePointer) {

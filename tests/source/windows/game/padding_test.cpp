@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "core.h"
 #include "creature.h"
 #include "driver/gfxcore.h"
+#include "font.h"
 #include "protocol.h"
+#include "render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
@@ -19,6 +22,7 @@
 #include "windows/game/console.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
+#include "windows/game/spellbar.h"
 #include "world.h"
 
 namespace {
@@ -321,6 +325,249 @@ TEST_F(PaddingDrawing, TheScreenshotNoticeCountsItsDots) {
         EXPECT_EQ(Draw(), (std::vector<DrawnText>{{168, 9, 0xFFFFFFFF, c.text}}));
     }
     core->screenshotBusy = 0;
+}
+
+// --- The frame's edge and the on-field ability bar ---------------------------------------------
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+std::string Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    return "FillRect(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) +
+           "," + std::to_string(h) + "," + Hex(colour) + ",0x3)";
+}
+
+std::string Gradient(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    const std::string c = Hex(colour);
+    return "FillRectGradient(" + std::to_string(x) + "," + std::to_string(y) + "," +
+           std::to_string(w) + "," + std::to_string(h) + "," + c + "," + c + "," + c + "," + c +
+           ",0x3)";
+}
+
+// A 4 x 4 fill of the skin atlas at (sx, sy), tiled over the rectangle.
+std::string SkinTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
+    const std::string white = "0xFFFFFFFF";
+    return "DrawImagePartTiledGradient(" + std::to_string(x) + "," + std::to_string(y) + "," +
+           std::to_string(w) + "," + std::to_string(h) + ",0,0,4,4," + std::to_string(sx) + "," +
+           std::to_string(sy) + ",4,4," + white + "," + white + "," + white + "," + white +
+           ",img:901)";
+}
+
+size_t Occurrences(const std::vector<std::string>& calls, const std::string& call) {
+    return size_t(std::count(calls.begin(), calls.end(), call));
+}
+
+// The skin images the frame and the bar draw from are logged as img:901 (the atlas) and img:902
+// (the frame's band), apart from the test fonts' images.
+class PaddingBar : public PaddingDrawing {
+protected:
+    void SetUp() override {
+        PaddingDrawing::SetUp();
+        core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+        core->render->GetImage(2) = GFX_CreateImage(4, 4, nullptr, 0, 0, 902);
+    }
+    std::vector<std::string> Calls() {
+        RecordingDriver::Take();
+        GFX_BeginFrame(nullptr);
+        padding->Draw();
+        GFX_EndFrame();
+        return RecordingDriver::Take();
+    }
+    // The wide layout of an 800 x 600 client without side columns: the bar's cells start at
+    // (128, 545), its gauges at (128, 527).
+    void WideScreen() {
+        Wide(false, false, false);
+        Resize(800, 600);
+    }
+    Spellbar* OpenSpellbar() {
+        return static_cast<Spellbar*>(core->AddWindow(new Spellbar(core.get())));
+    }
+    // The left x of each 38 x 38 cell box drawn in the bar's row at y.
+    std::vector<int32_t> CellsAt(const std::vector<std::string>& calls, int32_t y) {
+        std::vector<int32_t> xs;
+        for (int32_t x = 0; x < 800; ++x)
+            if (Occurrences(calls, Fill(x + 1, y + 1, 36, 36, 0x50000000)) == 1) xs.push_back(x);
+        return xs;
+    }
+};
+
+TEST_F(PaddingBar, BelowTheConsoleTheFieldHasASunkenEdgeInsideTheBands) {
+    const std::vector<std::string> calls = Calls();
+    // The field (164, 6, 471, 372) in the frame (162, 0, 475, 380).
+    for (const char* band :
+         {"DrawImageTiled(162,0,2,380,0,0,img:902)", "DrawImageTiled(635,0,2,380,0,0,img:902)",
+          "DrawImageTiled(164,0,471,6,0,0,img:902)", "DrawImageTiled(164,378,471,2,0,0,img:902)"})
+        EXPECT_EQ(Occurrences(calls, band), 1u) << band;
+    EXPECT_EQ(Occurrences(calls, Fill(163, 5, 473, 1, 0xFF0E0C0B)), 1u);
+    EXPECT_EQ(Occurrences(calls, Fill(163, 6, 1, 372, 0xFF0E0C0B)), 1u);
+    EXPECT_EQ(Occurrences(calls, Fill(163, 378, 473, 1, 0xFF3A3634)), 1u);
+    EXPECT_EQ(Occurrences(calls, Fill(635, 6, 1, 372, 0xFF3A3634)), 1u);
+
+    // The wide layout has neither.
+    WideScreen();
+    for (const std::string& call : Calls()) {
+        EXPECT_EQ(call.find("img:902"), std::string::npos) << call;
+        EXPECT_EQ(call.find("0xFF0E0C0B"), std::string::npos) << call;
+        EXPECT_EQ(call.find("0xFF3A3634"), std::string::npos) << call;
+    }
+}
+
+// The band behind the bar: 564 wide, 10 pixels round the cells (and the gauges when wide).
+TEST_F(PaddingBar, TheBandLiesAtTheFootOfTheDrawArea) {
+    for (const std::string& call : Calls())
+        EXPECT_EQ(call.find("0x60000000"), std::string::npos) << "hidden bar: " << call;
+
+    const struct {
+        const char* name;
+        bool wide;
+        int32_t x, y, h;
+    } cases[] = {
+        {"below the console", false, 117, 321, 58},
+        {"wide", true, 118, 517, 76},
+    };
+    padding->barVisible = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.wide) WideScreen();
+        const std::vector<std::string> calls = Calls();
+        EXPECT_EQ(Occurrences(calls, Gradient(c.x, c.y, 564, c.h, 0x60000000)), 1u);
+        EXPECT_EQ(Occurrences(calls, Fill(c.x, c.y, 564, 1, 0x1CFFFFFF)), 1u);
+        EXPECT_EQ(Occurrences(calls, Fill(c.x, c.y + c.h - 1, 564, 1, 0x10FFFFFF)), 1u);
+    }
+}
+
+TEST_F(PaddingBar, TheWideGaugesFillTowardsTheMiddleAndSayTheirValues) {
+    padding->barVisible = 1;
+    core->hp = 50;
+    core->maxHp = 100;
+    core->mana = 300;  // past its maximum: the gauge is full
+    core->maxMana = 200;
+    std::vector<std::string> calls = Calls();
+    for (const std::string& call : calls)
+        EXPECT_EQ(call.find(",228,2"), std::string::npos) << "below the console: " << call;
+
+    WideScreen();
+    calls = Calls();
+    // Health ends at x0 + 265, mana starts at x0 + 279; both 3 pixels into their 268 x 10 box.
+    EXPECT_EQ(Occurrences(calls, SkinTiles(262, 530, 131, 4, 228, 207)), 1u);
+    EXPECT_EQ(Occurrences(calls, SkinTiles(407, 530, 262, 4, 228, 215)), 1u);
+    EXPECT_EQ(Occurrences(calls, Fill(129, 528, 266, 8, 0x50000000)), 1u);
+    EXPECT_EQ(Occurrences(calls, Fill(405, 528, 266, 8, 0x50000000)), 1u);
+    // Each gauge says its value over its maximum, centred on the gauge (the other one's maximum
+    // is 0 here, so that the two texts on one line are read apart).
+    Font* font = core->GetFont(1);
+    const struct {
+        int32_t hpMaximum, manaMaximum;
+        int32_t centre;
+        const char* text;
+    } sayings[] = {{100, 0, 262, "50 / 100"}, {0, 200, 538, "300 / 200"}};
+    for (const auto& c : sayings) {
+        SCOPED_TRACE(c.text);
+        core->maxHp = c.hpMaximum;
+        core->maxMana = c.manaMaximum;
+        calls = Calls();
+        EXPECT_EQ(DrawnTexts(calls),
+                  (std::vector<DrawnText>{
+                      {c.centre - font->MeasureText(c.text) / 2, 527, 0xE0E0E0E0, c.text}}));
+        // A gauge without a maximum shows its box only.
+        EXPECT_EQ(Occurrences(calls, SkinTiles(262, 530, 131, 4, 228, 207)), c.hpMaximum ? 1u : 0u);
+        EXPECT_EQ(Occurrences(calls, SkinTiles(407, 530, 262, 4, 228, 215)),
+                  c.manaMaximum ? 1u : 0u);
+        EXPECT_EQ(Occurrences(calls, Fill(129, 528, 266, 8, 0x50000000)), 1u);
+        EXPECT_EQ(Occurrences(calls, Fill(405, 528, 266, 8, 0x50000000)), 1u);
+    }
+}
+
+TEST_F(PaddingBar, TwelveCellsStandInARowWhileTheAbilityBarExists) {
+    padding->barVisible = 1;
+    EXPECT_TRUE(CellsAt(Calls(), 331).empty());
+    std::vector<int32_t> xs;
+    for (int32_t i = 0; i < 12; ++i) xs.push_back(127 + 46 * i);
+    OpenSpellbar();
+    EXPECT_EQ(CellsAt(Calls(), 331), xs);
+    WideScreen();
+    for (int32_t& x : xs) ++x;
+    EXPECT_EQ(CellsAt(Calls(), 545), xs);
+}
+
+// The armed slot's edge pulses once a second from half to three quarters opaque and back.
+TEST_F(PaddingBar, TheArmedSlotsEdgePulses) {
+    padding->barVisible = 1;
+    Spellbar* bar = OpenSpellbar();
+    bar->page = 1;
+    core->barSlot = 12 + 3;
+    const int32_t cellX = 127 + 46 * 3, cellY = 331;
+    auto pulses = [&](const std::vector<std::string>& calls) {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.rfind("FillRect(", 0) == 0 && call.find(",36,1,0x") != std::string::npos &&
+                call.find("FFFFFF,0x3)") != std::string::npos &&
+                call.find(",0x2CFFFFFF,") == std::string::npos &&
+                call.find(",0x10FFFFFF,") == std::string::npos)
+                found.push_back(call);
+        return found;
+    };
+    EXPECT_TRUE(pulses(Calls()).empty());  // not armed
+
+    core->inputModes[InputSpellTarget] = 1;
+    const struct {
+        uint64_t ms;
+        uint32_t alpha;
+    } cases[] = {{0, 128},   {100, 134},  {400, 185},  {500, 192},
+                 {600, 185}, {1000, 128}, {1100, 134}, {10500, 192}};
+    for (const auto& c : cases) {
+        core->frameTimeMs = c.ms;
+        EXPECT_EQ(pulses(Calls()),
+                  std::vector<std::string>{Fill(cellX + 1, cellY, 36, 1, c.alpha << 24 | 0xFFFFFF)})
+            << c.ms;
+    }
+    // The armed slot on another page lights no cell of this one.
+    core->barSlot = 3;
+    EXPECT_TRUE(pulses(Calls()).empty());
+    core->inputModes[InputSpellTarget] = 0;
+}
+
+TEST_F(PaddingBar, KeyLabelsComeFromTheSkinOrTheKeyboard) {
+    padding->barVisible = 1;
+    OpenSpellbar();
+    auto skinLabels = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.rfind("DrawImagePartTinted(", 0) == 0 &&
+                call.find("img:901") != std::string::npos)
+                found.push_back(call);
+        return found;
+    };
+    EXPECT_TRUE(skinLabels(Calls()).empty());  // the option is off
+
+    core->options.keys = 1;
+    std::vector<std::string> expected;
+    for (int32_t i = 0; i < 12; ++i)
+        expected.push_back("DrawImagePartTinted(" + std::to_string(127 + 46 * i + 20) + ",361,80," +
+                           std::to_string(121 + 9 * i) + ",19,9,0xC0FFFFFF,img:901)");
+    EXPECT_EQ(skinLabels(Calls()), expected);
+
+    // With `push` the keyboard names the key bound to the slot, centred under the cell.
+    core->options.push = 1;
+    Font* font = core->GetFont(1);
+    const struct {
+        int32_t slot;
+        uint32_t key;
+        const char* name;
+    } bound[] = {{0, 0x3B, "F1"}, {4, 0x10, "Q"}, {11, 0x58, "F12"}};
+    for (const auto& c : bound) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t& key : core->keys) key = 0;
+        core->keys[KeyF1 + c.slot] = c.key;
+        const std::vector<std::string> calls = Calls();
+        EXPECT_TRUE(skinLabels(calls).empty());
+        EXPECT_EQ(DrawnTexts(calls),
+                  (std::vector<DrawnText>{{127 + 46 * c.slot + 19 - font->MeasureText(c.name) / 2,
+                                           331 + 31, 0xC0FFFFFF, c.name}}));
+    }
 }
 
 // --- Creature frames ---------------------------------------------------------------------------
