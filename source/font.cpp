@@ -385,10 +385,9 @@ Font::LineBreak Font::BreakLine(const std::string& text, size_t start, size_t fi
     return {end, end, true};
 }
 
-std::vector<std::string> Font::LayoutParagraph2(const std::string& text, int32_t width,
-                                                std::vector<size_t>* starts) const {
+std::vector<std::string> Font::WrapLines(const std::string& text, int32_t width, std::string& carry,
+                                         std::vector<size_t>* starts) const {
     std::vector<std::string> lines;
-    std::string carry;
     size_t pos = 0;
     while (pos < text.size()) {
         const std::string rest = carry + text.substr(pos);
@@ -399,8 +398,18 @@ std::vector<std::string> Font::LayoutParagraph2(const std::string& text, int32_t
         if (starts) starts->push_back(pos);
         CarryColours(rest, at.next, &carry);
         pos += at.next - start;
+        if (at.next > at.end && rest[at.end] == '\v') {
+            lines.emplace_back();
+            if (starts) starts->push_back(pos);
+        }
     }
     return lines;
+}
+
+std::vector<std::string> Font::LayoutParagraph2(const std::string& text, int32_t width,
+                                                std::vector<size_t>* starts) const {
+    std::string carry;
+    return WrapLines(text, width, carry, starts);
 }
 
 int32_t Font::CountVisible(const std::string& text) const {

@@ -88,8 +88,13 @@ public:
     };
     LineBreak BreakLine(const std::string& text, size_t start, size_t fit, int32_t width) const;
     // Lines of at most the width (a single piece wider than it has a line of its own); each
-    // line after the first starts with the colour escapes in force where the one before ended.
-    // With `starts`, it also gives the offset in the text where each line's own bytes begin.
+    // line starts with the colour escapes in force where the one before ended, the first with
+    // `carry`, which ends as the escapes in force after the last line. A line ending in a
+    // vertical tab is followed by an empty line. With `starts`, it also gives the offset in the
+    // text where each line's own bytes begin.
+    std::vector<std::string> WrapLines(const std::string& text, int32_t width, std::string& carry,
+                                       std::vector<size_t>* starts = nullptr) const;
+    // The same from no colour escape.
     std::vector<std::string> LayoutParagraph2(const std::string& text, int32_t width,
                                               std::vector<size_t>* starts = nullptr) const;
     int32_t CountVisible(const std::string& text) const;
