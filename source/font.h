@@ -78,9 +78,9 @@ public:
     int32_t LayoutLines(const std::string& text, std::string* carry, int32_t width) const;
     // Where a line ends. The text starts with `start` bytes of carried escapes, and `fit` bytes
     // of it fit the width (LayoutLines). The line is text[0, end), followed by a hyphen when a
-    // word longer than a line was cut; the next line starts at `next` (a space or line break
-    // the line ends at is skipped). A line never ends inside an escape or a smiley mark, and
-    // always takes at least one piece of the text.
+    // word longer than a line was cut; the next line starts at `next`. A space, control byte or
+    // line break the line ends at stays at its end (and counts in its width). A line never ends
+    // inside an escape or a smiley mark, and always takes at least one piece of the text.
     struct LineBreak {
         size_t end;
         size_t next;

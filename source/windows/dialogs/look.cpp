@@ -205,8 +205,10 @@ void Look::CopyToInfo() {
         return;
     }
     std::string carry = unmet ? r : MakeColorCode(224, 224, 224, 160);
-    const std::vector<std::string> textLines =
-        font->WrapLines(text, int32_t(core->clientWidth), carry);
+    std::vector<std::string> textLines = font->WrapLines(text, int32_t(core->clientWidth), carry);
+    // A chat line is one line already: the line feed it ended at goes.
+    for (std::string& line : textLines)
+        if (!line.empty() && line.back() == '\n') line.pop_back();
     if (textLines.size() == 1) {
         first += tables ? carry + " (" + textLines[0] + ")" : " " + textLines[0];
         channel->AddSpeakerText("", first);
