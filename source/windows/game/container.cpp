@@ -40,7 +40,8 @@ constexpr int32_t ContentTop = 20, ContentBottomInset = 6;
 // The grid's frame lies 6 pixels outside the cells; its bottom line is 8 pixels high.
 constexpr int32_t GridInset = 6, GridLine = 8;
 constexpr uint32_t ParentButton = 27;
-constexpr int32_t ParentSkinY = 160, ExpandSkinY = 112, CollapseSkinY = 96;
+// The ".." button shows the arrow of the skin column the ability bar's previous-page arrow uses.
+constexpr int32_t ParentSkinX = 160;
 constexpr int32_t TitleRoom = 51, ParentRoom = 18, CutSlack = 6;
 constexpr int32_t ResizeBand = 6;
 constexpr uint32_t SizingCursor = 2;
@@ -172,9 +173,7 @@ void Container::BuildIcon() {
 void Container::ApplyTitle() {
     if (name.empty()) name = "Container";
     RemoveButton(ParentButton);
-    if (hasParent)
-        AddButton(width - 57, 3, ParentButton, 0, ParentSkinY, 18, ParentSkinY, 36, ParentSkinY, 18,
-                  16, {1, 1, 16, 14}, "", 0, 0);
+    if (hasParent) AddArrowButton(width - 57, 3, ParentButton, ParentSkinX, 18, 16, {1, 1, 16, 14});
     bool wordStart = true;
     for (char& c : name) {
         if (wordStart) c = char(std::toupper(uint8_t(c)));
@@ -567,7 +566,7 @@ void Container::Paint() {
     PaintCached([this] {
         if (floating) {
             render->DrawGradientBox(0, 0, width, height, LootShade, LootShade);
-            render->DrawGradientBox(0, 0, width, height, LootGlow, LootGlow);
+            render->DrawGradientBox2(0, 0, width, height, LootGlow, LootGlow);
             PaintCells();
             return;
         }

@@ -225,7 +225,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
 
 void Equipment::ShowTooltip(const std::string& text) {
     const Mouse* mouse = MouseOf(core);
-    core->AddWindow(new Look(core, "", text, mouse ? mouse->x : 0, mouse ? mouse->y : 0, 0));
+    core->AddWindow(new Look(core, "", text, mouse ? mouse->x : 0, mouse ? mouse->y : 0, 1));
 }
 
 void Equipment::OnMouseUp(int32_t mx, int32_t my) {

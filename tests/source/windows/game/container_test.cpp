@@ -545,6 +545,40 @@ TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
         EXPECT_TRUE(Has(log, piece)) << piece;
 }
 
+// The ".." arrow is read as the ability bar's page arrows are: one skin column, a row a look.
+TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
+    auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
+    left->Add(window);
+    const Button* parent = window->FindButton(27);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->x - window->x, window->width - 57);
+    for (const ButtonSkin* skin : {&parent->normalSkin, &parent->hoverSkin, &parent->pressedSkin})
+        EXPECT_EQ(skin->sx, 160);
+    EXPECT_EQ(parent->normalSkin.sy, 18);
+    EXPECT_EQ(parent->hoverSkin.sy, 36);
+    EXPECT_EQ(parent->pressedSkin.sy, 18);
+}
+
+TEST_F(Containers, TheLootWindowIsShadedAndEdgedInLight) {
+    RecordingDriver::Install();
+    Container* loot = Loot(3, Items(4));
+    ASSERT_EQ(loot->width, 142);
+    RecordingDriver::Take();
+    loot->dirty = 1;
+    loot->Paint();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    const auto drawn = [&log](const std::string& start, const char* colour) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& call) {
+            return call.find(start) != std::string::npos && call.find(colour) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(drawn("(0,0,142,102,", "0xA0000000"), 1);
+    // The light is only the edge: its top line, not a second fill.
+    EXPECT_EQ(drawn("(0,0,142,102,", "0x50FFFFFF"), 0);
+    EXPECT_EQ(drawn("FillRect(0,0,142,1,", "0x50FFFFFF"), 1);
+    EXPECT_EQ(drawn("FillRect(0,101,142,1,", "0x50FFFFFF"), 1);
+}
+
 TEST_F(Containers, TheHoveredItemIsDrawnAgainWithItsCount) {
     RecordingDriver::Install();
     std::vector<Item*> items = Items(1);

@@ -69,6 +69,7 @@ TEST_F(EquipmentTest, TheHealthTooltipSaysWhenThePlayerIsDead) {
     auto* look = Newest<Look>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->title, "Health:  50 / 200");
+    EXPECT_EQ(look->hintStyle, 1);
     core->maxHp = 0;
     equipment->OnMouseUp(equipment->x + 40, equipment->y + 10);
     ASSERT_NE(Newest<Look>(), nullptr);
