@@ -373,22 +373,24 @@ Font::LineBreak Font::BreakLine(const std::string& text, size_t start, size_t fi
     const Token atCut = NextToken(text, fit, true);
     // All of it fits, or an escape cut short ends the text.
     if (atCut.kind == Piece::End) return {fit, text.size(), false};
-    if (atCut.kind == Piece::LineBreak || (atCut.kind == Piece::Char && atCut.value == ' '))
-        return {fit, fit + 1, false};
+    // A space or control byte at the cut ends the line and stays at its end. Bytes of 128 and
+    // above are letters of the converted text, not break points: breaking there would split
+    // words such as names with accented letters.
+    if (atCut.kind == Piece::LineBreak || (atCut.kind == Piece::Char && atCut.value <= ' '))
+        return {fit + 1, fit + 1, false};
     // Not even one piece fits: it gets the line of its own.
     if (fit <= start) return {start + atCut.length, start + atCut.length, false};
     if (const size_t space = LastBreakSpace(text, start, fit); space != std::string::npos)
-        return {space, space + 1, false};
+        return {space + 1, space + 1, false};
     // One word longer than the line: cut it where it fits with a hyphen after it.
     size_t end = size_t(LayoutLines(text, nullptr, width - MeasureText("-")));
     if (end <= start) end = start + NextToken(text, start, true).length;
     return {end, end, true};
 }
 
-std::vector<std::string> Font::LayoutParagraph2(const std::string& text, int32_t width,
-                                                std::vector<size_t>* starts) const {
+std::vector<std::string> Font::WrapLines(const std::string& text, int32_t width, std::string& carry,
+                                         std::vector<size_t>* starts) const {
     std::vector<std::string> lines;
-    std::string carry;
     size_t pos = 0;
     while (pos < text.size()) {
         const std::string rest = carry + text.substr(pos);
@@ -399,8 +401,18 @@ std::vector<std::string> Font::LayoutParagraph2(const std::string& text, int32_t
         if (starts) starts->push_back(pos);
         CarryColours(rest, at.next, &carry);
         pos += at.next - start;
+        if (!at.hyphen && at.end > start && rest[at.end - 1] == '\v') {
+            lines.emplace_back();
+            if (starts) starts->push_back(pos);
+        }
     }
     return lines;
+}
+
+std::vector<std::string> Font::LayoutParagraph2(const std::string& text, int32_t width,
+                                                std::vector<size_t>* starts) const {
+    std::string carry;
+    return WrapLines(text, width, carry, starts);
 }
 
 int32_t Font::CountVisible(const std::string& text) const {

@@ -78,9 +78,9 @@ public:
     int32_t LayoutLines(const std::string& text, std::string* carry, int32_t width) const;
     // Where a line ends. The text starts with `start` bytes of carried escapes, and `fit` bytes
     // of it fit the width (LayoutLines). The line is text[0, end), followed by a hyphen when a
-    // word longer than a line was cut; the next line starts at `next` (a space or line break
-    // the line ends at is skipped). A line never ends inside an escape or a smiley mark, and
-    // always takes at least one piece of the text.
+    // word longer than a line was cut; the next line starts at `next`. A space, control byte or
+    // line break the line ends at stays at its end (and counts in its width). A line never ends
+    // inside an escape or a smiley mark, and always takes at least one piece of the text.
     struct LineBreak {
         size_t end;
         size_t next;
@@ -88,8 +88,13 @@ public:
     };
     LineBreak BreakLine(const std::string& text, size_t start, size_t fit, int32_t width) const;
     // Lines of at most the width (a single piece wider than it has a line of its own); each
-    // line after the first starts with the colour escapes in force where the one before ended.
-    // With `starts`, it also gives the offset in the text where each line's own bytes begin.
+    // line starts with the colour escapes in force where the one before ended, the first with
+    // `carry`, which ends as the escapes in force after the last line. A line ending in a
+    // vertical tab is followed by an empty line. With `starts`, it also gives the offset in the
+    // text where each line's own bytes begin.
+    std::vector<std::string> WrapLines(const std::string& text, int32_t width, std::string& carry,
+                                       std::vector<size_t>* starts = nullptr) const;
+    // The same from no colour escape.
     std::vector<std::string> LayoutParagraph2(const std::string& text, int32_t width,
                                               std::vector<size_t>* starts = nullptr) const;
     int32_t CountVisible(const std::string& text) const;

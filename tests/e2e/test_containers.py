@@ -22,6 +22,7 @@ BAG = 3
 # container, whose cells start 18 + 12 pixels in (the scroll bar's gutter).
 COLUMN = (0, 0, 156, 380)
 CELL_LEFT = 18 + 12
+CELLS_TOP = 20 + 6
 # The equipment stands at the right end of the console (y 380 of the 600-high client area); its
 # cells start 12 pixels in and 6 down. Slot 2 is the third cell of the first row.
 EQUIPMENT = (800 - 156, 380)
@@ -37,19 +38,6 @@ TOOLTIP_PROBE = (10, 4, 90, 20)
 WINDOW_WAIT = 30
 # The tooltip stays 5 seconds.
 TOOLTIP_WAIT = 4.5
-
-
-def longest_run(flags):
-    """The first index of the longest run of true values, or None."""
-    best, best_length, start = None, 0, None
-    for index, flag in enumerate(list(flags) + [False]):
-        if flag and start is None:
-            start = index
-        elif not flag and start is not None:
-            if index - start > best_length:
-                best, best_length = start, index - start
-            start = None
-    return best
 
 
 def requests(transcript, op):
@@ -75,10 +63,11 @@ class ContainersTest(WorldScreenTestCase):
         wait_picture(lambda: self.box_picture(client, COLUMN),
                      lambda picture: changed_rows(picture).any(), SHOWN_WITHIN, "the bag")
         self.settle(client)
-        # Its row of cells is the tallest band that changed.
-        cells_top = longest_run(changed_rows(self.box_picture(client, COLUMN)))
-        self.assertIsNotNone(cells_top, "the bag")
-        return (CELL_LEFT + 18, cells_top + 18)
+        # The bag's window starts at the first row that changed; its cells lie below its title
+        # band and inside its grid's frame.
+        changed = numpy.flatnonzero(changed_rows(self.box_picture(client, COLUMN)))
+        self.assertTrue(changed.size, "the bag")
+        return (CELL_LEFT + 18, int(changed[0]) + CELLS_TOP + 18)
 
     def test_split_and_tooltip(self):
         for driver in DRIVERS:

@@ -147,9 +147,15 @@ TEST_F(FontTest, LayoutLinesLeavesTheColourInForceInTheCarry) {
     EXPECT_EQ(carry, Red);
 }
 
+// The space or line break a line ends at stays at its end.
 TEST_F(FontTest, ParagraphBreaksAfterTheLastSpaceThatFits) {
-    EXPECT_EQ(font->LayoutParagraph2("aa bb cc", 30), (std::vector<std::string>{"aa bb", "cc"}));
-    EXPECT_EQ(font->LayoutParagraph2("ab\n\ncd", 30), (std::vector<std::string>{"ab", "", "cd"}));
+    EXPECT_EQ(font->LayoutParagraph2("aa bb cc", 30), (std::vector<std::string>{"aa bb ", "cc"}));
+    EXPECT_EQ(font->LayoutParagraph2("ab\n\ncd", 30),
+              (std::vector<std::string>{"ab\n", "\n", "cd"}));
+    // A vertical tab adds an empty line; another control byte breaks as a space does.
+    EXPECT_EQ(font->LayoutParagraph2("ab\vcd", 30), (std::vector<std::string>{"ab\v", "", "cd"}));
+    EXPECT_EQ(font->LayoutParagraph2("aa\tbb\tcc", 30),
+              (std::vector<std::string>{"aa\tbb\t", "cc"}));
     EXPECT_EQ(font->LayoutParagraph2("", 30), std::vector<std::string>{});
 }
 
@@ -165,11 +171,11 @@ TEST_F(FontTest, ParagraphTakesOneCharacterWhenNoneFits) {
 
 TEST_F(FontTest, ColourIsCarriedOntoWrappedLines) {
     EXPECT_EQ(font->LayoutParagraph2(Red + "aa bb cc", 30),
-              (std::vector<std::string>{Red + "aa bb", Red + "cc"}));
+              (std::vector<std::string>{Red + "aa bb ", Red + "cc"}));
     // The second line rebuilds both colours, so its pop returns to red as the whole text would.
     EXPECT_EQ(
         font->LayoutParagraph2(Red + "aa " + Green + "bb cc" + Pop + "dd", 30),
-        (std::vector<std::string>{Red + "aa " + Green + "bb", Red + Green + "cc" + Pop + "dd"}));
+        (std::vector<std::string>{Red + "aa " + Green + "bb ", Red + Green + "cc" + Pop + "dd"}));
 }
 
 TEST_F(FontTest, SpaceAmongAnEscapesColourBytesIsNoBreakPoint) {
@@ -203,6 +209,14 @@ TEST_F(FontTest, WordCutAfterASmileyKeepsTheMarkWhole) {
               (std::vector<std::string>{Smiley(5) + "-", "b-", "cd"}));
 }
 
+// Bytes of 128 and above are letters: a word holding them is not broken at them.
+TEST_F(FontTest, HighBytesAreNoBreakPoints) {
+    const std::string word = "b\xE9" + std::string("b");
+    // The line is cut right before the accented letter: the word goes to the next line whole.
+    EXPECT_EQ(font->LayoutParagraph2("aa " + word + " cc", font->MeasureText("aa b")),
+              (std::vector<std::string>{"aa ", word + " ", "cc"}));
+}
+
 TEST_F(FontTest, AVeryLongWordOnANarrowPageEnds) {
     const std::string word(10000, 'a');
     const auto lines = font->LayoutParagraph2(word, 20);
@@ -217,9 +231,9 @@ TEST_F(FontTest, AVeryLongWordOnANarrowPageEnds) {
 
 TEST_F(FontTest, ExactFitEndsTheLineAtTheSpace) {
     // "aa bb" is 28 pixels wide.
-    EXPECT_EQ(font->LayoutParagraph2("aa bb cc", 28), (std::vector<std::string>{"aa bb", "cc"}));
+    EXPECT_EQ(font->LayoutParagraph2("aa bb cc", 28), (std::vector<std::string>{"aa bb ", "cc"}));
     const Font::LineBreak at = font->BreakLine("aa bb cc", 0, 5, 28);
-    EXPECT_EQ(at.end, 5u);
+    EXPECT_EQ(at.end, 6u);
     EXPECT_EQ(at.next, 6u);
     EXPECT_FALSE(at.hyphen);
 }

@@ -125,7 +125,7 @@ TEST_F(SpellTest, DescriptionIsLaidOutWithFontTwo) {
     spell->BuildDescription("<PhysicalDamage>" + words + "</PhysicalDamage>end");
     EXPECT_EQ(spell->description, "<Distance>3</Distance> ");
     ASSERT_EQ(spell->descriptionLines.size(), 2u);
-    EXPECT_EQ(spell->descriptionLines[0], Escape(0xC0FF8080) + "word word word word word");
+    EXPECT_EQ(spell->descriptionLines[0], Escape(0xC0FF8080) + "word word word word word ");
     EXPECT_EQ(spell->descriptionLines[1], Escape(0xC0FF8080) + "word " + PopEscape + "end");
 }
 

@@ -123,6 +123,9 @@ void Book::Place(int32_t screenWidth, int32_t screenHeight) {
     PlaceCentred(screenWidth, screenHeight);
 }
 
+// A word longer than a line is cut with a hyphen where it fits the page's own wrap width, not
+// the window width less the tooltip's margin: cut there, the piece would run 66 pixels past the
+// text area into the page's frame.
 void Book::WrapPage(const std::string& text) {
     pageLines = font ? font->LayoutParagraph2(text, WrapWidth()) : std::vector<std::string>();
 }

@@ -52,6 +52,7 @@ void Guildfound::Build() {
     name = "Guild Founding";
     typeId = WindowType::Guildfound;
     font = core->GetFont(2);
+    modal = movable = 1;
     delete input;
     input = new Input(core, this, MaxNameLength, InputRect, 1);
     // The name reads as the end of the page's last line.

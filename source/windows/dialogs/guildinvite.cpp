@@ -36,6 +36,7 @@ void Guildinvite::Build() {
     name = "Guild Invitations";
     typeId = WindowType::Guildinvite;
     font = core->GetFont(2);
+    modal = movable = 1;
     // The close box first: look-ups of id 9 find it.
     AddCloseButton();
     AddPushButton(width - 66, height - 28, ButtonId::Close, "close");

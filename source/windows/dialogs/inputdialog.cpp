@@ -15,6 +15,11 @@ void InputDialog::OnOpen() {
     core->focusedInput = input;
 }
 
+void InputDialog::OnDrag(int32_t mx, int32_t my) {
+    Window::OnDrag(mx, my);
+    if (input) input->UpdatePosition();
+}
+
 void InputDialog::Close() {
     ReleaseChild(std::exchange(input, nullptr), opened);
     core->RemoveWindow(this);

@@ -12,6 +12,8 @@ public:
     void OnOpen() override;
     // Removes the field, then the dialog (deleted: nothing may touch it afterwards).
     void Close() override;
+    // The field moves with the dialog.
+    void OnDrag(int32_t mx, int32_t my) override;
 
     Input* input = nullptr;
 

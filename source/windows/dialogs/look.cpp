@@ -95,23 +95,6 @@ std::string Look::BonusLabel(uint8_t code) {
     return code >= 1 && code <= std::size(BonusWords) ? BonusWords[code - 1] : "";
 }
 
-std::vector<std::string> Look::WrapText(const Font& font, const std::string& text,
-                                        std::string& carry, int32_t width) {
-    std::vector<std::string> wrapped;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const std::string rest = carry + text.substr(pos);
-        const size_t start = carry.size();
-        const Font::LineBreak at =
-            font.BreakLine(rest, start, size_t(font.LayoutLines(rest, nullptr, width)), width);
-        wrapped.push_back(rest.substr(0, at.end) + (at.hyphen ? "-" : ""));
-        if (at.next > at.end && rest[at.end] == '\v') wrapped.emplace_back();
-        Font::CarryColours(rest, at.next, &carry);
-        pos += at.next - start;
-    }
-    return wrapped;
-}
-
 std::string Look::RequirementList() const {
     std::string list;
     for (const Requirement& requirement : requirements) {
@@ -153,10 +136,7 @@ void Look::FormatItem(int32_t atX, int32_t atY) {
             v = d >= WideText ? WideText : (d > w0 || d > t) ? d : w0;
         else v = d >= WideText ? w0 + d / 10 : w0;
         w = std::max(v, t);
-        if (font) {
-            std::string carry;
-            lines = WrapText(*font, text, carry, w - Padding);
-        }
+        if (font) lines = font->LayoutParagraph2(text, w - Padding);
         if (w >= WideText)
             for (const std::string& line : lines) w = std::max(w, measure(line) + Padding);
         h = TextHeight + LineStep * int32_t(lines.size());
@@ -225,8 +205,10 @@ void Look::CopyToInfo() {
         return;
     }
     std::string carry = unmet ? r : MakeColorCode(224, 224, 224, 160);
-    const std::vector<std::string> textLines =
-        WrapText(*font, text, carry, int32_t(core->clientWidth));
+    std::vector<std::string> textLines = font->WrapLines(text, int32_t(core->clientWidth), carry);
+    // A chat line is one line already: the line feed it ended at goes.
+    for (std::string& line : textLines)
+        if (!line.empty() && line.back() == '\n') line.pop_back();
     if (textLines.size() == 1) {
         first += tables ? carry + " (" + textLines[0] + ")" : " " + textLines[0];
         channel->AddSpeakerText("", first);

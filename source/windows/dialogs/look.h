@@ -6,8 +6,6 @@
 #include "itemdescription.h"
 #include "windows/toolkit/window.h"
 
-class Font;
-
 // The inspection tooltip: an item's name with its attribute and bonus tables, unmet
 // requirements and description, or a hint. Laid out once when built, it fades in, stays for its
 // lifetime and fades out, at once when it is clicked or loses the focus. With the option info
@@ -39,11 +37,6 @@ public:
     // The table labels ("" for a code without one).
     static std::string AttributeLabel(uint8_t code, bool twoHanded);
     static std::string BonusLabel(uint8_t code);
-    // The lines of a text wrapped to the width, each starting with the colour escapes in force
-    // where the one before ended (the first with `carry`); a line ending in a vertical tab is
-    // followed by an empty one. `carry` ends as the escapes in force after the last line.
-    static std::vector<std::string> WrapText(const Font& font, const std::string& text,
-                                             std::string& carry, int32_t width);
 
     uint64_t openedAt = 0;
     std::string title;

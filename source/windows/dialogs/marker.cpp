@@ -50,7 +50,8 @@ void Marker::Build() {
     name = Title;
     typeId = WindowType::Marker;
     font = core->GetFont(2);
-    nameInput = new Input(core, this, MaxNameLength, NameRect, 1);
+    // The name stays as typed: a marker may read "NPC camp" or "Lake 2".
+    nameInput = new Input(core, this, MaxNameLength, NameRect, 0);
     AddPushButton(width - 66, height - 28, SubmitButton, "add");
     AddCloseButton();
 }

@@ -32,7 +32,7 @@ void NamePopup::Build() {
     name = title;
     typeId = type;
     font = core->GetFont(2);
-    modal = 1;
+    modal = movable = 1;
     input = new Input(core, this, MaxNameLength, NameRect, 1);
     AddPushButton(width - 66, height - 28, SubmitButton, caption);
     AddCloseButton();
@@ -40,6 +40,11 @@ void NamePopup::Build() {
 
 void NamePopup::Place(int32_t screenWidth, int32_t screenHeight) {
     PlaceCentred(screenWidth, screenHeight);
+}
+
+void NamePopup::OnDrag(int32_t mx, int32_t my) {
+    Window::OnDrag(mx, my);
+    if (input) input->UpdatePosition();
 }
 
 void NamePopup::PaintContent() { PaintBoxBackground(); }

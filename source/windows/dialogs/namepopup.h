@@ -21,6 +21,8 @@ public:
     // Checks the name, sends the request and closes, also after a refusal.
     void OnSubmit() override;
     void Place(int32_t screenWidth, int32_t screenHeight) override;
+    // The name field moves with the popup.
+    void OnDrag(int32_t mx, int32_t my) override;
     void OnCommand(Button* button) override;
     // Lists the name input and gives it the focus.
     void OnOpen() override;

@@ -73,6 +73,9 @@ void Questlog::Build() {
     if (shown.empty()) SelectTab(AllTopics);
 }
 
+// The quest range is also given as 20 to 29, but a topic of category 25 is meant to count in no
+// category (listed only under "All topics", "Finished" and "Unfinished"): the two readings
+// conflict, and quests are read as 20 to 24, so 25 to 29 count nowhere.
 uint8_t Questlog::CategoryOf(const QuestLine& last) {
     const uint32_t category = CategoryNumber(last);
     if (category >= 10 && category <= 19) return Discoveries;

@@ -14,7 +14,8 @@ void Info::Build() {
     AddCloseButton();
 }
 
-// Two lines centred in the sunken box.
+// Two lines centred in the sunken box: the client's version line and its maker. Their wording
+// is this client's own; nothing else prescribes it.
 void Info::PaintContent() {
     if (!font) return;
     const int32_t middle = 31 + (height - 69) / 2;

@@ -21,6 +21,7 @@
 #include "windows/game/equipment.h"
 #include "windows/game/slotitem.h"
 #include "windows/toolkit/button.h"
+#include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
@@ -34,8 +35,13 @@ constexpr int32_t Columns = 3, Cell = 40, CellImage = 36;
 // A row of cells, and what the frame adds around the rows of a panel window.
 constexpr int32_t PanelFrame = 34, ShrunkFrame = 31, LootFrame = 22, LootWidth = 156;
 constexpr int32_t ScrollInset = 28, ScrollPadding = 6;
+// The content area of a panel window: below the title band, above the bottom edge.
+constexpr int32_t ContentTop = 20, ContentBottomInset = 6;
+// The grid's frame lies 6 pixels outside the cells; its bottom line is 8 pixels high.
+constexpr int32_t GridInset = 6, GridLine = 8;
 constexpr uint32_t ParentButton = 27;
-constexpr int32_t ParentSkinY = 160, ExpandSkinY = 112, CollapseSkinY = 96;
+// The ".." button shows the arrow of the skin column the ability bar's previous-page arrow uses.
+constexpr int32_t ParentSkinX = 160;
 constexpr int32_t TitleRoom = 51, ParentRoom = 18, CutSlack = 6;
 constexpr int32_t ResizeBand = 6;
 constexpr uint32_t SizingCursor = 2;
@@ -58,7 +64,6 @@ constexpr int32_t LootCellOrigin = 13;
 
 const char* const FullText = "This container is full.";
 const char* const NoBagText = "No container to move the loot to.";
-const char* const NoRoomText = "Not enough space to maximise this container.";
 const char* const UseWithText = "You need to select an item to use it with.";
 const char* const NoPickText = "Unable to pick an container item.";
 
@@ -168,9 +173,7 @@ void Container::BuildIcon() {
 void Container::ApplyTitle() {
     if (name.empty()) name = "Container";
     RemoveButton(ParentButton);
-    if (hasParent)
-        AddButton(width - 57, 3, ParentButton, 0, ParentSkinY, 18, ParentSkinY, 36, ParentSkinY, 18,
-                  16, {1, 1, 16, 14}, "", 0, 0);
+    if (hasParent) AddArrowButton(width - 57, 3, ParentButton, ParentSkinX, 18, 16, {1, 1, 16, 14});
     bool wordStart = true;
     for (char& c : name) {
         if (wordStart) c = char(std::toupper(uint8_t(c)));
@@ -219,11 +222,7 @@ void Container::AddItem(Item* item) { InsertItem(item, 0); }
 
 void Container::InsertItem(Item* item, uint8_t index) {
     if (!item) return;
-    if (index > items.size()) {
-        delete item;
-        return;
-    }
-    items.insert(items.begin() + index, item);
+    items.insert(items.begin() + std::min<size_t>(index, items.size()), item);
     dirty = 1;
     if (floating) {
         FitToItems();
@@ -363,6 +362,8 @@ void Container::OnCommand(Button* button) {
         default: return;
     }
 }
+
+const char* Container::NoRoomText() const { return "Not enough space to maximise this container."; }
 
 // --- Mouse ---------------------------------------------------------------------------------------
 
@@ -533,12 +534,12 @@ void Container::OnWheel(int32_t, int32_t, int32_t delta) {
 // --- Painting and drawing ------------------------------------------------------------------------
 
 int32_t Container::CellX(uint32_t slot) const {
-    const int32_t left = floating ? LootCellOrigin : contentX + 12;
+    const int32_t left = floating ? LootCellOrigin : contentX + 2 * GridInset;
     return left + int32_t(slot % Columns) * Cell;
 }
 
 int32_t Container::CellY(uint32_t slot) const {
-    const int32_t top = floating ? LootCellOrigin : 26;
+    const int32_t top = floating ? LootCellOrigin : ContentTop + GridInset;
     return top + int32_t(slot / Columns) * Cell;
 }
 
@@ -565,7 +566,7 @@ void Container::Paint() {
     PaintCached([this] {
         if (floating) {
             render->DrawGradientBox(0, 0, width, height, LootShade, LootShade);
-            render->DrawGradientBox(0, 0, width, height, LootGlow, LootGlow);
+            render->DrawGradientBox2(0, 0, width, height, LootGlow, LootGlow);
             PaintCells();
             return;
         }
@@ -577,12 +578,19 @@ void Container::Paint() {
         }
         if (font) font->DrawText(8, 6, name, TitleColour);
         if (collapsed) return;
+        const int32_t gridLeft = contentX + GridInset;
         GFX_PushClip();
-        GFX_SetClip(float(contentX + 6), 20, float(width - 28), float(height - 26));
+        GFX_SetClip(float(gridLeft), float(ContentTop), float(width - ScrollInset),
+                    float(height - ContentTop - ContentBottomInset));
         GFX_SetOrigin(0, float(-ScrollPosition()));
+        ItemGrid::PaintFrame(render, gridLeft, ContentTop, Columns, Rows(slotCount));
         PaintCells();
         GFX_SetOrigin(0, float(ScrollPosition()));
         GFX_PopClip();
+        // The rows scrolled or cut off end under a closed edge.
+        ItemGrid::PaintTopEdge(render, gridLeft, ContentTop, Columns);
+        ItemGrid::PaintBottomEdge(render, gridLeft, height - ContentBottomInset - GridLine,
+                                  Columns);
         if (scroll) DrawScrollTrack();
     });
 }
@@ -598,7 +606,10 @@ void Container::DrawHoverMark() {
             render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellImage, CellImage, SkinAtlas);
         return;
     }
-    if (Item* item = ItemAt(slot)) item->DrawTinted(cx, cy, HoverAlpha);
+    if (Item* item = ItemAt(slot)) {
+        item->DrawTinted(cx, cy, HoverAlpha);
+        item->DrawCountText(cx, cy, font);
+    }
 }
 
 void Container::Draw() {
@@ -611,7 +622,8 @@ void Container::Draw() {
     DrawSurface();
     if (!collapsed) {
         GFX_PushClip();
-        GFX_SetClip(float(x + contentX + 6), float(y + 20), float(width - 28), float(height - 26));
+        GFX_SetClip(float(x + contentX + GridInset), float(y + ContentTop),
+                    float(width - ScrollInset), float(height - ContentTop - ContentBottomInset));
         GFX_SetOrigin(0, float(-ScrollPosition()));
         for (size_t slot = 0; slot < items.size(); ++slot) {
             Item* item = items[slot];

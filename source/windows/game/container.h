@@ -35,6 +35,7 @@ public:
     void OnHover(int32_t mx, int32_t my) override;
     // 9 closes, 1 and 10 collapse and expand, 27 asks for the container holding this one.
     void OnCommand(Button* button) override;
+    const char* NoRoomText() const override;
 
     // The layout entry followed by the slot count.
     std::string Serialize() override;
@@ -46,7 +47,7 @@ public:
     void Reopen(uint32_t newIconShapeId, uint8_t newHasParent, uint8_t newSlotCount,
                 const std::string& newTitle);
     void AddItem(Item* item);
-    // At the index, which may be the end; an item for a slot past the end is destroyed.
+    // At the index; an index at or past the end appends.
     void InsertItem(Item* item, uint8_t index);
     // Destroys the item at the index; a loot window keeps its size with keepSize.
     void DeleteItem(uint8_t index, bool keepSize);

@@ -18,6 +18,7 @@
 #include "windows/game/action.h"
 #include "windows/game/hudbar.h"
 #include "windows/game/slotitem.h"
+#include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -27,7 +28,7 @@ using ItemPlace::EquipmentSlot;
 
 constexpr int32_t HudHeight = 239;
 constexpr int32_t Columns = 3, Rows = 5, Cell = 40, CellSize = 36, Margin = 2;
-constexpr int32_t CellLeft = 12, HudTop = 26, PlainTop = 6;
+constexpr int32_t CellLeft = 12, HudTop = 26, PlainTop = 6, GridInset = 6;
 constexpr int32_t EmptySkinX = 295, EmptySkinStep = 36;
 // The last row's empty slots show the plain empty cell instead of a picture of their own.
 // Slots 12 to 14 hold what the three action keys use: their cells carry the keys' names, and
@@ -224,7 +225,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
 
 void Equipment::ShowTooltip(const std::string& text) {
     const Mouse* mouse = MouseOf(core);
-    core->AddWindow(new Look(core, "", text, mouse ? mouse->x : 0, mouse ? mouse->y : 0, 0));
+    core->AddWindow(new Look(core, "", text, mouse ? mouse->x : 0, mouse ? mouse->y : 0, 1));
 }
 
 void Equipment::OnMouseUp(int32_t mx, int32_t my) {
@@ -318,7 +319,9 @@ void Equipment::Paint() {
             render->DrawFrame3(0, 0, width, VisibleHeight());
             PaintHealthBar();
         }
-        render->DrawFrame3Edges(contentX + 6, Top(), Columns * Cell, Rows * Cell);
+        // The frame and separators lie 6 pixels outside the cells.
+        ItemGrid::PaintFrame(render, contentX + CellLeft - GridInset, Top() - GridInset, Columns,
+                             Rows);
         for (const EquipmentCell& cell : cells) {
             const int32_t cx = cell.x + contentX;
             render->DrawSkinPart(cx, cell.y, CellSkinX, FilledSkinY, CellSize, CellSize, SkinAtlas);
@@ -368,5 +371,6 @@ void Equipment::Draw() {
         render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlas);
     } else if (Item* item = items[slot]) {
         item->DrawTinted(cx + 2, cy + 2, HoverAlpha);
+        item->DrawCountText(cx + 2, cy + 2, font);
     }
 }

@@ -91,8 +91,7 @@ void Spellbar::Build() {
     pinned = 0;
     minHeight = height;
     for (uint32_t id : {PreviousPage, NextPage})
-        AddButton(0, 0, id, id == PreviousPage ? 160 : 177, 18, id == PreviousPage ? 160 : 177, 36,
-                  id == PreviousPage ? 160 : 177, 18, 17, 18, {1, 1, 16, 15}, "", 0, 0);
+        AddArrowButton(0, 0, id, id == PreviousPage ? 160 : 177, 17, 18, {1, 1, 16, 15});
     PlaceButtons();
     page = 0;
     pageCount = 1;
@@ -311,7 +310,7 @@ void Spellbar::ShowTooltip(const std::string& title, const std::string& text,
                            std::vector<TextSegment> attributes) {
     const Mouse* mouse = MouseOf(core);
     core->AddWindow(new Look(core, title, text, std::move(attributes), {}, {}, 0,
-                             mouse ? mouse->x : 0, mouse ? mouse->y : 0, 0));
+                             mouse ? mouse->x : 0, mouse ? mouse->y : 0, 1));
 }
 
 void Spellbar::OnMouseUp(int32_t mx, int32_t my) {

@@ -33,19 +33,19 @@ const SkinPiece& Junction(int32_t c, int32_t k, int32_t r, int32_t n) {
     return c == 0 ? LeftJoin : c == k ? RightJoin : Cross;
 }
 
+// The junctions and edge pieces along horizontal grid line r of n, whose top is lineY.
+void PaintLine(Render* render, int32_t left, int32_t lineY, int32_t columns, int32_t r, int32_t n) {
+    for (int32_t c = 0; c <= columns; ++c)
+        DrawPiece(render, left + c * Cell, lineY, Junction(c, columns, r, n));
+    const SkinPiece& edge = r == 0 ? TopEdge : r == n ? BottomEdge : RowSeparator;
+    const int32_t edgeY = r == n ? lineY : lineY + 2;
+    for (int32_t c = 0; c < columns; ++c) DrawPiece(render, left + 8 + c * Cell, edgeY, edge);
+}
+
 }  // namespace
 
 void PaintFrame(Render* render, int32_t left, int32_t top, int32_t columns, int32_t rows) {
-    for (int32_t r = 0; r <= rows; ++r)
-        for (int32_t c = 0; c <= columns; ++c)
-            DrawPiece(render, left + c * Cell, top + r * Cell, Junction(c, columns, r, rows));
-    for (int32_t c = 0; c < columns; ++c) {
-        const int32_t edgeX = left + 8 + c * Cell;
-        DrawPiece(render, edgeX, top + 2, TopEdge);
-        for (int32_t r = 1; r < rows; ++r)
-            DrawPiece(render, edgeX, top + r * Cell + 2, RowSeparator);
-        DrawPiece(render, edgeX, top + rows * Cell, BottomEdge);
-    }
+    for (int32_t r = 0; r <= rows; ++r) PaintLine(render, left, top + r * Cell, columns, r, rows);
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t edgeY = top + 8 + r * Cell;
         DrawPiece(render, left + 2, edgeY, LeftEdge);
@@ -53,6 +53,14 @@ void PaintFrame(Render* render, int32_t left, int32_t top, int32_t columns, int3
             DrawPiece(render, left + c * Cell + 2, edgeY, ColumnSeparator);
         DrawPiece(render, left + columns * Cell, edgeY, RightEdge);
     }
+}
+
+void PaintTopEdge(Render* render, int32_t left, int32_t top, int32_t columns) {
+    PaintLine(render, left, top, columns, 0, 1);
+}
+
+void PaintBottomEdge(Render* render, int32_t left, int32_t lineY, int32_t columns) {
+    PaintLine(render, left, lineY, columns, 1, 1);
 }
 
 void PaintSlot(Render* render, int32_t x, int32_t y, bool filled) {

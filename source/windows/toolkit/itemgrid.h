@@ -23,6 +23,10 @@ struct SlotRect {
 // The frame around columns x rows cells whose outer corner is (left, top); the first cell's
 // slot lies at (left + 6, top + 6).
 void PaintFrame(Render* render, int32_t left, int32_t top, int32_t columns, int32_t rows);
+// The frame's top line alone, and its bottom line whose top is lineY: they close a grid that
+// scrolls under them.
+void PaintTopEdge(Render* render, int32_t left, int32_t top, int32_t columns);
+void PaintBottomEdge(Render* render, int32_t left, int32_t lineY, int32_t columns);
 // A filled or an empty slot background (36 x 36) at (x, y).
 void PaintSlot(Render* render, int32_t x, int32_t y, bool filled);
 // The mark of the slot an item would be dropped on.

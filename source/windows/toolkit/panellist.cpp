@@ -33,7 +33,6 @@ constexpr uint16_t SeparatorImage = 2, ContentImage = 4, SkinAtlas = 1;
 constexpr int32_t TrackTop = 33, TrackBottomInset = 21, TrackWidth = 18;
 constexpr int32_t TrackSkinX = 260, TrackTopSkinY = 227, TrackMiddleSkinY = 231,
                   TrackBottomSkinY = 234;
-const char* const NoRoomText = "Not enough space to maximise this panel.";
 
 }  // namespace
 
@@ -276,12 +275,14 @@ void Panellist::Expand(Button* button) {
         const int32_t free = panel->GetRect().h;
         if (free + titleHeight - Panel::MinFree < minHeight &&
             !panel->MakeRoom(this, minHeight - titleHeight - free + Panel::MinFree)) {
-            core->AddNotification(Notification::RefusalKind, NoRoomText);
+            core->AddNotification(Notification::RefusalKind, NoRoomText());
             return;
         }
     }
     SetCollapsed(button, false);
 }
+
+const char* Panellist::NoRoomText() const { return "Not enough space to maximise this panel."; }
 
 std::vector<PanelMenuRow> Panellist::PanelMenuRows() const {
     if (!panel) return {};

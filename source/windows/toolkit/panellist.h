@@ -100,6 +100,8 @@ public:
     void DrawDragLine();
     // The same line, but while the window is dragged its whole slot in the column.
     void DrawDragSlot();
+    // The notification when an expand finds no room in the column.
+    virtual const char* NoRoomText() const;
 
     // The column holding the window, or null.
     Panel* panel = nullptr;

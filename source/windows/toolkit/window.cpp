@@ -223,6 +223,13 @@ Button* Window::AddCloseButton() {
                      "", 0, 0);
 }
 
+Button* Window::AddArrowButton(int32_t bx, int32_t by, uint32_t id, int32_t skinX,
+                               int32_t skinWidth, int32_t skinHeight, WindowRect hitRect) {
+    constexpr int32_t NormalRow = 18, HoverRow = 36;
+    return AddButton(bx, by, id, skinX, NormalRow, skinX, HoverRow, skinX, NormalRow, skinWidth,
+                     skinHeight, hitRect, "", 0, 0);
+}
+
 Button* Window::AddCollapseButton() {
     return AddButton(width - 39, 3, ButtonId::Collapse, 0, 96, 18, 96, 36, 96, 18, 16,
                      {1, 1, 16, 14}, "", 0, 0);

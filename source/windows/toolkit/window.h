@@ -88,6 +88,10 @@ public:
     Button* AddButton(int32_t bx, int32_t by, uint32_t id, int32_t sx0, int32_t sy0, int32_t sx1,
                       int32_t sy1, int32_t sx2, int32_t sy2, int32_t skinWidth, int32_t skinHeight,
                       WindowRect hitRect, std::string caption, uint8_t pressed, uint8_t toggle);
+    // An arrow button of a title bar: its looks stand in the skin column at skinX, the normal
+    // one at row 18, the hover one at row 36; pressed shows the normal look.
+    Button* AddArrowButton(int32_t bx, int32_t by, uint32_t id, int32_t skinX, int32_t skinWidth,
+                           int32_t skinHeight, WindowRect hitRect);
     // The title-bar close button (id 9) and collapse button (id 1) at the window's right edge.
     Button* AddCloseButton();
     Button* AddCollapseButton();

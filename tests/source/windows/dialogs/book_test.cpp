@@ -156,6 +156,41 @@ TEST_F(BookTest, ABookWithoutParagraphsOpensEmptyAtTheSinglePageHeight) {
     EXPECT_EQ(Painted(book, 0xCEFFFFFF), std::vector<std::string>{"Nothing"});
 }
 
+// The painted page lines of a book: their tops, from the page's first line.
+std::vector<int32_t> LineTops(const std::vector<DrawnText>& texts) {
+    std::vector<int32_t> tops;
+    for (const DrawnText& text : texts) tops.push_back(text.y - texts.front().y);
+    return tops;
+}
+
+TEST_F(BookTest, ALineEndingInAVerticalTabIsFollowedByAnEmptyLine) {
+    auto* book = new Book(core.get(), BookText{"Verse", {"Roses\vViolets\nBlue"}});
+    core->AddWindow(book);
+    RecordingDriver::Install();
+    book->dirty = 1;
+    book->Paint();
+    std::vector<DrawnText> lines;
+    for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+        if (text.colour == 0xE0E0E0E0) lines.push_back(text);
+    UseNullDriver();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].text, "Blue");
+    // The tab's empty line lies between the first two; the line feed adds none.
+    EXPECT_EQ(LineTops(lines), (std::vector<int32_t>{0, 24, 36}));
+}
+
+TEST_F(BookTest, TheEmptyLinesOfVerticalTabsCountWhenPaging) {
+    // Sixteen short lines each ending in a tab are 32 lines with their empty ones: one more
+    // than a page holds.
+    std::string verse;
+    for (int k = 0; k < 16; ++k) verse += "Line\v";
+    auto* book = new Book(core.get(), BookText{"Verse", {verse + "End", "Last."}});
+    core->AddWindow(book);
+    ASSERT_EQ(book->pages.size(), 3u);
+    EXPECT_EQ(book->pages[0], verse);
+    EXPECT_EQ(book->pages[1], "End");
+}
+
 TEST_F(BookTest, ARecordThatFailsItsCheckOpensNothing) {
     cases["wrong key"] = cases["one"];
     cases["wrong key"].key[3] ^= 1;

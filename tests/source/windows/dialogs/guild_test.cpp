@@ -164,6 +164,44 @@ TEST_F(GuildTest, FoundingRefusesAnEmptyNameAndSendsTheName) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"e301" + Str("Wolves")}));
 }
 
+// A window over the whole screen, behind the dialog.
+class Backdrop : public Window {
+public:
+    explicit Backdrop(Core* core) : Window(core) {
+        width = 800;
+        height = 600;
+    }
+};
+
+TEST_F(GuildTest, TheFoundingAndInvitationWindowsAreModalAndMovable) {
+    core->guilds = {GuildInfo{12, "Bears", 0, 1, 0, {{"Zed", 0, 0}}}};
+    Window* behind = core->AddWindow(new Backdrop(core.get()));
+    for (Window* dialog :
+         std::vector<Window*>{new Guildfound(core.get()), new Guildinvite(core.get())}) {
+        SCOPED_TRACE(dialog->name);
+        Open(dialog);
+        // A click beside the dialog does not reach the window behind it.
+        EXPECT_NE(core->WindowAt(5, 5), behind);
+        EXPECT_NE(core->WindowAt(dialog->x + 10, dialog->y + 10), behind);
+        const int32_t x0 = dialog->x, y0 = dialog->y;
+        dialog->OnMouseDown(x0 + 40, y0 + 5);
+        dialog->OnDrag(x0 + 40 - 30, y0 + 5 + 20);
+        dialog->OnMouseUp(x0 + 40 - 30, y0 + 5 + 20);
+        EXPECT_EQ(dialog->x, x0 - 30);
+        EXPECT_EQ(dialog->y, y0 + 20);
+        dialog->Close();
+    }
+}
+
+TEST_F(GuildTest, TheFoundingNameFieldMovesWithTheWindow) {
+    auto* found = Open(new Guildfound(core.get()));
+    const int32_t dx = found->input->x - found->x, dy = found->input->y - found->y;
+    found->OnMouseDown(found->x + 40, found->y + 5);
+    found->OnDrag(found->x + 40 + 25, found->y + 5 - 15);
+    EXPECT_EQ(found->input->x - found->x, dx);
+    EXPECT_EQ(found->input->y - found->y, dy);
+}
+
 TEST_F(GuildTest, CancellingTheFoundingTellsTheServerOnce) {
     for (uint32_t id : {uint32_t(Guildfound::CancelButtonId), uint32_t(ButtonId::Close)}) {
         auto* found = Open(new Guildfound(core.get()));

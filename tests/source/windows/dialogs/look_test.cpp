@@ -82,12 +82,24 @@ TEST_F(LookTest, ItOpensLeftAndAboveThePointOnceWhenItWouldLeaveTheScreen) {
     EXPECT_EQ(fits->y, 100);
 }
 
+// A line broken at a space keeps it, and a wide tooltip grows to its widest line with it.
+TEST_F(LookTest, TheSpaceAtABreakCountsInTheWidestLine) {
+    // As many letters as fill the 180 pixels of a 200-pixel tooltip's line, then a space.
+    size_t n = 1;
+    while (font->MeasureText(std::string(n + 1, 'a')) <= 180) ++n;
+    const std::string first = std::string(n, 'a') + " ";
+    Look* look = Make("Sword", first + "bb");
+    EXPECT_EQ(look->lines, (std::vector<std::string>{first, "bb"}));
+    ASSERT_GT(font->MeasureText(first) + 20, 200);
+    EXPECT_EQ(look->width, font->MeasureText(first) + 20);
+}
+
 TEST_F(LookTest, TextLinesGrowTheHeightAndAVerticalTabAddsAnEmptyOne) {
     Look* plain = Make("Sword", "one\ntwo");
-    EXPECT_EQ(plain->lines, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(plain->lines, (std::vector<std::string>{"one\n", "two"}));
     EXPECT_EQ(plain->height, 41 + 24);
     Look* tab = Make("Sword", "one\vtwo");
-    EXPECT_EQ(tab->lines, (std::vector<std::string>{"one", "", "two"}));
+    EXPECT_EQ(tab->lines, (std::vector<std::string>{"one\v", "", "two"}));
     EXPECT_EQ(tab->height, 41 + 36);
     // Tables add a separator row and a row each.
     Look* tables = Make("Sword", "", {{1, "12"}, {5, "40"}}, {{4, "+2"}});
@@ -224,6 +236,15 @@ TEST_F(InfoCopy, ATitleAloneHasNoColonAndAShortTextJoinsTheLine) {
     EXPECT_EQ(Copies(), (std::vector<std::string>{
                             Head() + "Health:  5 / 9",
                             Head() + "Sword: " + MakeColorCode(224, 224, 224, 160) + "sharp"}));
+}
+
+// Each text line is a message of its own: the line feed it ended at goes, a vertical tab stays
+// and adds an empty line.
+TEST_F(InfoCopy, ALineFeedEndingALineIsDropped) {
+    Make("Sword", "sharp\nold\vrusty");
+    const std::string text = MakeColorCode(224, 224, 224, 160);
+    EXPECT_EQ(Copies(), (std::vector<std::string>{Head() + "Sword:", text + "sharp", text + "old\v",
+                                                  "", text + "rusty"}));
 }
 
 TEST_F(InfoCopy, AnUnmetRequirementWritesEverythingInRedWithoutColon) {

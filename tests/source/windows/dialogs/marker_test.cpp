@@ -89,6 +89,19 @@ TEST_F(MarkerDialog, AddingStoresTheMarkerAndShowsCustomMarkers) {
     EXPECT_EQ(Sent(), std::vector<std::vector<uint8_t>>{MarkerRequest(1, 1040, 1060, 2, "Cave")});
 }
 
+TEST_F(MarkerDialog, TheTypedNameIsKeptAsTyped) {
+    MapPart& part = Atlas(2000, 1500);
+    Open();
+    Marker* dialog = OpenDialog();
+    ClickKind(*dialog, "Cave");
+    dialog->nameInput->SetText("");
+    for (char c : std::string("NPC camp  2")) dialog->nameInput->OnChar(uint8_t(c));
+    EXPECT_EQ(dialog->nameInput->text, "NPC camp  2");
+    dialog->OnSubmit();
+    ASSERT_EQ(part.markers.size(), 1u);
+    EXPECT_EQ(part.markers[0].text, "NPC camp  2");
+}
+
 TEST_F(MarkerDialog, SubmitChecksTheKindAndTheName) {
     Atlas(2000, 1500);
     Open();

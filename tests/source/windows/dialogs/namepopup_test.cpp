@@ -160,6 +160,29 @@ TEST_P(NamePopupTest, TheCloseButtonSendsNothing) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{});
 }
 
+// A window over the whole screen, behind the dialog.
+class Backdrop : public Window {
+public:
+    explicit Backdrop(Core* core) : Window(core) {
+        width = 800;
+        height = 600;
+    }
+};
+
+TEST_P(NamePopupTest, IsModalAndMovesWithItsField) {
+    Window* behind = core->AddWindow(new Backdrop(core.get()));
+    Open();
+    EXPECT_NE(core->WindowAt(5, 5), behind);
+    const int32_t x0 = popup->x, y0 = popup->y;
+    const int32_t dx = popup->input->x - x0, dy = popup->input->y - y0;
+    popup->OnMouseDown(x0 + 40, y0 + 5);
+    popup->OnDrag(x0 + 40 + 25, y0 + 5 - 15);
+    EXPECT_EQ(popup->x, x0 + 25);
+    EXPECT_EQ(popup->y, y0 - 15);
+    EXPECT_EQ(popup->input->x - popup->x, dx);
+    EXPECT_EQ(popup->input->y - popup->y, dy);
+}
+
 INSTANTIATE_TEST_SUITE_P(Popups, NamePopupTest, ::testing::ValuesIn(PopupKinds()),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -144,7 +144,7 @@ TEST_F(RentalTest, DescriptionLinesKeepEscapesWholeAndWordsInsideThePanel) {
         for (size_t i = line.find('\0'); i != std::string::npos; i = line.find('\0', i + 5))
             EXPECT_LE(i + 5, line.size()) << "an escape cut at the line's end";
     }
-    EXPECT_EQ(Font::PlainText(lines[0]), std::string(27, 'a'));
+    EXPECT_EQ(Font::PlainText(lines[0]), std::string(27, 'a') + " ");
     EXPECT_EQ(lines[1], "bb" + escape + "cc dd");
 
     // A word longer than the panel is cut with a hyphen inside the panel's width.

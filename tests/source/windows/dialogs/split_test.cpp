@@ -132,9 +132,11 @@ TEST_F(SplitTest, BulkAmountsGoInWholeBundles) {
     EXPECT_EQ(split->maximum, 20u);
     // A bundle of more than 9 opens at the whole stock shown.
     EXPECT_EQ(split->amountInput->text, "500");
-    Type(split, "2");  // read as 20, one bundle
-    EXPECT_EQ(split->slider->position, 1);
-    EXPECT_EQ(split->amountInput->text, "25");
+    // Below a bundle a typed amount is read ten times over: 3 as 30, two bundles (3 alone
+    // would be one).
+    Type(split, "3");
+    EXPECT_EQ(split->slider->position, 2);
+    EXPECT_EQ(split->amountInput->text, "50");
     Type(split, "60");  // three bundles
     EXPECT_EQ(split->amountInput->text, "75");
     EXPECT_EQ(split->stayItem->amount, 20 * 25 - 75);

@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "core.h"
+#include "driver/gfxcore.h"
 #include "item.h"
 #include "mouse.h"
 #include "notification.h"
 #include "protocol.h"
+#include "render.h"
 #include "screen.h"
 #include "shape.h"
 #include "shapes.h"
+#include "support/drawntext.h"
 #include "support/gamemessages.h"
+#include "support/recordingdriver.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/equipment.h"
@@ -408,15 +412,44 @@ TEST_F(Containers, AnEmptyReplacementReadsNoItemRecord) {
     EXPECT_EQ(window->items.size(), 2u);
 }
 
-TEST_F(Containers, ASlotPastTheListChangesNothingAndLeaksNothing) {
+TEST_F(Containers, AnItemForASlotPastTheListGoesToItsEnd) {
+    Container* window = InPanel(3, 9, Items(2, Coins));
+    ASSERT_TRUE(Deliver("52 03 c8 01" + Record(Coins, 5)));
+    ASSERT_EQ(window->items.size(), 3u);
+    EXPECT_EQ(window->items[2]->count, 5u);
+    // Replacing at the end, or past it, appends as well.
+    ASSERT_TRUE(Deliver("57 03 03" + Record(Coins, 6)));
+    ASSERT_TRUE(Deliver("57 03 c8" + Record(Coins, 7)));
+    ASSERT_EQ(window->items.size(), 5u);
+    EXPECT_EQ(window->items[3]->count, 6u);
+    EXPECT_EQ(window->items[4]->count, 7u);
+    EXPECT_EQ(window->items[0]->count, 1u);
+}
+
+TEST_F(Containers, ASlotPastTheListRemovesNothingAndAMissingWindowLeaksNothing) {
     Container* window = InPanel(3, 9, Items(2, Coins));
     const uint32_t users = ImageUsers(Coins);
-    ASSERT_TRUE(Deliver("52 03 c8 01" + Record(Coins, 5)));
     ASSERT_TRUE(Deliver("53 03 c8"));
-    ASSERT_TRUE(Deliver("57 03 c8" + Record(Coins, 5)));
     ASSERT_TRUE(Deliver("57 00 c8" + Record(Coins, 5)));
     EXPECT_EQ(window->items.size(), 2u);
     EXPECT_EQ(ImageUsers(Coins), users);
+}
+
+TEST_F(Containers, AnExpandWithoutRoomSaysSoForTheContainer) {
+    Container* window = InPanel(9, 9, Items(9));
+    window->OnCommand(window->FindButton(ButtonId::Collapse));
+    ASSERT_TRUE(window->collapsed);
+    // A window of fixed height takes all but 20 pixels of the column.
+    auto* fixed = new Panellist(core.get(), left);
+    fixed->Build();
+    fixed->SetHeight(left->height - 20 - 2);
+    fixed->resizable = 0;
+    left->Add(fixed);
+    ClearNotifications();
+    window->OnCommand(window->FindButton(ButtonId::Expand));
+    EXPECT_TRUE(window->collapsed);
+    EXPECT_EQ(Notifications(),
+              std::vector<std::string>{"2:Not enough space to maximise this container."});
 }
 
 TEST_F(Containers, ItemsForAMissingWindowAreDropped) {
@@ -479,6 +512,90 @@ TEST_F(Containers, DestroyingTheHeldItemLetsGoOfIt) {
     core->dragTo = window->items[0];
     window->Reopen(0, 0, 9, "bag");
     EXPECT_EQ(core->dragTo, nullptr);
+}
+
+bool Has(const std::vector<std::string>& log, const std::string& call) {
+    return std::find(log.begin(), log.end(), call) != log.end();
+}
+
+// A skin piece (sx, sy, w, h) drawn at (x, y) of a surface.
+std::string Piece(int32_t x, int32_t y, const char* piece) {
+    return "DrawImagePart(" + std::to_string(x) + "," + std::to_string(y) + "," + piece + ",img:1)";
+}
+
+TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    // Two rows of cells in a window one row high.
+    Container* window = InPanel(9, 6, Items(2));
+    ASSERT_EQ(window->height, 74);
+    const int32_t left = window->contentX + 6;
+    RecordingDriver::Take();
+    window->dirty = 1;
+    window->Paint();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    for (const std::string& piece :
+         {Piece(left, 20, "87,27,8,8"),          // the top-left corner
+          Piece(left + 40, 60, "95,35,8,8"),     // the crossing below the first cell
+          Piece(left + 42, 28, "61,41,4,32"),    // the line between the first two cells
+          Piece(left + 8, 62, "85,66,32,4"),     // the line between the rows
+          Piece(left + 120, 100, "103,43,8,8"),  // the grid's own bottom-right corner
+          // The window's bottom edge closes the row it cuts off.
+          Piece(left, 60, "87,43,8,8"), Piece(left + 8, 60, "85,71,32,6")})
+        EXPECT_TRUE(Has(log, piece)) << piece;
+}
+
+// The ".." arrow is read as the ability bar's page arrows are: one skin column, a row a look.
+TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
+    auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
+    left->Add(window);
+    const Button* parent = window->FindButton(27);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->x - window->x, window->width - 57);
+    for (const ButtonSkin* skin : {&parent->normalSkin, &parent->hoverSkin, &parent->pressedSkin})
+        EXPECT_EQ(skin->sx, 160);
+    EXPECT_EQ(parent->normalSkin.sy, 18);
+    EXPECT_EQ(parent->hoverSkin.sy, 36);
+    EXPECT_EQ(parent->pressedSkin.sy, 18);
+}
+
+TEST_F(Containers, TheLootWindowIsShadedAndEdgedInLight) {
+    RecordingDriver::Install();
+    Container* loot = Loot(3, Items(4));
+    ASSERT_EQ(loot->width, 142);
+    RecordingDriver::Take();
+    loot->dirty = 1;
+    loot->Paint();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    const auto drawn = [&log](const std::string& start, const char* colour) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& call) {
+            return call.find(start) != std::string::npos && call.find(colour) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(drawn("(0,0,142,102,", "0xA0000000"), 1);
+    // The light is only the edge: its top line, not a second fill.
+    EXPECT_EQ(drawn("(0,0,142,102,", "0x50FFFFFF"), 0);
+    EXPECT_EQ(drawn("FillRect(0,0,142,1,", "0x50FFFFFF"), 1);
+    EXPECT_EQ(drawn("FillRect(0,101,142,1,", "0x50FFFFFF"), 1);
+}
+
+TEST_F(Containers, TheHoveredItemIsDrawnAgainWithItsCount) {
+    RecordingDriver::Install();
+    std::vector<Item*> items = Items(1);
+    items.insert(items.begin(), new Item(core.get(), Coins, 0, 0, 0, 0, 25, ItemIdle));
+    Container* window = InPanel(9, 6, items);
+    const auto [x, y] = CellPoint(*window, 0);
+    MouseAt(x, y);
+    const auto counts = [&] {
+        RecordingDriver::Take();
+        window->Draw();
+        return DrawnTextsIn(RecordingDriver::Take(), 0xFFFFFFFF);
+    };
+    EXPECT_EQ(counts(), std::vector<std::string>{"25"});
+    // An item of one shows no count, and neither does a cell without an item.
+    const auto [swordX, swordY] = CellPoint(*window, 1);
+    MouseAt(swordX, swordY);
+    EXPECT_EQ(counts(), std::vector<std::string>{});
 }
 
 TEST_F(Containers, SlotsUnderPoints) {

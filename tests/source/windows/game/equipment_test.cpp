@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core.h"
+#include "driver/gfxcore.h"
 #include "font.h"
 #include "item.h"
 #include "mouse.h"
+#include "render.h"
 #include "screen.h"
 #include "shape.h"
 #include "support/creatureworld.h"
@@ -65,6 +69,7 @@ TEST_F(EquipmentTest, TheHealthTooltipSaysWhenThePlayerIsDead) {
     auto* look = Newest<Look>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->title, "Health:  50 / 200");
+    EXPECT_EQ(look->hintStyle, 1);
     core->maxHp = 0;
     equipment->OnMouseUp(equipment->x + 40, equipment->y + 10);
     ASSERT_NE(Newest<Look>(), nullptr);
@@ -121,6 +126,34 @@ TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     EXPECT_EQ(core->dragTo, nullptr);
     EXPECT_EQ(equipment->ItemAt(2), nullptr);
     EXPECT_EQ(ImageUsers(), none);
+}
+
+TEST_F(EquipmentTest, TheGridHasLinesBetweenItsCells) {
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    ASSERT_EQ(equipment->contentX, 0);
+    equipment->dirty = 1;
+    equipment->Paint();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    for (const char* piece : {
+             "DrawImagePart(6,20,87,27,8,8,img:1)",      // the top-left corner
+             "DrawImagePart(46,60,95,35,8,8,img:1)",     // the crossing below the first cell
+             "DrawImagePart(48,28,61,41,4,32,img:1)",    // the line between the first two cells
+             "DrawImagePart(14,62,85,66,32,4,img:1)",    // the line between the first rows
+             "DrawImagePart(126,220,103,43,8,8,img:1)",  // the bottom-right corner
+         })
+        EXPECT_TRUE(std::find(log.begin(), log.end(), piece) != log.end()) << piece;
+}
+
+TEST_F(EquipmentTest, TheHoveredItemIsDrawnAgainWithItsCount) {
+    RecordingDriver::Install();
+    equipment->SetSlot(NewCoins(), 4);
+    const EquipmentCell& cell = equipment->cells[4];
+    core->screen->mouse->x = equipment->x + cell.x + 10;
+    core->screen->mouse->y = equipment->y + cell.y + 10;
+    RecordingDriver::Take();
+    equipment->Draw();
+    EXPECT_EQ(DrawnTextsIn(RecordingDriver::Take(), 0xFFFFFFFF), std::vector<std::string>{"3"});
 }
 
 TEST_F(EquipmentTest, TheLastThreeSlotsCarryTheActionKeysNames) {

@@ -218,6 +218,24 @@ TEST_F(SpellbarTest, TheGridsManaBarTellsTheMana) {
     look = dynamic_cast<Look*>(core->windows.back());
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->title, "You are all out of mana.");
+    EXPECT_EQ(look->hintStyle, 1);
+}
+
+TEST_F(SpellbarTest, ALongAbilityDescriptionMakesTheTooltipAsWideAsAHint) {
+    auto* storm = new Spell(core.get(), 9, 0, "Storm",
+                            "Calls down a storm of lightning on every enemy standing near the "
+                            "caster. [Cooldown 30 s]",
+                            "50", "Air");
+    core->spells.push_back(storm);
+    Assign(0, 1, storm);
+    FakePlatform::heldKeys = {VK_SHIFT};
+    bar->OnMouseUp(bar->x + 50, bar->y + 10);
+    FakePlatform::heldKeys.clear();
+    auto* look = dynamic_cast<Look*>(core->windows.back());
+    ASSERT_NE(look, nullptr);
+    ASSERT_FALSE(look->attributes.empty());
+    // A table tooltip would be 120 + a tenth of the text's width; a hint takes 200 at least.
+    EXPECT_GE(look->width, 200);
 }
 
 TEST_F(SpellbarTest, AModifierClickShowsTheAbilityWithItsManaCooldownAndTypeAsATable) {
@@ -234,6 +252,8 @@ TEST_F(SpellbarTest, AModifierClickShowsTheAbilityWithItsManaCooldownAndTypeAsAT
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->title, "Mend");
     EXPECT_EQ(look->text, "Closes wounds. ");
+    // A hint: its width follows the text, tables or not.
+    EXPECT_EQ(look->hintStyle, 1);
     look->dirty = 1;
     RecordingDriver::Take();
     look->Paint();

@@ -597,7 +597,7 @@ TEST_F(RowListTest, RowsAreLaidOutOneBelowTheOther) {
 
     // Titles wrap at the width less 32 pixels: 24 characters of the test font.
     list->AddRow(Row(0, "twelve chars twelve chars", "", 0));
-    EXPECT_EQ(list->rows[3].lines, (std::vector<std::string>{"twelve chars twelve", "chars"}));
+    EXPECT_EQ(list->rows[3].lines, (std::vector<std::string>{"twelve chars twelve ", "chars"}));
     EXPECT_EQ(list->rows[3].height, 29);
 
     // A removal moves the rows after it up.
