@@ -32,9 +32,6 @@ PLAY_BUTTON = (539, 405)
 # The middle of "play" (left, top, right, bottom), clear of the login window's shadow: the main
 # screen's background shows there until the avatar list is drawn.
 PLAY_BUTTON_BOX = (522, 399, 556, 411)
-# The frame rate target of the tests' clients, lower than a first start's: the tests wait on
-# frames, not on their rate, and several clients run side by side on the machine's cores.
-TEST_FRAME_RATE = "30"
 # The boxes' push buttons (54 x 16): "yes", "ok" or "cancel" 66 pixels left of the box's right
 # edge, "no" 12 right of its left edge, both 28 above its bottom edge; aimed at their middle.
 BOX_BUTTON_MIDDLE = (27, 8)
@@ -153,14 +150,13 @@ class FrontScreensCase(ClientTestCase):
 
     def start(self, scenario, folder=None, **settings):
         """A fake server playing the scenario and a client whose settings name it, otherwise as
-        a first start writes them but for the test frame rate and the given `settings` values;
-        returns both once the main screen shows."""
+        a first start writes them but for the given `settings` values; returns both once the
+        main screen shows."""
         server = FakeServer(scenario).start()
         self.addCleanup(server.stop)
         folder = folder or self.run_folder()
         values = config.new_file_values()
-        values.update(host="127.0.0.1", port=str(server.port), target=TEST_FRAME_RATE)
-        values.update(settings)
+        values.update(host="127.0.0.1", port=str(server.port), **settings)
         folder.write("data/" + config.FILE_NAME, config.render(values))
         client = self.start_client(folder)
         client.wait_window()
