@@ -474,7 +474,9 @@ private:
     // Removes the open window of a type, and then the split window; nothing without one.
     void RemoveWindowAndSplit(uint32_t type);
 
-    // Messages whose windows and texts come later: read whole and dropped (protocolskipped.cpp).
+    // The texts, containers, trade, bank, looks, party, chat, quest, friend and shop messages
+    // (protocoltexts.cpp, protocolcontainers.cpp, protocolwindows.cpp, protocolstores.cpp,
+    // protocollooks.cpp, protocolparty.cpp, protocolchat.cpp).
     void hitpoint_text();
     void experience_text();
     void container_attach();
