@@ -433,7 +433,9 @@ private:
     void ReadSpellState();
 
     // Windows, social and server state (protocolwindows.cpp).
-    void died();
+    // Ops 17 and 49: the player died and the server ends the session; `death` (op 252) is the
+    // notice that halts the game and leaves the corpse under the player.
+    void death_disconnect();
     void open_book();
     void container_closed();
     void trade_opened();
