@@ -11,7 +11,7 @@ cd "$root/source"
 
 # The headers the toolkit must not include, as paths under source/.
 forbidden='^(protocol[^/]*|netbuffer|networkmessage|world[^/]*|creature|tile|layer)\.h$'
-forbidden+='|^placeholders\.h$|^windows/(game|front|dialogs|guide)/'
+forbidden+='|^windows/(game|front|dialogs|guide)/'
 driver_rule='the graphics layer includes only itself'
 toolkit_rule='the toolkit includes no protocol, world or game-window header'
 

@@ -65,7 +65,6 @@ public:
     bool Failed() const { return !error_.empty(); }
     // The first failure: the reader's text or the failed condition.
     const std::string& GetError() const { return error_; }
-    void ClearError() { error_.clear(); }
 
 private:
     int32_t Readable() const;

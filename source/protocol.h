@@ -433,7 +433,9 @@ private:
     void ReadSpellState();
 
     // Windows, social and server state (protocolwindows.cpp).
-    void died();
+    // Ops 17 and 49: the player died and the server ends the session; `death` (op 252) is the
+    // notice that halts the game and leaves the corpse under the player.
+    void death_disconnect();
     void open_book();
     void container_closed();
     void trade_opened();
@@ -474,7 +476,9 @@ private:
     // Removes the open window of a type, and then the split window; nothing without one.
     void RemoveWindowAndSplit(uint32_t type);
 
-    // Messages whose windows and texts come later: read whole and dropped (protocolskipped.cpp).
+    // The texts, containers, trade, bank, looks, party, chat, quest, friend and shop messages
+    // (protocoltexts.cpp, protocolcontainers.cpp, protocolwindows.cpp, protocolstores.cpp,
+    // protocollooks.cpp, protocolparty.cpp, protocolchat.cpp).
     void hitpoint_text();
     void experience_text();
     void container_attach();

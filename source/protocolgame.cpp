@@ -149,7 +149,7 @@ uint8_t Protocol::ParseGame() {
         case 206: channel_message(); break;
         // The connection and the server's state.
         case 17:
-        case 49: died(); break;
+        case 49: death_disconnect(); break;
         case 132: use_with_mode(); break;
         case 252: death(); break;
         case PingReply: core->OnPingReply(); break;

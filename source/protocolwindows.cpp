@@ -69,7 +69,7 @@ void Protocol::CloseSplit() {
     if (Window* split = core->FindWindow(WindowType::Split)) split->Close();
 }
 
-void Protocol::died() { core->OnDisconnect("You died."); }
+void Protocol::death_disconnect() { core->OnDisconnect("You died."); }
 
 void Protocol::open_book() {
     const uint32_t bookId = inBuffer.GetU32();

@@ -102,11 +102,11 @@ Window* FindOpen(Core* core, uint32_t type) {
 void SendTypingNotice(Core* core, const std::string& text) {
     Creature* player = core->player;
     if (!player || !core->activeConnection) return;
-    if (!player->typing && !text.empty()) {
+    if (!player->isTyping() && !text.empty()) {
         player->typing = 1;
         player->StampTime();
         core->activeConnection->SendTyping(true);
-    } else if (player->typing && text.empty()) {
+    } else if (player->isTyping() && text.empty()) {
         player->typing = 0;
         core->activeConnection->SendTyping(false);
     }
