@@ -10,6 +10,7 @@
 #include "item.h"
 #include "itemplace.h"
 #include "mouse.h"
+#include "notification.h"
 #include "protocol.h"
 #include "render.h"
 #include "screen.h"
@@ -351,8 +352,6 @@ void Shop::DrawHovered() {
     entry->DrawAmountText(cellX + 2, cellY + 2, smallFont);
 }
 
-void Shop::Refuse(const std::string& text) { core->AddNotification(2, text); }
-
 void Shop::PickUp(uint16_t row, uint8_t slot, ShopEntry* item) {
     core->useItemX = ItemPlace::ShopSlot;
     core->useItemY = row;
@@ -365,9 +364,10 @@ void Shop::OnMouseDown(int32_t mx, int32_t my) {
     if (dragging || resizing) return;
     const uint8_t goodsSlot = GoodsSlotAt(mx, my), offerSlot = OfferSlotAt(mx, my);
     if (ShopEntry* entry = goodsSlot < goodsCells ? GetItem(goodsSlot) : nullptr) {
-        if (entry->amount == 0) return Refuse("Sorry, this item is sold out.");
+        if (entry->amount == 0)
+            return core->AddNotification(NoteRefusal, "Sorry, this item is sold out.");
         if (learnMode && IsAbilityLearned(entry))
-            return Refuse("You've already learned this ability.");
+            return core->AddNotification(NoteRefusal, "You've already learned this ability.");
         PickUp(GoodsRow, goodsSlot, entry);
         core->inputModes[InputDragArmed] = 1;
     } else if (ShopEntry* held = offerSlot < offerCells ? GetOffer(offerSlot) : nullptr) {
@@ -395,7 +395,7 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
         core->dropY = GoodsRow;
         core->dropZ = goodsSlot;
         if (fromShop && core->useItemY == GoodsRow) {
-            Refuse("Sorry, this is not possible.");
+            core->AddNotification(NoteRefusal, "Sorry, this is not possible.");
         } else if (fromShop && core->useItemY == OfferRow) {
             ShopEntry* held = GetOffer(core->useItemZ);
             if (!held || !core->dragTo) return;
