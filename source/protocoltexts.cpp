@@ -1,7 +1,6 @@
 // Texts the client words itself from a code or a few numbers: the fixed server texts (op 95),
 // the damage line (op 20), the experience line (op 22) and the player's death (op 252).
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core.h"
@@ -10,6 +9,7 @@
 #include "motions.h"
 #include "notification.h"
 #include "protocol.h"
+#include "textsplit.h"
 #include "tile.h"
 #include "windows/game/channel.h"
 #include "windows/game/console.h"
@@ -104,11 +104,6 @@ Channel* InfoChannel(Core* core) {
 void MarkPlayerTextsDirty(Core* core) {
     if (core->consoleWindow) core->consoleWindow->dirty = 1;
     core->MarkWindowsDirty(WindowType::Character);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    return text;
 }
 
 // A creature named by a common noun reads "a rat", "an orc"; any other by its own name.

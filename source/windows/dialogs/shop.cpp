@@ -1,7 +1,6 @@
 #include "windows/dialogs/shop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "coins.h"
@@ -15,6 +14,7 @@
 #include "render.h"
 #include "screen.h"
 #include "spell.h"
+#include "textsplit.h"
 #include "windows/dialogs/split.h"
 #include "windows/game/action.h"
 #include "windows/game/actioncodes.h"
@@ -41,11 +41,6 @@ constexpr uint32_t MostShown = 1000;
 constexpr int32_t GridLeft = 39, GridTopTrade = 78, GridTopLearn = 98, HintHeight = 20;
 constexpr uint32_t TextColour = 0xE0E0E0E0, DarkenColour = 0xA0000000;
 constexpr uint8_t HoverAlpha = 90;
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string CopperCoins(uint64_t total) {
     return FormatLargeNumber(total) + " copper coin" + (total == 1 ? "" : "s");
