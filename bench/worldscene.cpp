@@ -84,7 +84,7 @@ WorldScene::WorldScene(Core* core) : core(core) {
     }
     Creature* speaker = walkers.front();
     if (world->paragraphs) world->paragraphs->Add("Good evening, traveller!", speaker);
-    if (world->notification) world->notification->Add(2, "You see a quiet village at night.");
+    core->AddNotification(NoteRefusal, "You see a quiet village at night.");
     if (world->motions) {
         for (size_t i = 0; i < walkers.size(); i += 5) world->motions->Add(walkers[i], 1, 17);
     }

@@ -384,16 +384,12 @@ void Control::PasteClipboard() {
     CloseClipboard();
 }
 
-void Control::Notify(const std::string& text) {
-    if (core->world && core->world->notification) core->world->notification->Add(2, text);
-}
-
 void Control::ToggleInputMode(uint32_t mode, const char* prompt) {
     if (!core->inputModes[mode]) {
         core->inputModes[mode] = 1;
         core->inputModes[InputDrop] = 1;
         core->SetCursor(1);
-        Notify(prompt);
+        core->AddNotification(NoteRefusal, prompt);
     } else {
         core->inputModes[mode] = 0;
         core->inputModes[InputDrop] = 0;
@@ -423,7 +419,7 @@ void Control::OpenFriendlist() {
         column->Add(new Friendlist(core, column));
         return;
     }
-    Notify("Not enough space to open friendlist.");
+    core->AddNotification(NoteRefusal, "Not enough space to open friendlist.");
 }
 
 void Control::RunHotkey(WPARAM virtualKey, LPARAM lParam) {
@@ -461,13 +457,15 @@ void Control::RunHotkey(WPARAM virtualKey, LPARAM lParam) {
         const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
         auto* container =
             mouse ? dynamic_cast<Container*>(core->WindowAt(mouse->x, mouse->y)) : nullptr;
-        if (!container) Notify("Hold your mouse over a container for auto stacking.");
+        if (!container)
+            core->AddNotification(NoteRefusal,
+                                  "Hold your mouse over a container for auto stacking.");
         else if (core->activeConnection)
             core->activeConnection->SendContainerStack(container->containerIndex);
     } else if (keyCode == keys[KeyMode]) {
         core->options.push = core->options.push ? 0 : 1;
-        Notify(core->options.push ? "Switched push-to-talk mode on."
-                                  : "Switched push-to-talk mode off.");
+        core->AddNotification(NoteRefusal, core->options.push ? "Switched push-to-talk mode on."
+                                                              : "Switched push-to-talk mode off.");
     } else if (keyCode == keys[KeyJournal]) {
         if (Window* journal = core->FindWindow(WindowType::Questlog)) core->RemoveWindow(journal);
         else core->AddWindow(new Questlog(core));

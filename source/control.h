@@ -56,6 +56,5 @@ private:
     void RequestScreenshot();
     void PasteClipboard();
     void ToggleInputMode(uint32_t mode, const char* prompt);
-    void Notify(const std::string& text);
     void Walk(int32_t direction);
 };

@@ -35,6 +35,7 @@ class Thing;
 class Tile;
 class Window;
 class World;
+enum NotificationKind : uint8_t;
 
 // The seven one-shot input-mode bytes of Core::inputModes.
 enum InputMode : uint32_t {
@@ -106,7 +107,7 @@ public:
     void ShowMessage(const std::string& title, const std::string& text, uint8_t flag);
     void ShowStatus(const std::string& title, const std::string& text);
     // A notification line over the game field; nothing outside the game.
-    void AddNotification(uint8_t kind, const std::string& text);
+    void AddNotification(NotificationKind kind, const std::string& text);
 
     // Main window and display modes.
     void EnumerateDisplayModes();

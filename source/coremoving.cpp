@@ -131,11 +131,6 @@ void FocusInput(Core* core, int32_t step) {
     }
 }
 
-void Refuse(Core* core, const std::string& text) {
-    if (core->world && core->world->notification)
-        core->world->notification->Add(Notification::RefusalKind, text);
-}
-
 }  // namespace
 
 Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
@@ -189,7 +184,7 @@ void Core::DropThing() {
 void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
     if (!thing || AsItem(thing)->count == 0 || !player) return;
     if ((mode == 3 || mode == 4) && !Within(*player, useItemX, useItemY, useItemZ, 1)) {
-        Refuse(this, "Too far away.");
+        AddNotification(NoteRefusal, "Too far away.");
         return;
     }
     if (ChooseMoveCount(thing, ask, mode) || ConfirmBuy(thing, confirmed, mode)) return;
@@ -229,11 +224,11 @@ void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
 void Core::PushThing(Thing*) {
     if (!player) return;
     if (!Within(*player, useItemX, useItemY, useItemZ, 1)) {
-        Refuse(this, "Too far away.");
+        AddNotification(NoteRefusal, "Too far away.");
         return;
     }
     if (!Within(*player, dropX, dropY, dropZ, 2)) {
-        Refuse(this, "You cannot push that far.");
+        AddNotification(NoteRefusal, "You cannot push that far.");
         return;
     }
     Creature* pushed = FirstCreature(world, useItemX, useItemY, useItemZ);
@@ -294,7 +289,7 @@ bool Core::ConfirmBuy(Thing* thing, bool confirmed, uint8_t mode) {
 void Core::UseThing(uint16_t targetId) {
     Thing* thing = FindDraggedThing(useItemX, useItemY, useItemZ);
     if (!thing) {
-        Refuse(this, "Unable to locate the using item.");
+        AddNotification(NoteRefusal, "Unable to locate the using item.");
         return;
     }
     if (!player || !activeConnection) return;
@@ -309,11 +304,11 @@ void Core::UseThing(uint16_t targetId) {
         else if (worn)
             activeConnection->SendUseSlotOnMap(uint8_t(useItemY), useItemZ, dropX - at.x,
                                                dropY - at.y, usedId, targetId);
-        else Refuse(this, "Unable to use this item.");
+        else AddNotification(NoteRefusal, "Unable to use this item.");
         return;
     }
     if (!Within(*player, useItemX, useItemY, useItemZ, 1)) {
-        Refuse(this, "Out of range.");
+        AddNotification(NoteRefusal, "Out of range.");
         return;
     }
     const int32_t sourceDx = useItemX - at.x, sourceDy = useItemY - at.y;

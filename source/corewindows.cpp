@@ -161,7 +161,7 @@ void Core::ShowMessage(const std::string& title, const std::string& text, uint8_
     AddWindow(new Message(this, title, text, flag));
 }
 
-void Core::AddNotification(uint8_t kind, const std::string& text) {
+void Core::AddNotification(NotificationKind kind, const std::string& text) {
     if (world && world->notification) world->notification->Add(kind, text);
 }
 

@@ -244,7 +244,7 @@ void Creature::FaceDelta(int32_t dx, int32_t dy) {
 
 void Creature::Turn(int32_t dir) {
     if (seated) {
-        Notify(2, "You cannot turn while sitting.");
+        owner->AddNotification(NoteRefusal, "You cannot turn while sitting.");
         return;
     }
     const uint32_t before = direction;
@@ -284,7 +284,7 @@ uint32_t Creature::DrunkDirection(uint32_t dir) {
 void Creature::Walk(int32_t dir) {
     if (!IsDirection(dir)) return;
     if (seated) {
-        Notify(2, "You cannot walk while sitting.");
+        owner->AddNotification(NoteRefusal, "You cannot walk while sitting.");
         return;
     }
     owner->followTarget = nullptr;
@@ -308,7 +308,7 @@ void Creature::Walk(int32_t dir) {
     if (HasBottomGround(tile)) {
         if (tile->IsBlockedFor(this)) {
             Turn(int32_t(d));
-            Notify(2, "You cannot walk there.");
+            owner->AddNotification(NoteRefusal, "You cannot walk there.");
             return;
         }
     } else if (!IsStair(target)) {
@@ -465,7 +465,8 @@ void Creature::CancelWalk() {
         kind = "small 2";
     }
     pendingDirection = NoDirection;
-    if (name == DeveloperName) Notify(1, std::string("Self - cancel walk (") + kind + ")");
+    if (name == DeveloperName)
+        owner->AddNotification(NoteAlert, std::string("Self - cancel walk (") + kind + ")");
 }
 
 void Creature::BeginStep(Tile* tile, uint32_t dir) {
@@ -702,8 +703,4 @@ void Creature::SendTurn() {
 
 void Creature::SendWalk(uint32_t dir) {
     if (owner->activeConnection) owner->activeConnection->SendWalk(uint8_t(dir));
-}
-
-void Creature::Notify(uint8_t kind, const std::string& text) {
-    if (owner->world && owner->world->notification) owner->world->notification->Add(kind, text);
 }

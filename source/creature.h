@@ -214,7 +214,6 @@ private:
     void ApplyDesiredDirection();
     void SendTurn();
     void SendWalk(uint32_t dir);
-    void Notify(uint8_t kind, const std::string& text);
     bool CanStepOnto(Position next);
     void ApplyOutfit();
     void ReleaseOutfit();

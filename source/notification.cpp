@@ -109,7 +109,7 @@ Notification::~Notification() {
     for (Place& place : places) place = Place{};
 }
 
-void Notification::Add(uint8_t kind, const std::string& text) {
+void Notification::Add(NotificationKind kind, const std::string& text) {
     const KindStyle& style = StyleOf(kind);
     if (style.echoChannel)
         EchoToChannel(style.echoChannel,

@@ -25,10 +25,26 @@ struct NotificationLine {
     std::vector<std::string> lines;  // the text cut into sentences
 };
 
+// What a line is about; the kind chooses its place, font, colour, lifetime and chat echo.
+enum NotificationKind : uint8_t {
+    NoteSocial = 0,         // invitations, trade requests, party news, chat logging
+    NoteAlert = 1,          // failures and surprises, in red
+    NoteRefusal = 2,        // refusals of and hints for the player's own actions, status line
+    NotePlain = 3,          // white, centred
+    NoteAdvance = 4,        // a level or skill increase, high up
+    NoteDeath = 5,          // the death notice
+    NoteRedBanner = 6,      // the upper third, in red
+    NoteOrangeBanner = 7,   // the upper third, in orange
+    NoteInfoBox = 8,        // the info box at the top left
+    NoteBlueBanner = 9,     // the upper third, in blue
+    NoteStatus = 10,        // status line, echoed to the chat
+    NoteInfoOnly = 11,      // written to the Info channel only
+    NoteConsoleOnly = 12,   // written to the Console channel only
+    NoteConsoleError = 13,  // written to the Console channel only, in red
+};
+
 class Notification {
 public:
-    // The kind of the lines that tell the player an action was refused.
-    static constexpr uint8_t RefusalKind = 2;
     static constexpr int32_t PlaceCentre = 1, PlaceStatus = 2, PlaceInfo = 3;
     static constexpr int32_t StateWaiting = 0, StateFadingIn = 1, StateShown = 2,
                              StateFadingOut = 3, StateEmpty = 4;
@@ -40,7 +56,7 @@ public:
     explicit Notification(Core* owner);
     virtual ~Notification();
 
-    void Add(uint8_t kind, const std::string& text);
+    void Add(NotificationKind kind, const std::string& text);
     // x, y, w, h: the game field's screen rectangle.
     void Draw(int32_t x, int32_t y, int32_t w, int32_t h);
     // Appends the text with no speaker to the console's channel, when both exist.

@@ -62,8 +62,7 @@ void Protocol::private_message() {
     if (!page) {
         box->OpenChannel(ChannelId::Private, name, 1);
         page = box->FindChannelByIdAndName(ChannelId::Private, name);
-        if (core->world && core->world->notification)
-            core->world->notification->Add(0, "There's a personal message from " + name + ".");
+        core->AddNotification(NoteSocial, "There's a personal message from " + name + ".");
     }
     if (page) page->AddSpeakerText(name, text);
 }

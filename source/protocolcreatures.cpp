@@ -261,7 +261,7 @@ void Protocol::creature_respeed() {
 }
 
 void Protocol::walk_refused() {
-    if (core->world) core->world->notification->Add(2, "You cannot walk there.");
+    core->AddNotification(NoteRefusal, "You cannot walk there.");
     if (core->player) core->player->CancelWalk();
 }
 
@@ -275,8 +275,7 @@ void Protocol::target_lost() {
                 core->SelectTarget(0, creature);
             } else if (!core->targets.empty()) {
                 const std::string plural = core->targets.size() > 1 ? "s" : "";
-                if (core->world)
-                    core->world->notification->Add(2, "You've lost your target" + plural + ".");
+                core->AddNotification(NoteRefusal, "You've lost your target" + plural + ".");
                 core->SelectTarget(0, nullptr);
             }
             break;
@@ -323,7 +322,7 @@ void Protocol::banned() {
     core->gameHalted = 1;
     if (!core->player) return;
     core->player->banned = 1;
-    if (core->world) core->world->notification->Add(3, "You have been banned.");
+    core->AddNotification(NotePlain, "You have been banned.");
 }
 
 Creature* Protocol::ReadCreatureEffect(int32_t& dx, int32_t& dy, Item*& item) {

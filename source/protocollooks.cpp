@@ -9,6 +9,7 @@
 #include "core.h"
 #include "font.h"
 #include "protocol.h"
+#include "textsplit.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/channel.h"
 #include "windows/game/console.h"
@@ -20,11 +21,6 @@ constexpr uint8_t HasText = 1, HasAttributes = 2, HasBonuses = 4, HasRequirement
 // An attribute entry of this code only marks the item two-handed.
 constexpr uint8_t TwoHandedCode = 100;
 constexpr uint32_t PartyChannel = 5;
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    return text;
-}
 
 std::string Article(const std::string& name) {
     if (name.empty() || std::isdigit(uint8_t(name[0]))) return "";

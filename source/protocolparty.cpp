@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core.h"
+#include "notification.h"
 #include "protocol.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
@@ -14,8 +15,6 @@
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
-
-constexpr uint8_t PartyKind = 0;
 
 Console* GameConsole(Core* core) { return dynamic_cast<Console*>(core->consoleWindow); }
 
@@ -90,7 +89,7 @@ void Protocol::party_leader() {
     core->SetPartyLeader(id);
     core->MarkWindowsDirty(WindowType::Partylist);
     AddPartyLine(core, member.name + " is now the party leader.");
-    if (id == playerId) core->AddNotification(PartyKind, "You are now the party leader.");
+    if (id == playerId) core->AddNotification(NoteSocial, "You are now the party leader.");
 }
 
 void Protocol::party_invited() {
@@ -105,7 +104,7 @@ void Protocol::party_invited() {
     } else {
         text = "You've offered " + name + " to start a party.";
     }
-    if (!text.empty()) core->AddNotification(PartyKind, text);
+    if (!text.empty()) core->AddNotification(NoteSocial, text);
 }
 
 void Protocol::party_joined() {

@@ -265,5 +265,5 @@ void Protocol::new_outfit() {
     const uint16_t outfit = inBuffer.GetU16();
     if (inBuffer.Failed()) return;
     core->outfits.push_back(outfit);
-    if (core->world) core->world->notification->Add(1, "You've received a new outfit!");
+    core->AddNotification(NoteAlert, "You've received a new outfit!");
 }

@@ -22,7 +22,6 @@
 namespace {
 
 const uint8_t EndRecordingRequest = 251;
-const uint8_t WaitNotification = 2;
 const uint8_t InfoChannelId = 240;
 // The line colours of the recording notices: a start or stop, and a recording that failed.
 const uint8_t NoticeColour[4] = {128, 245, 128, 192};
@@ -166,8 +165,7 @@ void Protocol::SendEndRecording() {
     if (endRequested) return;
     endRequested = 1;
     Send(EndRecordingRequest);
-    if (core->world && core->world->notification)
-        core->world->notification->Add(WaitNotification, "Please wait while ending recording.");
+    core->AddNotification(NoteRefusal, "Please wait while ending recording.");
 }
 
 void Protocol::RecordClientMessage(const NetworkMessage& message) {

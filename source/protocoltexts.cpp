@@ -1,7 +1,6 @@
 // Texts the client words itself from a code or a few numbers: the fixed server texts (op 95),
 // the damage line (op 20), the experience line (op 22) and the player's death (op 252).
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core.h"
@@ -10,6 +9,7 @@
 #include "motions.h"
 #include "notification.h"
 #include "protocol.h"
+#include "textsplit.h"
 #include "tile.h"
 #include "windows/game/channel.h"
 #include "windows/game/console.h"
@@ -22,8 +22,8 @@ namespace {
 // How a fixed text is shown: a message box with its title, or a notification line of a kind.
 struct ServerText {
     uint8_t code;
-    const char* boxTitle;  // null: a notification line
-    uint8_t kind;
+    const char* boxTitle;   // null: a notification line
+    NotificationKind kind;  // of a notification line
     const char* text;
 };
 
@@ -31,51 +31,51 @@ constexpr uint8_t FirstSkillCode = 84, LastSkillCode = 95, LevelCode = 80;
 constexpr uint8_t MissingFriendCode = 1, KnownFriendCode = 2, ContainerFullCode = 25;
 
 const ServerText ServerTexts[] = {
-    {1, "Friendlist", 0, "This 'friend' does not exist."},
-    {2, "Friendlist", 0, "This friend is already in your list."},
-    {3, "Friendlist", 0, "This 'friend' is not in your list."},
-    {4, "Shop", 0, "You cannot sell this item in this shop."},
-    {5, "Shop", 0, "You can only sell empty containers."},
-    {6, nullptr, 1, "This player is not online."},
-    {7, nullptr, 1, "The level difference between you and this player is too high."},
-    {8, nullptr, 2, "You cannot throw this item there."},
-    {9, nullptr, 2, "This container is already open."},
-    {10, nullptr, 2, "You need more mana."},
-    {11, "Shop", 0, "You do not have enough money."},
-    {12, nullptr, 2, "A creature blocks this item's usability."},
-    {13, nullptr, 2, "This tile is stacked full."},
-    {14, nullptr, 2, "This door is locked."},
-    {15, nullptr, 2, "This key does not fit."},
-    {16, nullptr, 2, "You feel hungry."},
-    {17, nullptr, 2, "You feel too full."},
-    {18, nullptr, 2, "You need to wield a distance weapon."},
-    {19, nullptr, 2, "You need to wield a melee weapon."},
-    {20, nullptr, 2, "You need both hands to wield a two-handed weapon."},
-    {21, nullptr, 2, "Free both of your hands to wield this weapon."},
-    {22, nullptr, 2, "You ran out of mana."},
-    {23, nullptr, 2, "You've lost your target."},
-    {24, nullptr, 2, "Target is out of range."},
-    {25, nullptr, 2, "Container is full."},
-    {26, nullptr, 2, "Slot is full."},
-    {27, "Guild", 0, "No player by this name exists."},
-    {33, nullptr, 10, "You have been cured from poison."},
-    {80, nullptr, 4, "Your level has increased!"},
-    {81, nullptr, 4, "Your strength has increased!"},
-    {82, nullptr, 4, "Your dexterity has increased!"},
-    {83, nullptr, 4, "Your wisdom has increased!"},
-    {84, nullptr, 4, "Your sword skill has increased!"},
-    {85, nullptr, 4, "Your dagger skill has increased!"},
-    {86, nullptr, 4, "Your polearm skill has increased!"},
-    {87, nullptr, 4, "Your hammer skill has increased!"},
-    {88, nullptr, 4, "Your defense skill has increased!"},
-    {89, nullptr, 4, "Your archery skill has increased!"},
-    {90, nullptr, 4, "Your throwing skill has increased!"},
-    {91, nullptr, 4, "Your firearms skill has increased!"},
-    {92, nullptr, 4, "Your nature skill has increased!"},
-    {93, nullptr, 4, "Your destruction skill has increased!"},
-    {94, nullptr, 4, "Your protection skill has increased!"},
-    {95, nullptr, 4, "Your support skill has increased!"},
-    {101, "Shop", 0, "Unable to trade this item beacuse your main container is full."},
+    {1, "Friendlist", {}, "This 'friend' does not exist."},
+    {2, "Friendlist", {}, "This friend is already in your list."},
+    {3, "Friendlist", {}, "This 'friend' is not in your list."},
+    {4, "Shop", {}, "You cannot sell this item in this shop."},
+    {5, "Shop", {}, "You can only sell empty containers."},
+    {6, nullptr, NoteAlert, "This player is not online."},
+    {7, nullptr, NoteAlert, "The level difference between you and this player is too high."},
+    {8, nullptr, NoteRefusal, "You cannot throw this item there."},
+    {9, nullptr, NoteRefusal, "This container is already open."},
+    {10, nullptr, NoteRefusal, "You need more mana."},
+    {11, "Shop", {}, "You do not have enough money."},
+    {12, nullptr, NoteRefusal, "A creature blocks this item's usability."},
+    {13, nullptr, NoteRefusal, "This tile is stacked full."},
+    {14, nullptr, NoteRefusal, "This door is locked."},
+    {15, nullptr, NoteRefusal, "This key does not fit."},
+    {16, nullptr, NoteRefusal, "You feel hungry."},
+    {17, nullptr, NoteRefusal, "You feel too full."},
+    {18, nullptr, NoteRefusal, "You need to wield a distance weapon."},
+    {19, nullptr, NoteRefusal, "You need to wield a melee weapon."},
+    {20, nullptr, NoteRefusal, "You need both hands to wield a two-handed weapon."},
+    {21, nullptr, NoteRefusal, "Free both of your hands to wield this weapon."},
+    {22, nullptr, NoteRefusal, "You ran out of mana."},
+    {23, nullptr, NoteRefusal, "You've lost your target."},
+    {24, nullptr, NoteRefusal, "Target is out of range."},
+    {25, nullptr, NoteRefusal, "Container is full."},
+    {26, nullptr, NoteRefusal, "Slot is full."},
+    {27, "Guild", {}, "No player by this name exists."},
+    {33, nullptr, NoteStatus, "You have been cured from poison."},
+    {80, nullptr, NoteAdvance, "Your level has increased!"},
+    {81, nullptr, NoteAdvance, "Your strength has increased!"},
+    {82, nullptr, NoteAdvance, "Your dexterity has increased!"},
+    {83, nullptr, NoteAdvance, "Your wisdom has increased!"},
+    {84, nullptr, NoteAdvance, "Your sword skill has increased!"},
+    {85, nullptr, NoteAdvance, "Your dagger skill has increased!"},
+    {86, nullptr, NoteAdvance, "Your polearm skill has increased!"},
+    {87, nullptr, NoteAdvance, "Your hammer skill has increased!"},
+    {88, nullptr, NoteAdvance, "Your defense skill has increased!"},
+    {89, nullptr, NoteAdvance, "Your archery skill has increased!"},
+    {90, nullptr, NoteAdvance, "Your throwing skill has increased!"},
+    {91, nullptr, NoteAdvance, "Your firearms skill has increased!"},
+    {92, nullptr, NoteAdvance, "Your nature skill has increased!"},
+    {93, nullptr, NoteAdvance, "Your destruction skill has increased!"},
+    {94, nullptr, NoteAdvance, "Your protection skill has increased!"},
+    {95, nullptr, NoteAdvance, "Your support skill has increased!"},
+    {101, "Shop", {}, "Unable to trade this item beacuse your main container is full."},
 };
 
 // The colour and the word of a damage type; types without a colour add a plain line.
@@ -94,7 +94,6 @@ const DamageLook DamageLooks[] = {
 
 constexpr uint8_t LineAlpha = 224, WhiteAlpha = 255;
 constexpr int32_t HealthScale = 200;
-constexpr uint8_t DeathKind = 5;
 constexpr uint8_t ExperienceNumberKind = 1;
 
 Channel* InfoChannel(Core* core) {
@@ -105,11 +104,6 @@ Channel* InfoChannel(Core* core) {
 void MarkPlayerTextsDirty(Core* core) {
     if (core->consoleWindow) core->consoleWindow->dirty = 1;
     core->MarkWindowsDirty(WindowType::Character);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    return text;
 }
 
 // A creature named by a common noun reads "a rat", "an orc"; any other by its own name.
@@ -140,7 +134,7 @@ void Protocol::server_text() {
     if (code == ContainerFullCode && core->useItemY <= 0xFF)
         if (Container* container = core->FindContainerWindow(uint8_t(core->useItemY)))
             container->Highlight();
-    if (core->world) core->world->notification->Add(entry->kind, entry->text);
+    core->AddNotification(entry->kind, entry->text);
     if (code == LevelCode || (code >= FirstSkillCode && code <= LastSkillCode))
         ScheduleScreenshot();
 }
@@ -206,7 +200,7 @@ void Protocol::death() {
         tile->AddThing(new Item(core, corpse.shapeId, corpse.subId, player->position.x,
                                 player->position.y, player->position.z, corpse.count, ItemIdle));
     }
-    if (core->world) core->world->notification->Add(DeathKind, "You are dead");
+    core->AddNotification(NoteDeath, "You are dead");
     ScheduleScreenshot();
     if (Channel* info = InfoChannel(core)) {
         info->AddLine(WhiteAlpha, WhiteAlpha, WhiteAlpha, WhiteAlpha, "You are dead.");

@@ -16,11 +16,6 @@ namespace {
 const uint8_t TransferOp = 245;
 const uint8_t TransferDoneOp = 246;
 
-// The steps of a move are told in the notification lines when there is a world to show them.
-void Notify(Core* core, uint8_t kind, const char* text) {
-    if (core->world && core->world->notification) core->world->notification->Add(kind, text);
-}
-
 }  // namespace
 
 void Protocol::transfer_init() {
@@ -30,7 +25,7 @@ void Protocol::transfer_init() {
     uint32_t words[4];
     for (uint32_t& word : words) word = inBuffer.GetU32();
     if (inBuffer.Failed()) return;
-    Notify(core, 1, "Client: Transfer init");
+    core->AddNotification(NoteAlert, "Client: Transfer init");
     core->transferHost = host;
     core->transferPort = port;
     core->transferToken = token;
@@ -39,7 +34,7 @@ void Protocol::transfer_init() {
 }
 
 void Protocol::Transfer() {
-    Notify(core, 1, "Client: initiate transfer network");
+    core->AddNotification(NoteAlert, "Client: initiate transfer network");
     messageCounter = 0;
     state = StateLogin;
     closed = 0;
@@ -52,7 +47,7 @@ void Protocol::Transfer() {
     if (!failure) return;
     // The game goes on over the old connection; this one is let go, so that a later move finds
     // its slot free.
-    Notify(core, 1, failure);
+    core->AddNotification(NoteAlert, failure);
     core->CloseConnection(kind);
 }
 
@@ -65,7 +60,7 @@ void Protocol::SendTransferHello() {
     if (closed) return;
     state = StateGame;
     encrypted = 1;
-    Notify(core, 0, "Client: flush transfer data (wait for repsonse)");
+    core->AddNotification(NoteSocial, "Client: flush transfer data (wait for repsonse)");
 }
 
 void Protocol::transfer_done() {
@@ -75,13 +70,13 @@ void Protocol::transfer_done() {
         core->OnDisconnect("Transfer failed: no connection to the new server.");
         return;
     }
-    Notify(core, 1, "Client: Transfer done");
+    core->AddNotification(NoteAlert, "Client: Transfer done");
     Send(TransferDoneOp);
     if (closed) return;  // the send failed and ended the game
     // Pings sent here are never answered.
     core->pingOutstanding = 0;
     core->pingTimes.clear();
     core->SwitchActiveConnection();
-    Notify(core, 0, "Client: Transfer close connection");
+    core->AddNotification(NoteSocial, "Client: Transfer close connection");
     core->CloseConnection(kind);
 }

@@ -27,10 +27,7 @@
 namespace {
 
 const uint8_t PartyChannel = 5;
-// The notification kind that may take an automatic screenshot.
-const uint8_t ScreenshotKind = 4;
 const uint32_t ScreenshotDelay = 500;
-const uint8_t SocialKind = 0;
 
 // The title of a menu the server opens: the other player's name, a grey bullet and the subject
 // in its colour.
@@ -45,10 +42,6 @@ void OpenServerMenu(Core* core, Action* menu) {
     menu->centred = 1;
     menu->Open(int32_t(core->clientWidth / 2), int32_t(core->clientHeight / 4));
     core->AddWindow(menu);
-}
-
-void Notify(Core* core, const std::string& text) {
-    if (core->world && core->world->notification) core->world->notification->Add(SocialKind, text);
 }
 
 }  // namespace
@@ -103,7 +96,7 @@ void Protocol::trade_request() {
     const uint32_t id = inBuffer.GetU32();
     const Creature* creature = core->world ? core->world->GetCreature(id) : nullptr;
     if (inBuffer.Failed() || !creature) return;
-    Notify(core, creature->name + " wants to trade with you.");
+    core->AddNotification(NoteSocial, creature->name + " wants to trade with you.");
     auto* menu =
         new Action(core, nullptr,
                    ServerMenuTitle(creature->name, MakeColorCode(170, 224, 170, 224), "Trade"), id);
@@ -146,8 +139,8 @@ void Protocol::notification_line() {
     std::string text = inBuffer.GetStringVar();
     if (inBuffer.Failed()) return;
     ConvertText(text);
-    if (core->world) core->world->notification->Add(lineKind, text);
-    if (lineKind == ScreenshotKind) ScheduleScreenshot();
+    core->AddNotification(NotificationKind(lineKind), text);
+    if (lineKind == NoteAdvance) ScheduleScreenshot();
 }
 
 void Protocol::ScheduleScreenshot() {
@@ -200,7 +193,7 @@ void Protocol::party_invite() {
     const uint32_t id = inBuffer.GetU32();
     const std::string name = inBuffer.GetString();
     if (inBuffer.Failed()) return;
-    Notify(core, name + " invites you to a party.");
+    core->AddNotification(NoteSocial, name + " invites you to a party.");
     auto* menu = new Action(core, nullptr,
                             ServerMenuTitle(name, MakeColorCode(128, 245, 128, 192), "Party"), id);
     menu->AddEntry(ActionCode::AcceptAndJoin, "Accept & join");

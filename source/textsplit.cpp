@@ -1,5 +1,7 @@
 #include "textsplit.h"
 
+#include <cctype>
+
 std::vector<std::string> SplitText(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -10,4 +12,9 @@ std::vector<std::string> SplitText(const std::string& text, char separator) {
     }
     pieces.push_back(text.substr(start));
     return pieces;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }

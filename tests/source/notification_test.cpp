@@ -76,22 +76,22 @@ protected:
 
 TEST_F(NotificationTest, KindsChoosePlaceFontColourAndLifetime) {
     struct Case {
-        uint8_t kind;
+        NotificationKind kind;
         std::string text;
         int32_t place;
         uint32_t font;
         uint32_t colour;
         int32_t lifetime;
     } cases[] = {
-        {0, "a", Notification::PlaceCentre, 1, 0xE080FF80, 4000},
-        {2, "b", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
-        {5, "You are dead", Notification::PlaceCentre, 3, 0xE0FFFFFF, 600000},
-        {5, "You are dead.", Notification::PlaceCentre, 3, 0xE0FFFFFF, 4000},
-        {7, "c", Notification::PlaceCentre, 4, 0xE0FFC060, 4000},
-        {8, "One. Two. Three.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 20000},
-        {8, "One.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 10000},
-        {10, "d", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
-        {200, "e", Notification::PlaceCentre, 1, 0xE0E0E0E0, 4000},
+        {NoteSocial, "a", Notification::PlaceCentre, 1, 0xE080FF80, 4000},
+        {NoteRefusal, "b", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
+        {NoteDeath, "You are dead", Notification::PlaceCentre, 3, 0xE0FFFFFF, 600000},
+        {NoteDeath, "You are dead.", Notification::PlaceCentre, 3, 0xE0FFFFFF, 4000},
+        {NoteOrangeBanner, "c", Notification::PlaceCentre, 4, 0xE0FFC060, 4000},
+        {NoteInfoBox, "One. Two. Three.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 20000},
+        {NoteInfoBox, "One.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 10000},
+        {NoteStatus, "d", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
+        {NotificationKind(200), "e", Notification::PlaceCentre, 1, 0xE0E0E0E0, 4000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -117,7 +117,7 @@ TEST_F(NotificationTest, TextIsCutAfterFullStopsWithTwoMoreCharacters) {
     };
     for (const Case& c : cases) {
         notification = std::make_unique<Notification>(core.get());
-        notification->Add(3, c.text);
+        notification->Add(NotePlain, c.text);
         EXPECT_EQ(Current(Notification::PlaceCentre).lines, c.lines) << c.text;
     }
 }
@@ -126,7 +126,7 @@ TEST_F(NotificationTest, ManySentencesStopAtTheLineLimit) {
     std::string text;
     for (int i = 0; i < 50; ++i) text += "Go. ";
     text += "end";
-    notification->Add(8, text);
+    notification->Add(NoteInfoBox, text);
     const NotificationLine& line = Current(Notification::PlaceInfo);
     ASSERT_EQ(line.lines.size(), Notification::MaxLines);
     EXPECT_EQ(line.lines.back().size(), text.size() - (Notification::MaxLines - 1) * 4);
@@ -138,7 +138,7 @@ TEST_F(NotificationTest, ALongTextIsShownCutShortAndEchoedWhole) {
     Channel* info = ChannelOf(core.get(), ChannelId::Info);
     ASSERT_NE(info, nullptr);
     const std::string text(5000, 'x');
-    notification->Add(0, text);
+    notification->Add(NoteSocial, text);
     EXPECT_EQ(Current(Notification::PlaceCentre).lines,
               std::vector<std::string>{std::string(Notification::MaxTextLength, 'x')});
     ASSERT_EQ(info->rawLines.size(), 1u);
@@ -150,19 +150,19 @@ TEST_F(NotificationTest, TooWideTextStepsTheFontDown) {
     core->AddWindow(new FieldWindow(core.get(), WindowType::Padding, 100));
     core->fieldWindow = core->AddWindow(new FieldWindow(core.get(), WindowType::Field, 50));
     // 15 characters are 105 px: within 10 px of the frame; 16 are not.
-    notification->Add(4, std::string(15, 'x'));
+    notification->Add(NoteAdvance, std::string(15, 'x'));
     EXPECT_EQ(Current(Notification::PlaceCentre).font, FontOf(3));
     // Font 4 is as wide here, so font 3 goes on down to font 1.
     notification = std::make_unique<Notification>(core.get());
-    notification->Add(4, std::string(16, 'x'));
+    notification->Add(NoteAdvance, std::string(16, 'x'));
     EXPECT_EQ(Current(Notification::PlaceCentre).font, FontOf(1));
     notification = std::make_unique<Notification>(core.get());
-    notification->Add(6, std::string(16, 'x'));
+    notification->Add(NoteRedBanner, std::string(16, 'x'));
     EXPECT_EQ(Current(Notification::PlaceCentre).font, FontOf(1));
 }
 
 TEST_F(NotificationTest, LineFadesInShowsFadesOutAndEmpties) {
-    notification->Add(0, "Hi");
+    notification->Add(NoteSocial, "Hi");
     const NotificationLine& line = Current(Notification::PlaceCentre);
     Font* font = FontOf(1);
     const auto at = [&](uint32_t alpha) {
@@ -184,10 +184,10 @@ TEST_F(NotificationTest, LineFadesInShowsFadesOutAndEmpties) {
 }
 
 TEST_F(NotificationTest, RepeatWhileShownRestartsTheLifetime) {
-    notification->Add(2, "Too far away.");
+    notification->Add(NoteRefusal, "Too far away.");
     DrawAt(500);
     At(3000);
-    notification->Add(2, "Too far away.");
+    notification->Add(NoteRefusal, "Too far away.");
     EXPECT_EQ(Waiting(Notification::PlaceStatus).state, Notification::StateEmpty);
     DrawAt(5999);
     EXPECT_EQ(Current(Notification::PlaceStatus).state, Notification::StateShown);
@@ -196,11 +196,11 @@ TEST_F(NotificationTest, RepeatWhileShownRestartsTheLifetime) {
 }
 
 TEST_F(NotificationTest, RepeatWhileFadingOutFadesBackIn) {
-    notification->Add(2, "Out of range.");
+    notification->Add(NoteRefusal, "Out of range.");
     DrawAt(500);
     DrawAt(3501);  // fade-out begins
     At(3700);
-    notification->Add(2, "Out of range.");
+    notification->Add(NoteRefusal, "Out of range.");
     const NotificationLine& line = Current(Notification::PlaceStatus);
     EXPECT_EQ(line.state, Notification::StateFadingIn);
     // The fade-in counts from when the fade-out began.
@@ -213,9 +213,9 @@ TEST_F(NotificationTest, RepeatWhileFadingOutFadesBackIn) {
 }
 
 TEST_F(NotificationTest, ThreeTextsAtOnceShowTheFirstThenTheThird) {
-    notification->Add(1, "first");
-    notification->Add(1, "second");
-    notification->Add(1, "third");
+    notification->Add(NoteAlert, "first");
+    notification->Add(NoteAlert, "second");
+    notification->Add(NoteAlert, "third");
     EXPECT_EQ(Current(Notification::PlaceCentre).text, "first");
     EXPECT_EQ(Current(Notification::PlaceCentre).state, Notification::StateFadingOut);
     EXPECT_EQ(Waiting(Notification::PlaceCentre).text, "third");
@@ -230,10 +230,12 @@ TEST_F(NotificationTest, ThreeTextsAtOnceShowTheFirstThenTheThird) {
 
 TEST_F(NotificationTest, CentreRowsByKindAndSeveralLinesAroundTheTop) {
     struct Case {
-        uint8_t kind;
+        NotificationKind kind;
         uint32_t font;
         int32_t top;
-    } cases[] = {{3, 1, 50 + 300 - 6}, {5, 3, 50 + 150 - 20}, {9, 4, 50 + 200 - 12}};
+    } cases[] = {{NotePlain, 1, 50 + 300 - 6},
+                 {NoteDeath, 3, 50 + 150 - 20},
+                 {NoteBlueBanner, 4, 50 + 200 - 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         At(0);
@@ -251,7 +253,7 @@ TEST_F(NotificationTest, CentreRowsByKindAndSeveralLinesAroundTheTop) {
 }
 
 TEST_F(NotificationTest, StatusLinesEndThreePixelsAboveTheBottom) {
-    notification->Add(10, "One. Two. Six.");
+    notification->Add(NoteStatus, "One. Two. Six.");
     DrawAt(600, 10, 20, 300, 200);
     Font* font = FontOf(1);
     EXPECT_EQ(DrawAt(700, 10, 20, 300, 200), Expected([&] {
@@ -262,7 +264,7 @@ TEST_F(NotificationTest, StatusLinesEndThreePixelsAboveTheBottom) {
 }
 
 TEST_F(NotificationTest, StatusLineWaitsWhileAScreenshotHidesTheHud) {
-    notification->Add(2, "Hidden");
+    notification->Add(NoteRefusal, "Hidden");
     core->options.hudscreen = 1;
     core->screenshotPending = 1;
     EXPECT_EQ(DrawAt(5000), Calls{});
@@ -276,7 +278,7 @@ TEST_F(NotificationTest, InfoBoxDrawsBoxTextAndBlinkingMark) {
     Render* render = core->render;
     Font* font = FontOf(1);
     Font* mark = FontOf(3);
-    notification->Add(8, "Short. Longer line here");
+    notification->Add(NoteInfoBox, "Short. Longer line here");
     DrawAt(600, 5, 7, 800, 600);
     // The wider line is past the least width of 100; two lines: 28 px high.
     const int32_t widest = font->MeasureText("Longer line here");
@@ -307,7 +309,7 @@ TEST_F(NotificationTest, InfoBoxDrawsBoxTextAndBlinkingMark) {
 }
 
 TEST_F(NotificationTest, InfoBoxMovesDownInWidescreenWhenTheConsoleIsHidden) {
-    notification->Add(8, "x");
+    notification->Add(NoteInfoBox, "x");
     core->options.widescreen = 1;
     core->options.push = 1;
     DrawAt(600);
@@ -330,7 +332,7 @@ TEST_F(NotificationTest, InfoBoxGoesBelowTheConsolesMessageLinesWhileTheConsoleI
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
     Control* control = core->screen->control;
     ASSERT_TRUE(control);
-    notification->Add(8, "x");
+    notification->Add(NoteInfoBox, "x");
     core->options.widescreen = 1;
     DrawAt(600);
     // The box body's top for the info text at a given top.
@@ -376,11 +378,11 @@ TEST_F(NotificationTest, EchoesGoToTheirChannelsWithTheColourEscape) {
     Channel* console = ChannelOf(core.get(), ChannelId::Console);
     ASSERT_TRUE(info && console);
     console->Clear();
-    notification->Add(0, "party");
-    notification->Add(2, "refused");
-    notification->Add(12, "console");
-    notification->Add(13, "error");
-    notification->Add(11, "info only");
+    notification->Add(NoteSocial, "party");
+    notification->Add(NoteRefusal, "refused");
+    notification->Add(NoteConsoleOnly, "console");
+    notification->Add(NoteConsoleError, "error");
+    notification->Add(NoteInfoOnly, "info only");
     EXPECT_EQ(info->rawLines,
               (std::vector<std::string>{Grey + MakeColorCode(128, 245, 128, 192) + "party",
                                         Grey + MakeColorCode(224, 224, 224, 224) + "info only"}));
@@ -389,7 +391,7 @@ TEST_F(NotificationTest, EchoesGoToTheirChannelsWithTheColourEscape) {
                                         Grey + MakeColorCode(224, 96, 96, 224) + "error"}));
     core->RemoveWindow(core->consoleWindow);
     core->consoleWindow = nullptr;
-    notification->Add(0, "no console");  // skipped silently
+    notification->Add(NoteSocial, "no console");  // skipped silently
     // Kinds 11 to 13 leave the field alone.
     EXPECT_EQ(Current(Notification::PlaceCentre).text, "party");
     EXPECT_EQ(Waiting(Notification::PlaceCentre).text, "no console");

@@ -1,7 +1,6 @@
 #include "windows/dialogs/look.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "driver/gfxdriver.h"
 #include "font.h"
 #include "render.h"
+#include "textsplit.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
@@ -36,11 +36,6 @@ const char* const BonusWords[] = {"Strength",        "Dexterity",     "Wisdom", 
 const char* const RequirementNames[] = {"Str ", "Dex ", "Wis "};
 
 bool IsLoss(const std::string& value) { return value.find('-') != std::string::npos; }
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    return text;
-}
 
 // The Info copy's label: the table's in lower case, "2H" kept; the cooldown has none.
 std::string InfoAttributeLabel(uint8_t code, bool twoHanded) {

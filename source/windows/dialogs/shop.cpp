@@ -1,7 +1,6 @@
 #include "windows/dialogs/shop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "coins.h"
@@ -10,10 +9,12 @@
 #include "item.h"
 #include "itemplace.h"
 #include "mouse.h"
+#include "notification.h"
 #include "protocol.h"
 #include "render.h"
 #include "screen.h"
 #include "spell.h"
+#include "textsplit.h"
 #include "windows/dialogs/split.h"
 #include "windows/game/action.h"
 #include "windows/game/actioncodes.h"
@@ -40,11 +41,6 @@ constexpr uint32_t MostShown = 1000;
 constexpr int32_t GridLeft = 39, GridTopTrade = 78, GridTopLearn = 98, HintHeight = 20;
 constexpr uint32_t TextColour = 0xE0E0E0E0, DarkenColour = 0xA0000000;
 constexpr uint8_t HoverAlpha = 90;
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string CopperCoins(uint64_t total) {
     return FormatLargeNumber(total) + " copper coin" + (total == 1 ? "" : "s");
@@ -351,8 +347,6 @@ void Shop::DrawHovered() {
     entry->DrawAmountText(cellX + 2, cellY + 2, smallFont);
 }
 
-void Shop::Refuse(const std::string& text) { core->AddNotification(2, text); }
-
 void Shop::PickUp(uint16_t row, uint8_t slot, ShopEntry* item) {
     core->useItemX = ItemPlace::ShopSlot;
     core->useItemY = row;
@@ -365,9 +359,10 @@ void Shop::OnMouseDown(int32_t mx, int32_t my) {
     if (dragging || resizing) return;
     const uint8_t goodsSlot = GoodsSlotAt(mx, my), offerSlot = OfferSlotAt(mx, my);
     if (ShopEntry* entry = goodsSlot < goodsCells ? GetItem(goodsSlot) : nullptr) {
-        if (entry->amount == 0) return Refuse("Sorry, this item is sold out.");
+        if (entry->amount == 0)
+            return core->AddNotification(NoteRefusal, "Sorry, this item is sold out.");
         if (learnMode && IsAbilityLearned(entry))
-            return Refuse("You've already learned this ability.");
+            return core->AddNotification(NoteRefusal, "You've already learned this ability.");
         PickUp(GoodsRow, goodsSlot, entry);
         core->inputModes[InputDragArmed] = 1;
     } else if (ShopEntry* held = offerSlot < offerCells ? GetOffer(offerSlot) : nullptr) {
@@ -395,7 +390,7 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
         core->dropY = GoodsRow;
         core->dropZ = goodsSlot;
         if (fromShop && core->useItemY == GoodsRow) {
-            Refuse("Sorry, this is not possible.");
+            core->AddNotification(NoteRefusal, "Sorry, this is not possible.");
         } else if (fromShop && core->useItemY == OfferRow) {
             ShopEntry* held = GetOffer(core->useItemZ);
             if (!held || !core->dragTo) return;

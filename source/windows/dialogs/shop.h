@@ -85,6 +85,5 @@ private:
     void DrawGoodsItem(ShopEntry* item, int32_t cellX, int32_t cellY);
     void DrawOverlay();
     void DrawHovered();
-    void Refuse(const std::string& text);
     void PickUp(uint16_t row, uint8_t slot, ShopEntry* item);
 };

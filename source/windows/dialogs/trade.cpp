@@ -8,6 +8,7 @@
 #include "item.h"
 #include "itemplace.h"
 #include "mouse.h"
+#include "notification.h"
 #include "protocol.h"
 #include "render.h"
 #include "screen.h"
@@ -178,7 +179,7 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
         const bool withinOffer =
             core->useItemX == ItemPlace::TradeSlot && core->useItemY == core->dropY;
         if (own.size() >= Cells && !(withinOffer && own.size() == Cells)) {
-            core->AddNotification(2, "You've got no more trade slots.");
+            core->AddNotification(NoteRefusal, "You've got no more trade slots.");
             return;
         }
         core->DropThing();

@@ -64,7 +64,6 @@ constexpr float LocationMarkerRise = 4.0f;
 constexpr uint8_t ContainerColumn = 0;
 // The held item "Buy item" drops into the equipment slot 2, which buys it.
 constexpr uint8_t BuySlot = 2;
-constexpr uint8_t InfoKind = 0;
 constexpr uint32_t UseWithCursor = 1;
 
 void Flip(uint8_t& option) { option = option ? 0 : 1; }
@@ -302,7 +301,7 @@ void MoveToOtherPanel(Core* core, Panellist& window) {
     if (!to || to == from) return;
     if (!window.resizable && to->GetRect().h - Panel::MinFree <
                                  (window.collapsed ? window.titleHeight : window.height)) {
-        core->AddNotification(Notification::RefusalKind, "Not enough space move to panel.");
+        core->AddNotification(NoteRefusal, "Not enough space move to panel.");
         return;
     }
     from->Remove(&window);
@@ -400,7 +399,7 @@ void Action::Execute(uint32_t row) {
         case ActionCode::EnableLogging:
             if (!channel) break;
             channel->EnableLogging();
-            core->AddNotification(InfoKind,
+            core->AddNotification(NoteSocial,
                                   "Logging enabled for '" + channel->name +
                                       "' channel. Logs can be found in the folder: logs/" +
                                       channel->name + "/");
@@ -408,7 +407,8 @@ void Action::Execute(uint32_t row) {
         case ActionCode::DisableLogging:
             if (!channel) break;
             channel->DisableLogging();
-            core->AddNotification(InfoKind, "Logging disabled for '" + channel->name + "' channel");
+            core->AddNotification(NoteSocial,
+                                  "Logging disabled for '" + channel->name + "' channel");
             break;
 
         case ActionCode::ViewProgression:

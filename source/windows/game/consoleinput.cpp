@@ -6,6 +6,7 @@
 #include "core.h"
 #include "creature.h"
 #include "gamelists.h"
+#include "notification.h"
 #include "paragraphs.h"
 #include "platform.h"
 #include "protocol.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t RefusalKind = 2;
 constexpr char CommandMark = '!', PageMark = '#';
 // A drunk player's words of direction turn into their opposites.
 constexpr const char* Opposites[][2] = {
@@ -69,7 +69,7 @@ void Console::OnSubmit() {
         const std::string pageName = text.substr(1);
         if (!pageName.empty() && mainChatbox) {
             if (mainChatbox->FindChannelByName(pageName))
-                core->AddNotification(RefusalKind,
+                core->AddNotification(NoteRefusal,
                                       "There is already a channel with " + pageName + ".");
             else mainChatbox->OpenChannel(ChannelId::Private, pageName, 1);
         }

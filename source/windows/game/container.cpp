@@ -393,7 +393,7 @@ void Container::OnMouseDown(int32_t mx, int32_t my) {
             core->dropZ = slot;
             core->UseThing(ItemId(item));
         } else {
-            core->AddNotification(Notification::RefusalKind, UseWithText);
+            core->AddNotification(NoteRefusal, UseWithText);
         }
         return;
     }
@@ -405,7 +405,7 @@ void Container::OnMouseDown(int32_t mx, int32_t my) {
             if (connection) connection->SendUseWithSlot(containerIndex, slot, ItemId(item));
             return;
         }
-        core->AddNotification(Notification::RefusalKind, NoPickText);
+        core->AddNotification(NoteRefusal, NoPickText);
         if (connection) connection->SendUseCancel();
         return;
     }
@@ -457,7 +457,7 @@ void Container::ClickItem(uint8_t slot) {
             return;
         }
         Highlight();
-        core->AddNotification(Notification::RefusalKind, NoBagText);
+        core->AddNotification(NoteRefusal, NoBagText);
         return;
     }
     if (Protocol* connection = core->activeConnection)
@@ -474,7 +474,7 @@ void Container::DropOn(uint8_t slot) {
         const bool stacks = held->shapeId == target->shapeId && target->shape &&
                             target->shape->stackable && target->count <= MaxStackBelowFull;
         if (!stacks && !(target->shape && target->shape->container)) {
-            core->AddNotification(Notification::RefusalKind, FullText);
+            core->AddNotification(NoteRefusal, FullText);
             return;
         }
     }

@@ -187,7 +187,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
             core->dropZ = slot;
             core->UseThing(uint16_t(item->shapeId));
         } else if (slot == NoSlot) {
-            core->AddNotification(Notification::RefusalKind, UseWithText);
+            core->AddNotification(NoteRefusal, UseWithText);
         }
         return;
     }
@@ -198,7 +198,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
             if (connection) connection->SendUseWithSlot(0, slot, uint16_t(item->shapeId));
             return;
         }
-        core->AddNotification(Notification::RefusalKind, NoPickText);
+        core->AddNotification(NoteRefusal, NoPickText);
         if (connection) connection->SendUseCancel();
         return;
     }

@@ -67,5 +67,4 @@ private:
     void LookAtHeldThing();
     void UsePickedThing(const Tile* tile, int32_t mx, int32_t my, Creature* player);
     void OpenThingMenu(const Tile* tile, bool nearby, bool fromWorld, int32_t mx, int32_t my);
-    void Refuse(const std::string& text);
 };

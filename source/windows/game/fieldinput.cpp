@@ -53,11 +53,6 @@ bool CanApproach(const Creature& creature) {
 
 }  // namespace
 
-void Field::Refuse(const std::string& text) {
-    if (World* world = core->world; world && world->notification)
-        world->notification->Add(Notification::RefusalKind, text);
-}
-
 // --- Pressing ----------------------------------------------------------------------------------
 
 void Field::OnMouseDown(int32_t mx, int32_t my) {
@@ -91,12 +86,12 @@ void Field::CastArmedSpell(int32_t mx, int32_t my) {
         if (spell->TargetsCreature()) {
             const Creature* creature = world->PickCreature(mx, my, true);
             if (!creature && !spell->TargetsTile()) {
-                Refuse("You need to select a creature.");
+                core->AddNotification(NoteRefusal, "You need to select a creature.");
             } else if (creature && spell->IsCoolingDown()) {
                 // The tile step is not tried: it could only refuse again, for the same cooldown,
                 // or with "select a tile" where no tile lies under the creature, which would hide
                 // the reason.
-                Refuse("Please wait while cooling down.");
+                core->AddNotification(NoteRefusal, "Please wait while cooling down.");
                 handled = true;
             } else if (creature) {
                 spell->CastOnCreature(core->barSlot, creature->id);
@@ -106,9 +101,9 @@ void Field::CastArmedSpell(int32_t mx, int32_t my) {
         if (!handled && spell->TargetsTile()) {
             const Tile* tile = world->PickThing(mx, my, true, true);
             if (!tile) {
-                Refuse("You need to select a tile.");
+                core->AddNotification(NoteRefusal, "You need to select a tile.");
             } else if (spell->IsCoolingDown()) {
-                Refuse("Please wait while cooling down.");
+                core->AddNotification(NoteRefusal, "Please wait while cooling down.");
             } else {
                 const Position& at = player->position;
                 spell->CastAtPosition(core->barSlot, tile->x - at.x, tile->y - at.y,
@@ -123,9 +118,10 @@ void Field::CastArmedSpell(int32_t mx, int32_t my) {
 void Field::ChoosePartner(int32_t mx, int32_t my, bool trade) {
     const Creature* creature = core->world->PickCreature(mx, my, true);
     if (!creature || !creature->playerFlag) {
-        Refuse("You did not select a player.");
+        core->AddNotification(NoteRefusal, "You did not select a player.");
     } else if (creature == core->player) {
-        Refuse(trade ? "You cannot trade with yourself." : "You cannot start party with yourself.");
+        core->AddNotification(NoteRefusal, trade ? "You cannot trade with yourself."
+                                                 : "You cannot start party with yourself.");
     } else if (Protocol* connection = core->activeConnection) {
         if (trade) connection->SendTradeRequest(creature->id);
         else if (core->HasPartyInvite(creature->id)) connection->SendPartyAccept(creature->id);
@@ -148,7 +144,7 @@ void Field::ChooseUseTarget(int32_t mx, int32_t my) {
                                        ShapeIdOf(core->dragFrom));
         return;
     }
-    Refuse("Unable to pick a field thing.");
+    core->AddNotification(NoteRefusal, "Unable to pick a field thing.");
     if (connection) connection->SendUseCancel();
 }
 
@@ -172,7 +168,7 @@ void Field::UseHeldThingOn(int32_t mx, int32_t my) {
     const Tile* tile = world->PickThing(mx, my, true, false);
     if (!tile) return;
     if (tile->z != player->position.z) {
-        Refuse("You cannot use this item with a different layer.");
+        core->AddNotification(NoteRefusal, "You cannot use this item with a different layer.");
     } else if (core->dragFrom) {
         core->dropX = tile->x;
         core->dropY = tile->y;
@@ -333,7 +329,7 @@ void Field::OnRightClick(int32_t mx, int32_t my) {
         return;
     Tile* tile = world->PickThing(mx, my, true, true);
     if (!tile) {
-        Refuse("Unable to reach that tile.");
+        core->AddNotification(NoteRefusal, "Unable to reach that tile.");
         return;
     }
     const bool nearby = IsNear(*tile, *player);

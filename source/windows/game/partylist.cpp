@@ -4,6 +4,7 @@
 
 #include "core.h"
 #include "font.h"
+#include "notification.h"
 #include "protocol.h"
 #include "render.h"
 #include "windows/dialogs/look.h"
@@ -30,7 +31,6 @@ constexpr int32_t BarInset = 38, BarHeight = 4, BarSkinX = 228, HealthSkinY = 20
 constexpr int32_t DeadSkinX = 259, DeadSkinY = 176, DeadWidth = 9, DeadHeight = 10, DeadDrop = 16;
 constexpr int32_t FullStatus = 200;
 constexpr uint32_t AliveColour = 0xFFFFFFFF, DeadColour = 0xFF606060;
-constexpr uint8_t RefusalKind = 2;
 
 }  // namespace
 
@@ -111,7 +111,7 @@ void Partylist::OnMouseUp(int32_t mx, int32_t my) {
     const PartyMember member = core->party[size_t(row)];
     if (core->IsOwnName(member.name)) return;
     if (member.first == 0) {
-        core->AddNotification(RefusalKind, member.name + " is dead.");
+        core->AddNotification(NoteRefusal, member.name + " is dead.");
     } else if (auto* console = dynamic_cast<Console*>(core->consoleWindow)) {
         console->OpenPrivatePage(member.name);
     }

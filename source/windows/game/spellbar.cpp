@@ -197,7 +197,7 @@ void Spellbar::CastSlot(uint8_t slot, bool atCursor) {
         return;
     }
     if (!spell->usable) {
-        core->AddNotification(Notification::RefusalKind, "This spell/feat is not useable.");
+        core->AddNotification(NoteRefusal, "This spell/feat is not useable.");
         return;
     }
     if (spell->sent) return;
@@ -211,17 +211,16 @@ void Spellbar::CastSlot(uint8_t slot, bool atCursor) {
     }
     if (spell->targetsSelf) {
         CancelArmedTarget();
-        if (spell->IsCoolingDown()) core->AddNotification(Notification::RefusalKind, CoolingText);
+        if (spell->IsCoolingDown()) core->AddNotification(NoteRefusal, CoolingText);
         else spell->Cast(core->barSlot);
         return;
     }
     Mouse* mouse = MouseOf(core);
     if (atCursor && core->options.autocast && mouse) {
         if (spell->IsCoolingDown()) {
-            core->AddNotification(Notification::RefusalKind, CoolingText);
+            core->AddNotification(NoteRefusal, CoolingText);
         } else if (modes[InputDrop]) {
-            core->AddNotification(Notification::RefusalKind,
-                                  "You cannot cast a spell while moving an object.");
+            core->AddNotification(NoteRefusal, "You cannot cast a spell while moving an object.");
         } else {
             modes[InputSpellTarget] = 1;
             mouse->SimulateLeftDown();
@@ -231,7 +230,7 @@ void Spellbar::CastSlot(uint8_t slot, bool atCursor) {
     }
     modes[InputSpellTarget] = modes[InputDrop] = 1;
     core->SetCursor(CrossCursor);
-    core->AddNotification(Notification::RefusalKind,
+    core->AddNotification(NoteRefusal,
                           spell->TargetsCreature() ? "Select a creature." : "Select a target.");
 }
 

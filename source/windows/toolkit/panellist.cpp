@@ -275,7 +275,7 @@ void Panellist::Expand(Button* button) {
         const int32_t free = panel->GetRect().h;
         if (free + titleHeight - Panel::MinFree < minHeight &&
             !panel->MakeRoom(this, minHeight - titleHeight - free + Panel::MinFree)) {
-            core->AddNotification(Notification::RefusalKind, NoRoomText());
+            core->AddNotification(NoteRefusal, NoRoomText());
             return;
         }
     }
