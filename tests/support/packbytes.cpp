@@ -43,6 +43,8 @@ void WriteDataFile(const std::string& name, const std::vector<uint8_t>& bytes) {
 
 void CopyDataFile(const std::string& from, const std::string& name) {
     std::filesystem::create_directories("data");
-    std::filesystem::copy_file(from, "data/" + name,
-                               std::filesystem::copy_options::overwrite_existing);
+    // The MinGW standard library refuses to overwrite an existing file even when told to, so the
+    // copy an earlier test left goes first.
+    std::filesystem::remove("data/" + name);
+    std::filesystem::copy_file(from, "data/" + name);
 }
