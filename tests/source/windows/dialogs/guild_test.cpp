@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "font.h"
+#include "support/backdrop.h"
 #include "support/dialogtest.h"
 #include "windows/dialogs/guild.h"
 #include "windows/dialogs/guildfound.h"
@@ -163,15 +164,6 @@ TEST_F(GuildTest, FoundingRefusesAnEmptyNameAndSendsTheName) {
     EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"e301" + Str("Wolves")}));
 }
-
-// A window over the whole screen, behind the dialog.
-class Backdrop : public Window {
-public:
-    explicit Backdrop(Core* core) : Window(core) {
-        width = 800;
-        height = 600;
-    }
-};
 
 TEST_F(GuildTest, TheFoundingAndInvitationWindowsAreModalAndMovable) {
     core->guilds = {GuildInfo{12, "Bears", 0, 1, 0, {{"Zed", 0, 0}}}};

@@ -9,6 +9,7 @@
 
 #include "core.h"
 #include "creature.h"
+#include "support/backdrop.h"
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
 #include "windows/dialogs/friendpop.h"
@@ -159,15 +160,6 @@ TEST_P(NamePopupTest, TheCloseButtonSendsNothing) {
     EXPECT_FALSE(PopupOpen());
     EXPECT_EQ(Sent(), std::vector<Bytes>{});
 }
-
-// A window over the whole screen, behind the dialog.
-class Backdrop : public Window {
-public:
-    explicit Backdrop(Core* core) : Window(core) {
-        width = 800;
-        height = 600;
-    }
-};
 
 TEST_P(NamePopupTest, IsModalAndMovesWithItsField) {
     Window* behind = core->AddWindow(new Backdrop(core.get()));
