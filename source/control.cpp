@@ -454,7 +454,7 @@ void Control::RunHotkey(WPARAM virtualKey, LPARAM lParam) {
     } else if (keyCode == keys[KeyTrade]) {
         ToggleInputMode(InputTradeSelect, "Select a player to trade with.");
     } else if (keyCode == keys[KeyStack]) {
-        const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+        const Mouse* mouse = core->GetMouse();
         auto* container =
             mouse ? dynamic_cast<Container*>(core->WindowAt(mouse->x, mouse->y)) : nullptr;
         if (!container)

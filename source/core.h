@@ -250,6 +250,8 @@ public:
     Render* render{};
     MapDriver* mapDriver{};
     Screen* screen{};
+    // The screen's mouse; null before the screen exists.
+    Mouse* GetMouse() const { return screen ? screen->mouse : nullptr; }
     World* world{};
     std::map<uint32_t, Font*> fonts{};
     std::vector<Spell*> spells{};

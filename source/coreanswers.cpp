@@ -95,7 +95,7 @@ Outcome Sell(Sure& box) {
 }  // namespace
 
 void Core::RefuseLogout() {
-    const Mouse* mouse = screen ? screen->mouse : nullptr;
+    const Mouse* mouse = GetMouse();
     auto* hint = new Look(this, "", "You cannot logout while in combat.", mouse ? mouse->x : 0,
                           mouse ? mouse->y : 0, 0);
     hint->lifetimeMs = RefusedLogoutHintMs;

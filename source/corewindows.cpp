@@ -185,7 +185,7 @@ void Core::OnEscape() {
         return;
     }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if ((*it)->typeId >= 100) {
+        if ((*it)->typeId >= Window::FirstEscapeClosedType) {
             FireClose(*it);
             return;
         }

@@ -345,7 +345,7 @@ bool Creature::AutoWalk() {
     // A click on the game field chose the goal, unless the mouse or a followed creature does.
     bool haveGoal = followingPath != 0;
     Position goal = goalPosition;
-    Mouse* mouse = owner->screen ? owner->screen->mouse : nullptr;
+    Mouse* mouse = owner->GetMouse();
     if (mouse && KeyHeld(VK_RBUTTON) && owner->options.holdmove && !owner->mouseWalkOff &&
         owner->fieldWindow && owner->fieldWindow->HitTest(mouse->x, mouse->y) &&
         owner->frameTimeMs - mouse->rightPressTime >= MouseWalkDelayMs) {

@@ -35,7 +35,7 @@ std::optional<Var15> Protocol::MoveCount(uint16_t shapeId) const {
 }
 
 void Protocol::AddPendingLook() {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     pendingLooks.push_back(mouse ? PendingLook{mouse->x, mouse->y} : PendingLook{0, 0});
 }
 

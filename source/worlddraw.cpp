@@ -92,7 +92,7 @@ void World::UpdateCreatures() {
     owner->hoverCreature = nullptr;
     owner->hoverPart = nullptr;
     owner->hoverTile = nullptr;
-    const Mouse* mouse = owner->screen ? owner->screen->mouse : nullptr;
+    const Mouse* mouse = owner->GetMouse();
     Window* field = owner->fieldWindow;
     if (!player || owner->hoverPickingOff[0] || owner->hoverPickingOff[1] || !mouse || !field ||
         !field->HitTest(mouse->x, mouse->y))

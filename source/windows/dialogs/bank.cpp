@@ -125,7 +125,7 @@ void Bank::Draw() {
     for (const ItemGrid::SlotRect& rect : slotRects)
         if (Item* item = slots[rect.index]; item && item->animated)
             item->DrawIcon(x + rect.x + 2, y + rect.y + 2, countFont);
-    if (const Mouse* mouse = core->screen ? core->screen->mouse : nullptr) {
+    if (const Mouse* mouse = core->GetMouse()) {
         const uint8_t slot = SlotAt(mouse->x, mouse->y);
         if (slot < StorageSlots) {
             const ItemGrid::SlotRect& rect = slotRects[slot];

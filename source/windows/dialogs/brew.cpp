@@ -138,7 +138,7 @@ void Brew::Draw() {
     for (const ItemGrid::SlotRect& rect : slotRects)
         if (Item* item = slots[rect.index]; item && item->animated)
             item->DrawIcon(x + rect.x + 2, y + rect.y + 2, countFont);
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (mouse && core->inputModes[InputDrop]) {
         const uint8_t slot = SlotAt(mouse->x, mouse->y);
         if (slot < SlotCount)

@@ -150,7 +150,7 @@ void Guild::Paint() {
 void Guild::Draw() {
     DrawFrame();
     DrawCached([this] { PaintInfo(); });
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (mouse && Inside(mouse->x, mouse->y, x + infoRect.x, y + infoRect.y - PanelRise, infoRect.w,
                         infoRect.h))
         render->DrawRect(x + infoRect.x, y + infoRect.y - PanelRise, infoRect.w, infoRect.h,

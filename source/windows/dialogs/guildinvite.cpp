@@ -102,7 +102,7 @@ void Guildinvite::Paint() {
 void Guildinvite::Draw() {
     DrawFrame();
     DrawCached([this] { PaintEntries(); });
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (mouse) {
         const int32_t entry = EntryAt(mouse->x, mouse->y);
         if (entry >= 0) {

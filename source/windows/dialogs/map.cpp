@@ -136,7 +136,7 @@ bool Map::InView(int32_t mx, int32_t my) const {
 }
 
 bool Map::CurrentMouse(int32_t& mx, int32_t& my) const {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (!mouse) return false;
     mx = mouse->x;
     my = mouse->y;

@@ -236,7 +236,7 @@ void Questlog::Draw() {
     DrawCached([this] { PaintContent(); });
     DrawPage();
     DrawButtons();
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (mouse && OverFilterBox(mouse->x, mouse->y))
         render->DrawRect(x + filterBox.x, y + filterBox.y, filterBox.w, filterBox.h,
                          FilterHoverColour);

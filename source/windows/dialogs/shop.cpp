@@ -298,7 +298,7 @@ void Shop::Draw() {
 }
 
 void Shop::DrawOverlay() {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     const bool held = core->useItemX == ItemPlace::ShopSlot;
     if (mouse && core->inputModes[InputDrop]) {
         // Over the grid the held item came from, the cell's drop mark; over a grid it may be
@@ -328,7 +328,7 @@ void Shop::DrawOverlay() {
 
 // The entry under the pointer stands out.
 void Shop::DrawHovered() {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (!mouse) return;
     int32_t cellX = 0, cellY = 0;
     ShopEntry* entry = nullptr;

@@ -144,7 +144,7 @@ void Trade::Draw() {
     DrawCached([this] { PaintContent(); });
     DrawStatus(font, x + width - 39, y + OwnNameY, ownAccepted);
     DrawStatus(font, x + width - 39, y + PartnerNameY, partnerAccepted);
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (mouse && core->inputModes[InputDrop]) {
         const uint8_t cell = OwnSlotAt(mouse->x, mouse->y);
         if (cell < Cells) ItemGrid::PaintDropMark(render, x + CellX(cell), y + CellY(OwnTop, cell));

@@ -163,7 +163,7 @@ int32_t Action::RowAt(int32_t mx, int32_t my) const {
 }
 
 void Action::DrawHighlight() {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (!mouse) return;
     const int32_t row = RowAt(mouse->x, mouse->y);
     if (row < 0 || entries[size_t(row)].code == ActionCode::None) return;

@@ -476,7 +476,7 @@ void Channel::OnWheel(int32_t, int32_t, int32_t delta) {
     if (delta > 0) scroll->StepDown();
     else scroll->StepUp();
     dirty = 1;
-    if (core->screen && core->screen->mouse) OnDrag(core->screen->mouse->x, core->screen->mouse->y);
+    if (const Mouse* mouse = core->GetMouse()) OnDrag(mouse->x, mouse->y);
 }
 
 std::string Channel::SelectedText() const {

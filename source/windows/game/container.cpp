@@ -124,7 +124,7 @@ void Container::Build() {
     if (panel) {
         MoveToColumnTop();
     } else {
-        const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+        const Mouse* mouse = core->GetMouse();
         x = mouse ? mouse->x : 0;
         y = mouse ? mouse->y : 0;
         width = LootWidth;
@@ -596,7 +596,7 @@ void Container::Paint() {
 }
 
 void Container::DrawHoverMark() {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (!mouse || !IsUnderMouse()) return;
     const uint8_t slot = SlotAt(mouse->x, mouse->y);
     if (slot == NoSlot) return;

@@ -49,8 +49,6 @@ constexpr uint8_t HoverAlpha = 90;
 const char* const UseWithText = "You need to select an item to use it with.";
 const char* const NoPickText = "Unable to pick an equipment item.";
 
-const Mouse* MouseOf(const Core* core) { return core->screen ? core->screen->mouse : nullptr; }
-
 }  // namespace
 
 Equipment::Equipment(Core* core, Window* owner) : Panellist(core, owner) {
@@ -224,7 +222,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
 }
 
 void Equipment::ShowTooltip(const std::string& text) {
-    const Mouse* mouse = MouseOf(core);
+    const Mouse* mouse = core->GetMouse();
     core->AddWindow(new Look(core, "", text, mouse ? mouse->x : 0, mouse ? mouse->y : 0, 1));
 }
 
@@ -361,7 +359,7 @@ void Equipment::Draw() {
             DrawKeyLabel(render, font, x + cell.x + contentX + CellSize, y + cell.y + 1,
                          actionKeyNames[action].Name(core->keys[KeyAction1 + action]));
         }
-    const Mouse* mouse = MouseOf(core);
+    const Mouse* mouse = core->GetMouse();
     if (!mouse || !IsUnderMouse()) return;
     const uint8_t slot = SlotAt(mouse->x, mouse->y);
     if (slot == NoSlot) return;

@@ -322,7 +322,7 @@ void Field::PlaceWalkMarker(const Tile* destination, const Creature* player) {
 // --- Right click -------------------------------------------------------------------------------
 
 void Field::OnRightClick(int32_t mx, int32_t my) {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     World* world = core->world;
     Creature* player = core->player;
     if (!mouse || !world || !player || core->frameTimeMs - mouse->rightPressTime >= RightClickMs)

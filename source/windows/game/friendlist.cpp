@@ -96,8 +96,8 @@ void Friendlist::Paint() {
 
 void Friendlist::Draw() {
     Panellist::Draw();
-    if (collapsed || rows.empty() || !IsUnderMouse() || !core->screen) return;
-    const Mouse* mouse = core->screen->mouse;
+    const Mouse* mouse = core->GetMouse();
+    if (collapsed || rows.empty() || !IsUnderMouse() || !mouse) return;
     const int32_t row = RowAt(mouse->x - x, mouse->y - y);
     if (row == NoRow || row >= int32_t(rows.size())) return;
     const int32_t offset = scroll ? scroll->position : 0;

@@ -47,8 +47,6 @@ constexpr int32_t BarLeft = 9, BandTop = 5, BandBottom = 23, BandInset = 4;
 constexpr uint16_t ManaSkinX = 216;
 const char* const CoolingText = "Please wait while cooling down.";
 
-Mouse* MouseOf(const Core* core) { return core->screen ? core->screen->mouse : nullptr; }
-
 }  // namespace
 
 Spellbar::Spellbar(Core* core, Window* owner) : Panellist(core, owner) {
@@ -215,7 +213,7 @@ void Spellbar::CastSlot(uint8_t slot, bool atCursor) {
         else spell->Cast(core->barSlot);
         return;
     }
-    Mouse* mouse = MouseOf(core);
+    Mouse* mouse = core->GetMouse();
     if (atCursor && core->options.autocast && mouse) {
         if (spell->IsCoolingDown()) {
             core->AddNotification(NoteRefusal, CoolingText);
@@ -307,7 +305,7 @@ void Spellbar::OnMouseDown(int32_t mx, int32_t my) {
 
 void Spellbar::ShowTooltip(const std::string& title, const std::string& text,
                            std::vector<TextSegment> attributes) {
-    const Mouse* mouse = MouseOf(core);
+    const Mouse* mouse = core->GetMouse();
     core->AddWindow(new Look(core, title, text, std::move(attributes), {}, {}, 0,
                              mouse ? mouse->x : 0, mouse ? mouse->y : 0, 1));
 }

@@ -60,7 +60,7 @@ bool Button::HitTest(int32_t px, int32_t py) {
 const ButtonSkin& Button::CurrentSkin() {
     if (!enabled && !toggle) return disabledSkin;
     if (pressed) return pressedSkin;
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     if (enabled && mouse && HitTest(mouse->x, mouse->y)) return hoverSkin;
     return normalSkin;
 }

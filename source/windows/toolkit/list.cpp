@@ -53,8 +53,6 @@ bool InWindowList(Core* core, Window* window) {
     return std::find(core->windows.begin(), core->windows.end(), window) != core->windows.end();
 }
 
-const Mouse* MouseOf(Core* core) { return core->screen ? core->screen->mouse : nullptr; }
-
 // The colour of an entry's text: the selected one brighter, marked ones in the mark colours.
 uint32_t TextColour(bool isSelected, bool isMarked, uint32_t markColour,
                     uint32_t markSelectedColour) {
@@ -302,7 +300,7 @@ void List::OnMouseUp(int32_t mx, int32_t my) {
 }
 
 void List::OnDrag(int32_t mx, int32_t my) {
-    const Mouse* mouse = MouseOf(core);
+    const Mouse* mouse = core->GetMouse();
     if (dragging && scroll && mouse && mouse->leftHeld) scroll->OnDrag(mx, my);
 }
 
@@ -361,7 +359,7 @@ void List::Draw() {
 }
 
 int32_t List::HoveredIndex() {
-    const Mouse* mouse = MouseOf(core);
+    const Mouse* mouse = core->GetMouse();
     if (!showHover || !mouse || !IsUnderMouse()) return -1;
     return HitTestItem(mouse->x, mouse->y);
 }

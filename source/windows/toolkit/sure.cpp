@@ -189,8 +189,8 @@ void Sure::OnCommand(Button* button) {
     if (button->id == ButtonId::Yes) {
         Core* app = core;
         // The release that pressed a refused "yes" must not reach what the refusal opened.
-        if (Answer() == Outcome::Kept && app->screen && app->screen->mouse)
-            app->screen->mouse->swallowRelease = 1;
+        if (Answer() != Outcome::Kept) return;
+        if (Mouse* mouse = app->GetMouse()) mouse->swallowRelease = 1;
     } else if (button->id == ButtonId::No || button->id == ButtonId::Close) {
         Close();
     }

@@ -274,7 +274,7 @@ Button* Window::ButtonAt(int32_t px, int32_t py) {
 int32_t Window::VisibleHeight() const { return collapsed ? titleHeight : height; }
 
 bool Window::IsUnderMouse() {
-    const Mouse* mouse = core->screen ? core->screen->mouse : nullptr;
+    const Mouse* mouse = core->GetMouse();
     return mouse && HitTest(mouse->x, mouse->y);
 }
 

@@ -151,6 +151,8 @@ public:
     int32_t titleHeight = 18;
     std::string name;
     uint32_t typeId = 0;
+    // Windows of this type id and above are dialogs that Escape closes, youngest first.
+    static constexpr uint32_t FirstEscapeClosedType = 100;
     // Life state: 1 open, 2 closing by its own timer, 3 closing (removed at the next frame).
     uint32_t state = 1;
     uint8_t dirty = 0;
