@@ -9,8 +9,12 @@
 set -euo pipefail
 source "$(dirname "$0")/report-failure.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# VELTOR_PREBUILT=1 (the end-to-end test of this script) runs the tree in BUILD_DIR as it is:
+# building there would also make a 32-bit tree beside it.
+if [ -z "${VELTOR_PREBUILT:-}" ]; then
+  "$root/scripts/setup.sh"
+  "$root/scripts/build.sh"
+fi
 build=${BUILD_DIR:-$root/build}
 run_dir=$root/run
 export PYTHONPATH=$root/tools

@@ -129,8 +129,9 @@ public:
     void Connect(uint32_t mode);
     void CloseConnection(uint32_t which);
     void SwitchActiveConnection();
-    void OnSocketMessage1(WPARAM wParam, LPARAM lParam);
-    void OnSocketMessage2(WPARAM wParam, LPARAM lParam);
+    // A socket event posted to the main window: SocketMessage1 for connection1's socket,
+    // SocketMessage2 for connection2's.
+    void OnSocketMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnDisconnect(const std::string& text);
     // The "Connecting" box was cancelled: the active connection gives up and is let go of.
     void CancelConnecting();

@@ -58,13 +58,9 @@ bool Core::IsOtherConnectionActive(Protocol* connection) {
     return activeConnection && activeConnection != connection;
 }
 
-void Core::OnSocketMessage1(WPARAM wParam, LPARAM lParam) {
-    if (connection1) connection1->custom(wParam, lParam);
-    DeleteClosedConnections();
-}
-
-void Core::OnSocketMessage2(WPARAM wParam, LPARAM lParam) {
-    if (connection2) connection2->custom(wParam, lParam);
+void Core::OnSocketMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    Protocol* connection = message == SocketMessage2 ? connection2 : connection1;
+    if (connection) connection->custom(wParam, lParam);
     DeleteClosedConnections();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core.h"
 #include "platform.h"
+#include "screen.h"
 #include "sessioncallback.h"
 #include "steam.h"
 
@@ -93,9 +94,7 @@ void Protocol::Start(uint32_t mode) {
     Connect();
 }
 
-UINT Protocol::SocketMessage() const {
-    return kind == 2 ? SecondSocketMessage : FirstSocketMessage;
-}
+UINT Protocol::SocketMessage() const { return kind == 2 ? SocketMessage2 : SocketMessage1; }
 
 void Protocol::Connect() {
     const char* failure = nullptr;

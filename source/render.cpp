@@ -83,11 +83,6 @@ void Render::DrawImagePartTintedF(float x, float y, int32_t sx, int32_t sy, int3
     GfxDriver::DrawImagePartTinted(x, y, float(sx), float(sy), float(w), float(h), colour, image);
 }
 
-void Render::DrawImagePartTintedAlt(float x, float y, float sx, float sy, float w, float h,
-                                    uint32_t colour, GfxImage* image) {
-    GfxDriver::DrawImagePartTinted(x, y, sx, sy, w, h, colour, image);
-}
-
 // --- Table images given by id -------------------------------------------------------------------
 
 void Render::DrawSkin(float x, float y, uint16_t id) {
@@ -269,14 +264,6 @@ void Render::DrawRoundedCorners(int32_t x, int32_t y, int32_t w, int32_t h, uint
     FillRect(x + w - 2, y + h - 5, 1, 2, colour);
     FillRect(x + w - 3, y + h - 3, 1, 1, colour);
     FillRect(x + w - 5, y + h - 2, 2, 1, colour);
-}
-
-void Render::DrawRoundedPanelOutline(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
-    FillRect(x + 5, y, w - 10, 1, colour);
-    FillRect(x, y + 5, 1, h - 10, colour);
-    FillRect(x + 5, y + h - 1, w - 10, 1, colour);
-    FillRect(x + w - 1, y + 5, 1, h - 10, colour);
-    DrawRoundedCorners(x, y, w, h, colour);
 }
 
 void Render::DrawRoundedPanel(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t edge,

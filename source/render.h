@@ -66,8 +66,6 @@ public:
                              uint32_t colour, GfxImage* image);
     void DrawImagePartTintedF(float x, float y, int32_t sx, int32_t sy, int32_t w, int32_t h,
                               uint32_t colour, GfxImage* image);
-    void DrawImagePartTintedAlt(float x, float y, float sx, float sy, float w, float h,
-                                uint32_t colour, GfxImage* image);
 
     // Table images given by id: nothing is drawn for an id without an image.
     void DrawSkin(float x, float y, uint16_t id);
@@ -105,7 +103,6 @@ public:
     void DrawBoxStyle4(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
     void DrawBoxStyled(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t edge, uint32_t fill);
     void DrawRoundedPanel(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t edge, uint32_t fill);
-    void DrawRoundedPanelOutline(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
     void DrawBalloon(int32_t x, int32_t y, int32_t w, int32_t h, int32_t tailOffset,
                      int32_t tailSize, uint32_t fill, uint32_t edge);
     // A box filled from the top colour down to the bottom one.

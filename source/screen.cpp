@@ -185,8 +185,8 @@ LRESULT Screen::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_RBUTTONDOWN: mouse->OnRightDown(wParam, lParam); return 0;
         case WM_RBUTTONUP: mouse->OnRightUp(wParam, lParam); return 0;
         case WM_MOUSEWHEEL: mouse->OnWheel(wParam, lParam); return 0;
-        case SocketMessage1: core->OnSocketMessage1(wParam, lParam); return 0;
-        case SocketMessage2: core->OnSocketMessage2(wParam, lParam); return 0;
+        case SocketMessage1:
+        case SocketMessage2: core->OnSocketMessage(message, wParam, lParam); return 0;
         case SteamMessage:
             if (core->activeConnection) core->activeConnection->OnSteamCallback(wParam, lParam);
             return 0;

@@ -44,6 +44,7 @@ class DemoTest(unittest.TestCase):
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         if "VELTOR_EXE" in env:
             env["BUILD_DIR"] = str(Path(env["VELTOR_EXE"]).parent)
+            env["VELTOR_PREBUILT"] = "1"
         screen = root / "run" / "screen.png"
         screen.unlink(missing_ok=True)
         result = subprocess.run([str(root / "scripts" / "run.sh")], env=env, cwd=root,

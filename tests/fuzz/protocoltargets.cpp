@@ -61,7 +61,7 @@ void Receive(Core& core, Protocol* protocol) {
             continue;
         }
         idle = 0;
-        core.OnSocketMessage1(WPARAM(socket), FD_READ);
+        core.OnSocketMessage(SocketMessage1, WPARAM(socket), FD_READ);
     }
 }
 

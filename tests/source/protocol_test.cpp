@@ -96,8 +96,8 @@ protected:
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             // Socket events go to Core directly, so that a fatal end (an exception under the
             // fake platform) never unwinds through the system's dispatch.
-            if (message.message == Protocol::FirstSocketMessage)
-                core->OnSocketMessage1(message.wParam, message.lParam);
+            if (message.message == SocketMessage1)
+                core->OnSocketMessage(message.message, message.wParam, message.lParam);
             else DispatchMessageA(&message);
         }
         server.Accept();
@@ -527,8 +527,8 @@ TEST_F(ProtocolTest, AnEndedAttemptTakesItsProgressBoxAndLeavesOlderNotices) {
 TEST_F(ProtocolTest, UnknownSocketErrorEndsTheConnectionNotTheProgram) {
     core->Connect(0);
     Protocol* connection = core->connection1;
-    core->OnSocketMessage1(WPARAM(connection->socket),
-                           WSAMAKESELECTREPLY(FD_CONNECT, WSAEHOSTUNREACH));
+    core->OnSocketMessage(SocketMessage1, WPARAM(connection->socket),
+                          WSAMAKESELECTREPLY(FD_CONNECT, WSAEHOSTUNREACH));
     EXPECT_EQ(core->connection1, nullptr);
     EXPECT_EQ(StatusText(), "Socket Error (10065 in 1) ");
     EXPECT_TRUE(FakePlatform::boxes.empty());
@@ -550,8 +550,7 @@ TEST_F(ProtocolTest, ConnectionIsDeletedOnlyAfterItsHandlerReturns) {
     Protocol* connection = core->connection1;
     MSG message;
     ASSERT_TRUE(PumpUntil([&] {
-        return PeekMessageA(&message, nullptr, Protocol::FirstSocketMessage,
-                            Protocol::FirstSocketMessage, PM_REMOVE) &&
+        return PeekMessageA(&message, nullptr, SocketMessage1, SocketMessage1, PM_REMOVE) &&
                WSAGETSELECTEVENT(message.lParam) == FD_READ;
     }));
     EXPECT_TRUE(connection->custom(message.wParam, message.lParam));

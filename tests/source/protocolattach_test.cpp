@@ -71,7 +71,7 @@ protected:
         const uint16_t until = uint16_t(protocol->messageCounter + messages);
         const SOCKET socket = protocol->socket;
         for (int tries = 0; tries < 500; ++tries) {
-            core->OnSocketMessage1(WPARAM(socket), WSAMAKESELECTREPLY(FD_READ, 0));
+            core->OnSocketMessage(SocketMessage1, WPARAM(socket), WSAMAKESELECTREPLY(FD_READ, 0));
             if (core->connection1 != protocol || protocol->messageCounter == until) return;
             Sleep(2);
         }

@@ -66,10 +66,8 @@ protected:
     void PumpOnce(UINT only = 0) {
         MSG message;
         while (PeekMessageA(&message, nullptr, only, only, PM_REMOVE)) {
-            if (message.message == Protocol::FirstSocketMessage)
-                core->OnSocketMessage1(message.wParam, message.lParam);
-            else if (message.message == Protocol::SecondSocketMessage)
-                core->OnSocketMessage2(message.wParam, message.lParam);
+            if (message.message == SocketMessage1 || message.message == SocketMessage2)
+                core->OnSocketMessage(message.message, message.wParam, message.lParam);
             else DispatchMessageA(&message);
         }
         for (ServerEnd* end : {&a, &b, &c}) end->Poll();
@@ -198,8 +196,7 @@ TEST_F(TransferTest, OldConnectionPingsInGameUntilTheMoveIsDoneThenOnlyTheNewOne
     a.Deliver(TransferMessage(b.server.port, ToB));
     // The new connection starts at login; the old one stays in game and pings as before,
     // enciphered, with the two-byte counter.
-    ASSERT_TRUE(
-        PumpUntil([&] { return core->connection2 != nullptr; }, Protocol::FirstSocketMessage));
+    ASSERT_TRUE(PumpUntil([&] { return core->connection2 != nullptr; }, SocketMessage1));
     Protocol* next = core->connection2;
     EXPECT_EQ(next->state, StateLogin);
     EXPECT_EQ(old->state, StateGame);
@@ -264,8 +261,7 @@ TEST_F(TransferTest, EachStepIsToldInTheNotificationLinesWhenAWorldExists) {
     PlayOnA();
     core->world = new World(core);
     a.Deliver(TransferMessage(b.server.port, ToB));
-    ASSERT_TRUE(
-        PumpUntil([&] { return core->connection2 != nullptr; }, Protocol::FirstSocketMessage));
+    ASSERT_TRUE(PumpUntil([&] { return core->connection2 != nullptr; }, SocketMessage1));
     EXPECT_EQ(TakeCentreLines(), (std::vector<std::string>{"Client: Transfer init",
                                                            "Client: initiate transfer network"}));
     NextFrame(b, 1, false);

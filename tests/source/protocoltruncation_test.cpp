@@ -58,7 +58,7 @@ protected:
         const SOCKET socket = protocol->socket;
         try {
             for (int tries = 0; tries < 200 && Connected(); ++tries) {
-                core->OnSocketMessage1(WPARAM(socket), FD_READ);
+                core->OnSocketMessage(SocketMessage1, WPARAM(socket), FD_READ);
                 if (Connected()) Sleep(1);
             }
         } catch (const ProgramExit&) {

@@ -56,7 +56,7 @@ bool GameMessages::Deliver(const std::vector<uint8_t>& payload) {
     const SOCKET socket = protocol->socket;
     try {
         for (int tries = 0; tries < 500 && core->pingOutstanding && Connected(); ++tries) {
-            core->OnSocketMessage1(WPARAM(socket), FD_READ);
+            core->OnSocketMessage(SocketMessage1, WPARAM(socket), FD_READ);
             if (core->pingOutstanding) Sleep(1);
         }
     } catch (const ProgramExit& exit) {

@@ -41,7 +41,7 @@ public:
     void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // The avatars of the login; with none, the new-avatar dialog opens above the list.
-    void SetAvatarList(const std::vector<AvatarEntry>& entries) override;
+    void SetAvatarList(const std::vector<AvatarEntry>& entries);
     // Drops the connections and removes the list: back to the main screen.
     void Close() override;
 

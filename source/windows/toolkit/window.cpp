@@ -168,7 +168,6 @@ void Window::OnCommand(Button* button) {
 
 void Window::SetHeight(int32_t) {}
 void Window::OnOpen() {}
-void Window::SetAvatarList(const std::vector<AvatarEntry>&) {}
 void Window::OnListSelect(int32_t) {}
 
 bool Window::IsDragging() {

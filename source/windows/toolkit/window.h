@@ -9,7 +9,6 @@ class Core;
 class Font;
 class List;
 class Render;
-struct AvatarEntry;
 struct GfxRenderTarget;
 
 // A rectangle in client pixels: position and size.
@@ -72,16 +71,15 @@ public:
     // Slot 21: id 9 removes the window, ids 1 and 10 collapse and expand it. The window may be
     // deleted when this returns: callers must not touch it afterwards.
     virtual void OnCommand(Button* button);
-    virtual void SetHeight(int32_t newHeight);                            // 22
-    virtual void OnOpen();                                                // 23
-    virtual void SetAvatarList(const std::vector<AvatarEntry>& avatars);  // 24
-    virtual void OnListSelect(int32_t index);                             // 25
-    virtual bool IsDragging();                                            // 26
-    virtual void Close();                                                 // 27
-    virtual void CreateSurface();                                         // 28
-    virtual void Refresh();                                               // 29
-    virtual bool HitTest(int32_t px, int32_t py);                         // 30
-    virtual WindowRect GetRect();                                         // 31
+    virtual void SetHeight(int32_t newHeight);     // 22
+    virtual void OnOpen();                         // 23
+    virtual void OnListSelect(int32_t index);      // 25
+    virtual bool IsDragging();                     // 26
+    virtual void Close();                          // 27
+    virtual void CreateSurface();                  // 28
+    virtual void Refresh();                        // 29
+    virtual bool HitTest(int32_t px, int32_t py);  // 30
+    virtual WindowRect GetRect();                  // 31
 
     // Creates a button owned by this window at (bx, by) from the window's corner, with the skin
     // positions of its normal, hover and pressed looks (skin image 1, one common size).
