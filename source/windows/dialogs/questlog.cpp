@@ -23,8 +23,14 @@ constexpr uint32_t HeadingColour = 0xE0FFFFFF, FilterHoverColour = 0x20FFFFFF;
 constexpr uint16_t MarkerIconImage = 10, SkinImage = 1;
 constexpr int32_t IconSize = 16, MarkSize = 14, LineHeight = 12;
 constexpr int32_t PageTextWidth = 300;
-constexpr int32_t BarWidth = 270, BarHeight = 12;
-constexpr uint32_t BarEdge = 0x60000000, BarFill = 0x40000000, BarFilled = 0xA0E0A078;
+// The progress bar: a track between two caps and two bands of skin image 1, the caps and bands
+// 4 pixels thick, the track filled from the left with the progress colour, the rest empty.
+constexpr int32_t BarWidth = 270, BarEdge = 4, BarTrackHeight = 9;
+constexpr int32_t BarHeight = 2 * BarEdge + BarTrackHeight;
+constexpr int32_t LeftCapSkinX = 233, RightCapSkinX = 246, BandSkinX = 237, BandSkinWidth = 9;
+constexpr int32_t TopBandSkinY = 153, TrackSkinY = 157, BottomBandSkinY = 166;
+constexpr int32_t FilledSkinX = 228, FilledSkinY = 191, FilledSkinWidth = 4;
+constexpr int32_t EmptySkinX = 101, EmptySkinY = 142, EmptySkinWidth = 100;
 constexpr uint32_t BarText = 0xE0FFFFFF, CompletedFill = 0x40000000;
 constexpr uint32_t HeadingFont = 11;
 
@@ -284,10 +290,30 @@ int32_t Questlog::DrawEntry(const QuestLine& entry, bool current, int32_t top) {
         font->DrawTextSmileys(x0, top + int32_t(i) * LineHeight, lines[i]);
     int32_t next = top + textHeight;
     if (state == Percent || state == CountOfGoal) {
-        render->DrawBoxStyle2(x0, next + 2, BarWidth, BarHeight, BarEdge, BarFill);
-        render->FillRect(x0, next + 2, ProgressFill(entry), BarHeight, BarFilled);
-        if (font) font->DrawTextCentered(x0 + 136, next + 2, ProgressText(entry), BarText);
+        DrawProgressBar(x0, next + 2, ProgressFill(entry));
+        if (font) font->DrawTextCentered(x0 + 136, next + 5, ProgressText(entry), BarText);
         return next + BarHeight + 2 * LineHeight;
     }
     return next + (IsCompleted(state) ? 2 * LineHeight : LineHeight);
+}
+
+void Questlog::DrawProgressBar(int32_t left, int32_t top, int32_t fill) {
+    const int32_t track = top + BarEdge, bottom = track + BarTrackHeight;
+    for (const int32_t capSkinX : {LeftCapSkinX, RightCapSkinX}) {
+        const int32_t at = capSkinX == LeftCapSkinX ? left - BarEdge : left + BarWidth;
+        render->DrawSkinPart(at, top, capSkinX, TopBandSkinY, BarEdge, BarEdge, SkinImage);
+        render->DrawSkinPart(at, track, capSkinX, TrackSkinY, BarEdge, BarTrackHeight, SkinImage);
+        render->DrawSkinPart(at, bottom, capSkinX, BottomBandSkinY, BarEdge, BarEdge, SkinImage);
+    }
+    render->DrawSkinPartTiled(left, top, BarWidth, BarEdge, 0, 0, BandSkinX, TopBandSkinY,
+                              BandSkinWidth, BarEdge, SkinImage);
+    render->DrawSkinPartTiled(left, bottom, BarWidth, BarEdge, 0, 0, BandSkinX, BottomBandSkinY,
+                              BandSkinWidth, BarEdge, SkinImage);
+    if (fill > 0)
+        render->DrawSkinPartTiled(left, track, fill, BarTrackHeight, 0, 0, FilledSkinX, FilledSkinY,
+                                  FilledSkinWidth, BarTrackHeight, SkinImage);
+    if (fill < BarWidth)
+        render->DrawSkinPartTiled(left + fill, track, BarWidth - fill, BarTrackHeight, 0, 0,
+                                  EmptySkinX, EmptySkinY, EmptySkinWidth, BarTrackHeight,
+                                  SkinImage);
 }

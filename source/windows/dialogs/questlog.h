@@ -56,6 +56,8 @@ private:
     void DrawPage();
     // Draws one entry from its top and answers the top of the next.
     int32_t DrawEntry(const QuestLine& entry, bool current, int32_t top);
+    // The progress bar's track of 270 pixels at (left, top), filled `fill` pixels from the left.
+    void DrawProgressBar(int32_t left, int32_t top, int32_t fill);
     std::string SelectedTitle() const;
     bool OverFilterBox(int32_t mx, int32_t my) const;
 };

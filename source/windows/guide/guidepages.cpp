@@ -62,11 +62,13 @@ void Help::BuildEnglishGuide() {
                 grey +
                 " on the ground.\n"
                 "The four directions:\n" +
-                KeyPairs(KeyNorth, KeyWest, KeySouth, KeyEast) +
+                KeyList(KeyNorth, KeyWest, KeySouth, KeyEast) +
                 "\n"
                 "The diagonals:\n" +
-                KeyPairs(KeyNorthWest, KeyNorthEast, KeySouthWest, KeySouthEast) +
+                KeyList(KeyNorthWest, KeyNorthEast, KeySouthWest, KeySouthEast) +
                 "\n"
+                "You can bind other keys to these moves\n"
+                "(see page 8).\n"
                 "\n"
                 "\n"
                 "\n"
@@ -363,11 +365,13 @@ void Help::BuildPortugueseGuide() {
                 "ser feitos com as seguintes teclas.\n"
                 "As quatro dire\xE7\xF5"
                 "es:\n" +
-                KeyPairs(KeyNorth, KeyWest, KeySouth, KeyEast) +
+                KeyList(KeyNorth, KeyWest, KeySouth, KeyEast) +
                 "\n"
                 "As diagonais:\n" +
-                KeyPairs(KeyNorthWest, KeyNorthEast, KeySouthWest, KeySouthEast) +
+                KeyList(KeyNorthWest, KeyNorthEast, KeySouthWest, KeySouthEast) +
                 "\n"
+                "Voc\xEA pode escolher outras teclas para\n"
+                "estes movimentos (veja a p\xE1gina 8).\n"
                 "\n"
                 "\n"
                 "\n"
@@ -647,7 +651,7 @@ void Help::BuildPortugueseGuide() {
 
 std::string Help::KeyName(uint32_t slot) const { return KeyNameText(core->keys[slot]); }
 
-std::string Help::KeyPairs(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const {
-    return green + KeyName(a) + grey + ", " + green + KeyName(b) + grey + ",\n" + green +
+std::string Help::KeyList(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const {
+    return green + KeyName(a) + grey + ", " + green + KeyName(b) + grey + ", " + green +
            KeyName(c) + grey + ", " + green + KeyName(d) + grey;
 }

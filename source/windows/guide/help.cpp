@@ -25,10 +25,19 @@ constexpr int32_t LanguageHotWidth = 110;
 constexpr int32_t PageX = 249, PageY = 63, PageLineHeight = 12;
 constexpr int32_t LinkButtonX = 248;
 constexpr uint16_t SkinImage = 1;
-// The second page's pictures stand lower in Portuguese, whose key paragraph is longer.
-constexpr int32_t MovementPicturesY[] = {169, 193};
+// The second page's pictures stand in the blank lines its text leaves after the key lists, 10
+// pixels into the first of them: they move down with the lists when long key names wrap.
+constexpr int32_t MovementPicturesInset = 10;
 constexpr size_t MovementPage = 1, ChannelsPage = 5;
 constexpr char HelpChannel[] = "Help";
+
+// A line of the page that holds no text: only colour escapes (five bytes from a 0) and its line
+// end.
+bool IsBlankLine(const std::string& line) {
+    size_t at = 0;
+    while (at < line.size() && line[at] == 0) at += 5;
+    return at + 1 == line.size() && line[at] == '\n';
+}
 
 }  // namespace
 
@@ -166,7 +175,10 @@ void Help::PaintContent() {
 void Help::PaintPictures() {
     const size_t page = size_t(pageList->selected);
     if (page == MovementPage) {
-        const int32_t top = MovementPicturesY[std::min<size_t>(languageIndex, 1)];
+        const auto blank = std::find_if(lines.begin(), lines.end(), IsBlankLine);
+        if (blank == lines.end()) return;
+        const int32_t top =
+            PageY + PageLineHeight * int32_t(blank - lines.begin()) + MovementPicturesInset;
         render->DrawSkinPart(322, top, 299, 188, 70, 47, SkinImage);
         render->DrawSkinPart(409, top, 369, 188, 70, 47, SkinImage);
     } else if (page == ChannelsPage) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control.h"
 #include "core.h"
 #include "creature.h"
 #include "driver/gfxcore.h"
@@ -14,11 +15,13 @@
 #include "render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
+#include "support/fakeplatform.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/dialogs/attribute.h"
 #include "windows/dialogs/look.h"
+#include "windows/dialogs/outfit.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -105,6 +108,35 @@ TEST_F(CharacterTest, TheAttributesTitleCountsUnspentPoints) {
     core->attributePoints = 3;
     const std::vector<std::string> three = titles();
     EXPECT_NE(std::find(three.begin(), three.end(), "Attributes (3)"), three.end());
+}
+
+// The statistics: each label at x 46 and its value, in decimal, right-aligned at x 160.
+TEST_F(CharacterTest, TheStatisticsShowTheCoresValues) {
+    core->playerLevel = 42;
+    core->experience = 12345678901ull;  // beyond 32 bits
+    core->hp = 85;
+    core->maxHp = 120;
+    core->mana = 0;
+    core->maxMana = 0;
+    Open();
+    const std::vector<DrawnText> texts = TextsIn(Grey);
+    const struct {
+        const char* label;
+        std::string value;
+        int32_t y;
+    } rows[] = {{"Level", "42", 183},
+                {"Experience", "12345678901", 197},
+                {"Health", "85/120", 211},
+                {"Mana", "0/0", 225}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto drawn = [&](const std::string& text, int32_t x) {
+            return std::find(texts.begin(), texts.end(), DrawnText{x, row.y, Grey, text}) !=
+                   texts.end();
+        };
+        EXPECT_TRUE(drawn(row.label, 46));
+        EXPECT_TRUE(drawn(row.value, 160 - Width(row.value)));
+    }
 }
 
 TEST_F(CharacterTest, AValueCarriesItsBonusInColourAtTheRightEdge) {
@@ -219,20 +251,34 @@ TEST_F(CharacterTest, AReleaseOnASkillBarShowsItsProgress) {
     EXPECT_EQ(release(340, 142), "");
 }
 
+// Ctrl with the key bound to the character sheet opens it, with the attribute window while
+// points are unspent, and closes them both and an outfit window when the sheet is open.
 TEST_F(CharacterTest, TheHotkeyOpensBothWindowsWhilePointsAreUnspent) {
-    OpenCharacter(core.get());
-    EXPECT_NE(core->FindWindow(WindowType::Character), nullptr);
-    EXPECT_EQ(core->FindWindow(WindowType::Attribute), nullptr);
-    core->CloseWindowOfType(WindowType::Character);
+    FakePlatform fake;
+    SpawnPlayer(Position{100, 100, 7});
+    constexpr uint32_t CodeC = 0x2E;
+    core->keys[KeyCharacter] = CodeC;
+    Control control(core.get());
+    FakePlatform::heldKeys = {VK_CONTROL};
+    const auto press = [&] { control.OnKeyDown('C', LPARAM(CodeC << 16 | 1)); };
+    const auto open = [&](uint32_t type) { return core->FindWindow(type) != nullptr; };
+
+    press();
+    EXPECT_TRUE(open(WindowType::Character));
+    EXPECT_FALSE(open(WindowType::Attribute));
+    press();
+    EXPECT_FALSE(open(WindowType::Character));
+
     core->attributePoints = 2;
-    OpenCharacter(core.get());
-    EXPECT_NE(core->FindWindow(WindowType::Character), nullptr);
+    press();
+    EXPECT_TRUE(open(WindowType::Character));
     EXPECT_EQ(core->windows.back()->typeId, WindowType::Attribute);
-    // The hotkey closes by type.
-    core->CloseWindowOfType(WindowType::Attribute);
-    core->CloseWindowOfType(WindowType::Character);
-    EXPECT_EQ(core->FindWindow(WindowType::Attribute), nullptr);
-    EXPECT_EQ(core->FindWindow(WindowType::Character), nullptr);
+    core->AddWindow(new Outfit(core.get()));
+    press();
+    EXPECT_FALSE(open(WindowType::Attribute));
+    EXPECT_FALSE(open(WindowType::Character));
+    EXPECT_FALSE(open(WindowType::Outfit));
+    FakePlatform::heldKeys.clear();
 }
 
 TEST_F(CharacterTest, OutfitOpensOnlyWithAPlayer) {
@@ -323,6 +369,37 @@ TEST_F(AttributeTest, TenPointModeSpendsTenAClickUntilFewerAreLeft) {
     EXPECT_EQ(window->tenPointMode, 0);
     Click(Attribute::StrengthButton);
     EXPECT_EQ(Sent(), (Bytes{{18, 1}}));
+}
+
+// In ten-point mode each raise button carries "[ +10 ]" in white, centred above its value; in
+// one-point mode none does.
+TEST_F(AttributeTest, TenPointModeMarksEachAttribute) {
+    Open(25);
+    core->statTable.assign(3, StatEntry{{0, 0, 0}});
+    core->statTable[0].bytes[0] = 12;
+    const auto marks = [&] {
+        RecordingDriver::Install();
+        GFX_BeginFrame(nullptr);
+        window->Draw();
+        GFX_EndFrame();
+        const std::vector<DrawnText> texts = DrawnTexts(RecordingDriver::Take());
+        UseNullDriver();
+        std::vector<DrawnText> found;
+        for (const DrawnText& text : texts)
+            if (text.text == "[ +10 ]" || text.text == "12") found.push_back(text);
+        return found;
+    };
+    const auto centredAt = [&](const std::string& text, int32_t dy) {
+        const int32_t width = core->GetFont(1)->MeasureText(text);
+        return DrawnText{window->x + 65 - width / 2, window->y + dy, White, text};
+    };
+    EXPECT_EQ(marks(), std::vector<DrawnText>{centredAt("12", 170)});
+    Click(Attribute::TenPointsButton);
+    EXPECT_EQ(marks(),
+              (std::vector<DrawnText>{centredAt("12", 170), centredAt("[ +10 ]", 140),
+                                      centredAt("[ +10 ]", 225), centredAt("[ +10 ]", 309)}));
+    Click(Attribute::TenPointsButton);
+    EXPECT_EQ(marks(), std::vector<DrawnText>{centredAt("12", 170)});
 }
 
 TEST_F(AttributeTest, TheTenPointButtonNamesTheOtherMode) {

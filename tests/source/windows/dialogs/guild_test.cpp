@@ -70,6 +70,39 @@ TEST_F(GuildTest, RowsPanelAndCountFollowTheOwnRecord) {
     EXPECT_EQ(Find(drawn, "0 / 2").colour, 0xC0FF8080u);
 }
 
+// The panel names as leader the last member whose flags are exactly the leader's; a row says
+// "(leader)" for any member with the leader's bit.
+TEST_F(GuildTest, ThePanelsLeaderHasExactlyTheLeaderFlags) {
+    const struct {
+        const char* name;
+        std::vector<GuildMember> members;
+        std::vector<std::string> rows, values;
+    } cases[] = {
+        {"one leader",
+         {{"Ann", 4, 0}, {"Bob", 3, 0}},
+         {"Ann (leader)", "Bob"},
+         {"Wolves", "1 october 2023", "Ann", "2 / 30"}},
+        {"two leaders: the last",
+         {{"Ann", 4, 0}, {"Bob", 4, 0}, {"Cid", 1, 0}},
+         {"Ann (leader)", "Bob (leader)", "Cid"},
+         {"Wolves", "1 october 2023", "Bob", "3 / 30"}},
+        {"the leader's bit with others: no leader named",
+         {{"Ann", 5, 0}, {"Bob", 1, 0}},
+         {"Ann (leader)", "Bob"},
+         {"Wolves", "1 october 2023", "2 / 30"}},
+        {"no leader", {{"Bob", 1, 0}}, {"Bob"}, {"Wolves", "1 october 2023", "1 / 30"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuildInfo own{300, "Wolves", 9, 0, 1, c.members};
+        core->guilds = {own};
+        Guild* guild = Open(new Guild(core.get()));
+        EXPECT_EQ(guild->list->items, c.rows);
+        EXPECT_EQ(DrawnIn(guild, ValueColour), c.values);
+        guild->Close();
+    }
+}
+
 TEST_F(GuildTest, TheLeaderGetsTheLeaderEntries) {
     Guild* guild = OpenGuild(4);
     EXPECT_EQ(guild->isLeader, 1);

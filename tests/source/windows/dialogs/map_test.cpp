@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core.h"
+#include "font.h"
 #include "mappart.h"
+#include "mouse.h"
+#include "render.h"
+#include "screen.h"
 #include "support/mapwindow.h"
+#include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "windows/dialogs/marker.h"
 #include "windows/game/action.h"
@@ -56,8 +62,23 @@ TEST_F(MapWindow, OpensCentredOnThePlayerAndDraws) {
     EXPECT_EQ(map->baseScroll.x, 700 - 345);
     EXPECT_EQ(map->baseScroll.y, 500 - 236);
     map->Paint();
+    RecordingDriver::Take();
     map->Draw();
-    EXPECT_FALSE(RecordingDriver::Take().empty());
+    // The player's cross at its page point, the middle of the view: two black bars and a green
+    // square.
+    const int32_t cx = 700, cy = 500;
+    const auto rect = [](int32_t rx, int32_t ry, int32_t w, int32_t h, const char* colour) {
+        return "FillRect(" + std::to_string(rx) + "," + std::to_string(ry) + "," +
+               std::to_string(w) + "," + std::to_string(h) + "," + colour;
+    };
+    const std::vector<std::string> expected = {rect(cx - 2, cy - 3, 5, 7, "0xFF000000"),
+                                               rect(cx - 3, cy - 2, 7, 5, "0xFF000000"),
+                                               rect(cx - 2, cy - 2, 5, 5, "0xC096E61E")};
+    std::vector<std::string> cross;
+    for (const std::string& call : RecordingDriver::Take())
+        for (const std::string& part : expected)
+            if (call.rfind(part, 0) == 0) cross.push_back(part);
+    EXPECT_EQ(cross, expected);
 }
 
 TEST_F(MapWindow, ScreenPointsBecomePagePointsAtTheZoom) {
@@ -129,6 +150,41 @@ TEST_F(MapWindow, TheWheelZoomsAboutThePointerWithinItsLimits) {
     core->options.inverse = 1;
     map->OnWheel(mx, my, WheelNotch);
     EXPECT_FLOAT_EQ(map->zoom, 0.56f);
+}
+
+// Opening near the page's edge: the view would show past it by an overshoot per axis, and the
+// larger of the two (signed, as a share of half the view) lowers the zoom by twice as much. An
+// overshoot past the far edge alone is negative and leaves the zoom as it is.
+TEST_F(MapWindow, OpeningNearAnEdgeChangesTheZoomByTheOvershoot) {
+    const struct {
+        const char* name;
+        uint16_t px, py;  // the player's page point
+        float zoom;
+    } cases[] = {
+        {"middle", 1000, 750, 1.0f},
+        {"near the left edge", 300, 750, 1.0f - 2 * 45.0f / 345},
+        {"near the top edge", 1000, 200, 1.0f - 2 * 36.0f / 236},
+        {"both, the left more", 300, 220, 1.0f - 2 * 45.0f / 345},
+        {"far at the left edge", 50, 750, 0.5f},
+        {"past the right edge only", 1900, 750, 1.0f},
+    };
+    Atlas(2000, 1500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->selection.x = uint16_t(WorldX0 + c.px);
+        driver->selection.y = uint16_t(WorldY0 + c.py);
+        Map* map = Open();
+        EXPECT_NEAR(map->zoom, c.zoom, 1e-5);
+        EXPECT_EQ(map->follow, 0);
+        // The player stands in the view, at the new zoom.
+        const float sx = c.px / map->zoom - map->baseScroll.x,
+                    sy = c.py / map->zoom - map->baseScroll.y;
+        EXPECT_GE(sx, 0);
+        EXPECT_LT(sx, map->view.w);
+        EXPECT_GE(sy, 0);
+        EXPECT_LT(sy, map->view.h);
+        core->RemoveWindow(map);
+    }
 }
 
 TEST_F(MapWindow, FiveHundredMarkersAreTheLimit) {
@@ -204,6 +260,75 @@ TEST_F(MapWindow, OnlyIconKindsAreHit) {
     core->options.stowns = 0;
     part.labels = {Label(0, 200, 200, 4, "Shrine")};
     EXPECT_EQ(map->PickAt(sx, sy).text, "Shrine");
+}
+
+// The icon under the pointer shows its text in a box above it: a journal marker's with a green
+// bullet. Custom and journal markers answer only while shown; with neither shown, or with a
+// menu over the map, there is no box.
+TEST_F(MapWindow, TheTooltipNamesTheIconUnderThePointer) {
+    CopyDataFile(VELTOR_SAMPLE_DATA "/Veltor.font", "Veltor.font");
+    core->render->LoadFonts();
+    MapPart& part = Atlas(2000, 1500);
+    const std::string White = MakeColorCode(0xFF, 0xFF, 0xFF, 0xE0);
+    const std::string Bullet = MakeColorCode(0xAA, 0xE0, 0xAA, 0xE0) + "\x95  ";
+    const struct {
+        const char* name;
+        bool custom, journal, atlas;  // which lists hold an icon under the pointer
+        uint8_t smarkers, sjournal;
+        bool menuOnTop;
+        std::string text;  // empty: no box
+    } cases[] = {
+        {"custom marker", true, true, true, 1, 1, false, White + "Cave"},
+        {"journal marker", false, true, true, 1, 1, false, Bullet + White + "Mill"},
+        {"custom markers hidden", true, true, false, 0, 1, false, Bullet + White + "Mill"},
+        {"atlas icon, journal shown", false, false, true, 0, 1, false, White + "Shrine"},
+        {"nothing shown", true, true, true, 0, 0, false, ""},
+        {"a menu on top", true, false, false, 1, 1, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        part.markers.clear();
+        part.journalMarkers.clear();
+        part.labels.clear();
+        if (c.custom) part.markers = {Label(3, 300, 200, 5, "Cave")};
+        if (c.journal) part.journalMarkers = {Label(1, 300, 200, 4, "Mill", 1)};
+        if (c.atlas) part.labels = {Label(0, 300, 200, 7, "Shrine")};
+        core->options.smarkers = c.smarkers;
+        core->options.sjournal = c.sjournal;
+        Map* map = Open();
+        map->baseScroll = map->scroll = {100, 50};
+        int32_t sx = 0, sy = 0;
+        ScreenOf(*map, 300, 200, sx, sy);
+        core->screen->mouse->x = sx;
+        core->screen->mouse->y = sy;
+        Window* menu = nullptr;
+        if (c.menuOnTop) {
+            auto* action = new Action(core, map, "", 0);
+            action->AddEntry(0, "-");
+            action->Open(sx + 40, sy + 40);
+            menu = core->AddWindow(action);
+        }
+        RecordingDriver::Take();
+        map->Draw();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        std::vector<std::string> boxes;
+        for (const std::string& call : log)
+            if (call.rfind("FillRect(", 0) == 0 && call.find(",28,0xA0000000") != std::string::npos)
+                boxes.push_back(call.substr(0, call.find(",0xA0000000")));
+        if (c.text.empty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            // The box is centred over the icon and stands above it.
+            const int32_t w = map->font->MeasureText(c.text);
+            const int32_t left = map->x + map->view.x - 100 + 300 - w / 2 - 12;
+            const int32_t top = map->y + map->view.y - 50 + 200 - 28 - 16;
+            EXPECT_EQ(boxes, std::vector<std::string>{"FillRect(" + std::to_string(left) + "," +
+                                                      std::to_string(top) + "," +
+                                                      std::to_string(w + 25) + ",28"});
+        }
+        if (menu) core->RemoveWindow(menu);
+        core->RemoveWindow(map);
+    }
 }
 
 TEST_F(MapWindow, TheMenuFollowsTheRecordUnderThePointer) {

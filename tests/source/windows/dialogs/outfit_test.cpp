@@ -111,10 +111,10 @@ TEST_F(OutfitTest, WithoutChoicesTheArrowsDoNothingAndUseSendsTheCurrentShape) {
     Click(Outfit::UseButton);
     std::vector<uint8_t> request = {218, uint8_t(shown), uint8_t(shown >> 8)};
     const Shape* shape = core->GetShape(shown);
+    // The player's shape has a palette: its colours go with it.
     ASSERT_NE(shape, nullptr);
-    if (shape->hasPaletteId)
-        for (int shift = 0; shift < 32; shift += 8)
-            request.push_back(uint8_t(PlayerColours >> shift));
+    ASSERT_TRUE(shape->hasPaletteId);
+    for (int shift = 0; shift < 32; shift += 8) request.push_back(uint8_t(PlayerColours >> shift));
     EXPECT_EQ(recording->SentSinceLastCall(), Bytes{request});
     EXPECT_EQ(core->FindWindow(WindowType::Outfit), nullptr);
 }

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core.h"
 #include "driver/gfxcore.h"
+#include "render.h"
+#include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/startup.h"
 #include "windows/game/action.h"
@@ -36,6 +40,17 @@ protected:
     void SetUp() override {
         StartedCore::SetUp();
         RecordingDriver::Install();
+        // The sample font: the entries' texts are laid out with its glyph widths.
+        CopyDataFile(VELTOR_SAMPLE_DATA "/Veltor.font", "Veltor.font");
+        core->render->LoadFonts();
+        core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    }
+
+    // The calls of one frame of the journal.
+    std::vector<std::string> Frame(Questlog& journal) {
+        RecordingDriver::Take();
+        journal.Draw();
+        return RecordingDriver::Take();
     }
 
     // Quests, a treasure, a discovery, and a topic of category 25 (none of the three).
@@ -124,6 +139,54 @@ TEST_F(Journal, OnlyStateFourIsDrawnCompleted) {
     }
 }
 
+// Each entry's mark beside its text: the current one (the last entry of an unfinished topic,
+// unless in state 2) or the plain one; completed and greyed entries have none. Their text comes
+// in the state's colour.
+TEST_F(Journal, EntriesAreMarkedAndColouredByState) {
+    constexpr const char* Current = "65,236,14,14,img:1)";
+    constexpr const char* Plain = "79,236,14,14,img:1)";
+    constexpr const char* None = "";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> states;
+        std::vector<const char*> marks;  // per entry
+        const char* colour;              // the text colour the last entry shows, if any
+    } cases[] = {
+        {"unfinished", {1, 1}, {Plain, Current}, nullptr},
+        {"current in state 2", {1, 2}, {Plain, Plain}, nullptr},
+        {"finished plain", {1, 5}, {Plain, Plain}, nullptr},
+        {"completed", {1, 3}, {Plain, None}, "0xB4FFC060"},
+        {"finished completed", {3, 4}, {None, None}, "0xB4FFC060"},
+        {"greyed", {1, 6}, {Plain, None}, "0xA0E0E0E0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QuestLine> entries;
+        for (const uint8_t state : c.states) entries.push_back(Entry(state, 20));
+        core->quests = {Topic(1, "Rats", entries)};
+        Questlog* journal = Open();
+        const std::vector<std::string> log = Frame(*journal);
+        // Marks stand left of the text, at x0 - 22.
+        const std::string markStart =
+            "DrawImagePart(" + std::to_string(journal->x + 313 - 22) + ",";
+        std::vector<std::string> marks;  // the skin corner and size of each mark, in order
+        for (const std::string& call : log)
+            if (call.rfind(markStart, 0) == 0)
+                marks.push_back(call.substr(call.find(',', markStart.size()) + 1));
+        std::vector<std::string> expected;
+        for (const char* mark : c.marks)
+            if (*mark) expected.push_back(mark);
+        EXPECT_EQ(marks, expected);
+        for (const char* colour : {"0xB4FFC060", "0xA0E0E0E0"}) {
+            const bool drawn = std::any_of(log.begin(), log.end(), [&](const std::string& call) {
+                return call.find(colour) != std::string::npos;
+            });
+            EXPECT_EQ(drawn, c.colour && std::string(c.colour) == colour) << colour;
+        }
+        core->RemoveWindow(journal);
+    }
+}
+
 TEST_F(Journal, ProgressLabels) {
     EXPECT_EQ(Questlog::ProgressText(Entry(8, 20, 2, 3)), "2 / 3");
     EXPECT_EQ(Questlog::ProgressText(Entry(7, 20, 2, 3)), "66 %");
@@ -133,8 +196,59 @@ TEST_F(Journal, ProgressLabels) {
     EXPECT_EQ(Questlog::ProgressText(Entry(8, 20, 0, 0)), "0 / 0");
     EXPECT_EQ(Questlog::ProgressText(Entry(7, 20, 0, 0)), "0 %");
     EXPECT_EQ(Questlog::ProgressFill(Entry(7, 20, 0, 0)), 0);
-    core->quests = {Topic(1, "Empty goal", {Entry(7, 20, 0, 0), Entry(8, 20, 0, 0)})};
-    Open()->Draw();
+}
+
+// The bar's pieces, all from skin image 1: caps and bands around a track of 270 pixels, filled
+// from the left and empty beyond. A goal of 0 draws the empty bar.
+TEST_F(Journal, TheProgressBarIsDrawnFromSkinPieces) {
+    const auto part = [](int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+        return "DrawImagePart(" + std::to_string(x) + "," + std::to_string(y) + "," +
+               std::to_string(sx) + "," + std::to_string(sy) + "," + std::to_string(w) + "," +
+               std::to_string(h) + ",img:1)";
+    };
+    const auto tiled = [](int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
+                          int32_t sw, int32_t sh) {
+        const auto n = [](int32_t v) { return std::to_string(v) + ","; };
+        return "DrawImagePartTiledGradient(" + n(x) + n(y) + n(w) + n(h) + "0,0," + n(sw) + n(sh) +
+               n(sx) + n(sy) + n(sw) + n(sh) + "0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF,0xFFFFFFFF,img:1)";
+    };
+    const struct {
+        uint8_t state;
+        uint32_t count, goal;
+        int32_t fill;
+    } cases[] = {{8, 2, 3, 180}, {7, 3, 3, 270}, {8, 0, 5, 0}, {7, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " of " << c.goal);
+        core->quests = {Topic(1, "Wolves", {Entry(c.state, 20, c.count, c.goal)})};
+        Questlog* journal = Open();
+        const std::vector<std::string> log = Frame(*journal);
+        // The entry's two lines of text start at y + 104; the bar stands 2 pixels below them.
+        const int32_t left = journal->x + 313, top = journal->y + 104 + 2 * 12 + 2;
+        std::vector<std::string> expected = {
+            part(left - 4, top, 233, 153, 4, 4),
+            part(left - 4, top + 4, 233, 157, 4, 9),
+            part(left - 4, top + 13, 233, 166, 4, 4),
+            part(left + 270, top, 246, 153, 4, 4),
+            part(left + 270, top + 4, 246, 157, 4, 9),
+            part(left + 270, top + 13, 246, 166, 4, 4),
+            tiled(left, top, 270, 4, 237, 153, 9, 4),
+            tiled(left, top + 13, 270, 4, 237, 166, 9, 4),
+        };
+        if (c.fill > 0) expected.push_back(tiled(left, top + 4, c.fill, 9, 228, 191, 4, 9));
+        if (c.fill < 270)
+            expected.push_back(tiled(left + c.fill, top + 4, 270 - c.fill, 9, 101, 142, 100, 9));
+        // Every skin part drawn where the bar stands (the label's glyphs come from the font).
+        std::vector<std::string> bar;
+        for (const std::string& call : log) {
+            int32_t x = 0, y = 0;
+            if (call.rfind("DrawImagePart", 0) == 0 && call.find("img:1)") != std::string::npos &&
+                std::sscanf(call.c_str() + call.find('(') + 1, "%d,%d", &x, &y) == 2 &&
+                x >= left - 4 && x <= left + 270 && y >= top && y <= top + 13)
+                bar.push_back(call);
+        }
+        EXPECT_EQ(bar, expected);
+        core->RemoveWindow(journal);
+    }
 }
 
 TEST_F(Journal, TheFilterMenuCountsAndColoursUnfinished) {

@@ -13,6 +13,7 @@
 #include "support/storemessages.h"
 #include "windows/dialogs/shop.h"
 #include "windows/dialogs/split.h"
+#include "windows/game/action.h"
 #include "windows/game/channel.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
@@ -280,6 +281,62 @@ TEST_F(ShopTest, QuestionsAboutAnEntryTheServerTakesAwayEndWithIt) {
     ASSERT_NE(core->FindWindow(WindowType::Split), nullptr);
     ASSERT_TRUE(Deliver("53fd01"));
     EXPECT_EQ(core->FindWindow(WindowType::Split), nullptr);
+}
+
+// A right click on an entry opens a menu titled with its name: its price, what may be done with
+// it, and for an offer of more than one item the sale of them all.
+TEST_F(ShopTest, TheRightClickMenusFollowTheEntry) {
+    const std::string Copper = MakeColorCode(200, 150, 115, 255);
+    const std::string PerItem = MakeColorCode(255, 255, 255, 224) + "per item";
+    const struct {
+        const char* name;
+        std::string goods, offer;
+        bool onOffer;
+        std::vector<std::string> rows;  // code, label and hint of each row
+    } cases[] = {
+        {"goods in stock",
+         Goods(Sword, 5, 40, "Sword"),
+         Offer(Key, 1, 7, "Key"),
+         false,
+         {"0 Price " + Copper + "40 copper coins", "0 - ", "200 Buy item ", "133 Examine LMB"}},
+        {"goods sold out at one coin",
+         Goods(Sword, 0, 1, "Sword"),
+         Offer(Key, 1, 7, "Key"),
+         false,
+         {"0 Price " + Copper + "1 copper coin", "0 - ", "133 Examine LMB"}},
+        {"one offered at one coin",
+         Goods(Sword, 5, 40, "Key"),
+         Offer(Key, 1, 1, "Key"),
+         true,
+         {"0 Offer " + Copper + "1 copper coin", "0 - ", "205 Sell item ", "207 Examine LMB"}},
+        {"two offered",
+         Goods(Sword, 5, 40, "Key"),
+         Offer(Key, 2, 7, "Key"),
+         true,
+         {"0 Offer " + Copper + "7 copper coins", "0 Quantity " + PerItem, "0 - ",
+          "206 Sell both items ", "205 Sell item ", "207 Examine LMB"}},
+        {"three offered",
+         Goods(Sword, 5, 40, "Key"),
+         Offer(Key, 3, 7, "Key"),
+         true,
+         {"0 Offer " + Copper + "7 copper coins", "0 Quantity " + PerItem, "0 - ",
+          "206 Sell all 3 items ", "205 Sell item ", "207 Examine LMB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop* shop = Open({c.goods}, {c.offer});
+        ASSERT_NE(shop, nullptr);
+        shop->OnRightClick(CellX(*shop, 0), c.onOffer ? OfferY(*shop, 0) : GoodsY(*shop, 0));
+        auto* menu = Find<Action>(WindowType::Action);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title, c.onOffer ? "Key" : "Sword");
+        std::vector<std::string> rows;
+        for (const Action::Entry& entry : menu->entries)
+            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        EXPECT_EQ(rows, c.rows);
+        core->RemoveWindow(menu);
+        shop->Close();
+    }
 }
 
 TEST_F(ShopTest, MenusSellWithoutAskingAndSayWhatWasSoldInInfo) {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config.h"
+#include "core.h"
+#include "driver/gfxcore.h"
 #include "font.h"
 #include "keynames.h"
 #include "protocolstate.h"
@@ -88,6 +91,29 @@ protected:
     }
 
     void Press(Help& guide, uint32_t id) { guide.OnCommand(guide.FindButton(id)); }
+
+    // The top of page 2's two pictures as the guide paints them in the language, -1 when they
+    // are not drawn side by side.
+    int32_t MovementPicturesTop(Help& guide, uint8_t language) {
+        if (!core->render->images[1])
+            core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+        guide.SetLanguage(language);
+        guide.pageList->Select(1);
+        guide.OnListSelect(1);
+        RecordingDriver::Take();
+        guide.Paint();
+        std::vector<int32_t> tops[2];
+        for (const std::string& call : RecordingDriver::Take()) {
+            int32_t x = 0, y = 0, sx = 0;
+            if (std::sscanf(call.c_str(), "DrawImagePart(%d,%d,%d,188,70,47,img:1)", &x, &y, &sx) ==
+                3) {
+                if (x == 322 && sx == 299) tops[0].push_back(y);
+                if (x == 409 && sx == 369) tops[1].push_back(y);
+            }
+        }
+        if (tops[0].size() != 1 || tops[0] != tops[1]) return -1;
+        return tops[0][0];
+    }
 
     bool LinksShown(Help& guide) {
         for (uint32_t id : {Help::HelpChannelButton, Help::WikiButton, Help::DiscordButton})
@@ -285,6 +311,16 @@ TEST_F(Guide, KeyRunsNameTheBoundKeys) {
         ASSERT_NE(at, std::string::npos) << slot;
         ++at;
     }
+    // Each list of four is joined by grey ", " in both languages.
+    const std::string comma = MakeColorCode(224, 224, 224, 224) + ", ";
+    for (const auto& list :
+         {std::vector<uint32_t>{KeyNorth, KeyWest, KeySouth, KeyEast},
+          std::vector<uint32_t>{KeyNorthWest, KeyNorthEast, KeySouthWest, KeySouthEast}}) {
+        const std::string joined = run(list[0]) + comma + run(list[1]) + comma + run(list[2]) +
+                                   comma + run(list[3]) + MakeColorCode(224, 224, 224, 224);
+        EXPECT_NE(english[1].find(joined), std::string::npos);
+        EXPECT_NE(guide->pageBodies[1][1].find(joined), std::string::npos);
+    }
     EXPECT_NE(english[4].find(green + "Ctrl+" + KeyNameText(core->keys[KeyMode])),
               std::string::npos);
     EXPECT_NE(english[10].find(green + "Ctrl+" + KeyNameText(core->keys[KeyTrade])),
@@ -376,8 +412,6 @@ TEST_F(Guide, EveryPageFitsAndLeavesRoomForButtonsAndPictures) {
                 std::vector<size_t> blank;
             } reserved[] = {
                 {0, {13, 14, 20, 21, 25, 26}},
-                {1, language == 0 ? std::vector<size_t>{8, 9, 10, 11, 12}
-                                  : std::vector<size_t>{10, 11, 12, 13, 14}},
                 {5, {5, 6}},
             };
             for (const auto& r : reserved) {
@@ -391,6 +425,21 @@ TEST_F(Guide, EveryPageFitsAndLeavesRoomForButtonsAndPictures) {
                 // The text goes on right above the reserved lines.
                 EXPECT_FALSE(IsBlank(lines[r.blank.front() - 1]));
             }
+            // Page 2's pictures stand in blank lines right below the key lists: with the default
+            // keys 24 pixels lower in Portuguese, and lower still when long key names wrap.
+            SCOPED_TRACE(testing::Message() << "language " << int(language) << " page 2");
+            const int32_t top = MovementPicturesTop(*guide, language);
+            if (!setting.longKey) {
+                EXPECT_EQ(top, language == 0 ? 169 : 193);
+            }
+            ASSERT_GE(top, 63 + 12);
+            const std::vector<std::string> lines = PageLines(*guide, language, 1);
+            const size_t first = size_t(top - 63) / 12, last = size_t(top + 47 - 1 - 63) / 12;
+            for (size_t line = first; line <= last; ++line) {
+                const std::string text = line < lines.size() ? lines[line] : "";
+                EXPECT_TRUE(IsBlank(text)) << "line " << line << ": " << Plain(text);
+            }
+            EXPECT_FALSE(IsBlank(lines[first - 1]));
         }
         core->RemoveWindow(guide);
     }
