@@ -53,21 +53,15 @@ std::string ColouredLine(const RaiseRow& row) {
            row.hp + grey + " / " + MakeColorCode(128, 128, 255, row.mpAlpha) + row.mp + grey + ")";
 }
 
+const DialogDescriptor& Descriptor = Dialog::Register(
+    {"Increase Attributes", WindowType::Attribute, DialogWidth, DialogHeight, 2, 1, 1});
+
 }  // namespace
 
-Attribute::Attribute(Core* core) : Window(core) { Build(); }
+Attribute::Attribute(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Attribute::Build() {
-    ResetLayout();
-    width = DialogWidth;
-    height = DialogHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
-    modal = 1;
-    CreateSurface();
-    name = "Increase Attributes";
-    typeId = WindowType::Attribute;
-    font = core->GetFont(2);
+    Dialog::Build();
     smallFont = core->GetFont(1);
     tenPointMode = 0;
     for (const RaiseRow& row : RaiseRows) {
@@ -80,10 +74,6 @@ void Attribute::Build() {
     AddCloseButton();
 }
 
-void Attribute::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
 void Attribute::PaintContent() {
     PaintBoxBackground();
     for (const RaiseRow& row : RaiseRows) render->DrawFrame1(33, row.top, 64, 64);
@@ -93,10 +83,6 @@ void Attribute::PaintContent() {
     font->DrawText(34, 76, "Select the attribute(s) that you'd like to increase ", Grey);
     font->DrawText(34, 88, "with the buttons below.", Grey);
     font->DrawText(34, height - 68, "Level-up to gain more attribute points.", Grey);
-}
-
-void Attribute::Paint() {
-    PaintCached([this] { PaintContent(); });
 }
 
 void Attribute::Draw() {

@@ -10,37 +10,25 @@
 
 namespace {
 
-constexpr int32_t Width = 175, Height = 119;
 constexpr WindowRect InputRect{28, 47, 119, 18};
 constexpr uint32_t MaxBidLength = 224;
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"House Bidding", WindowType::Bidding, 175, 119, 2, 1, 0});
 
 }  // namespace
 
-Bidding::Bidding(Core* core, HouseEntry house) : InputDialog(core), entry(std::move(house)) {
+Bidding::Bidding(Core* core, HouseEntry house)
+    : InputDialog(core, Descriptor), entry(std::move(house)) {
     Build();
 }
 
 void Bidding::Build() {
-    ResetLayout();
-    width = Width;
-    height = Height;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    modal = 1;
-    CreateSurface();
-    name = "House Bidding";
-    typeId = WindowType::Bidding;
-    font = core->GetFont(2);
-    delete input;
-    input = new Input(core, this, MaxBidLength, InputRect,
-                      std::to_string(uint64_t(entry.currentBid) + BidStep), 0, 1);
+    InputDialog::Build();
+    input = Hold(new Input(core, this, MaxBidLength, InputRect,
+                           std::to_string(uint64_t(entry.currentBid) + BidStep), 0, 1));
     AddPushButton(12, height - 28, CancelButtonId, "cancel");
     AddPushButton(width - 66, height - 28, BidButtonId, "bid");
     AddCloseButton();
-}
-
-void Bidding::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-    if (input) input->UpdatePosition();
 }
 
 void Bidding::OnCommand(Button* button) {
@@ -83,14 +71,4 @@ void Bidding::OnSubmit() {
     else if (core->activeConnection)
         core->activeConnection->SendHouseBid(entry.houseId, ReadBid(input->text));
     Close();
-}
-
-void Bidding::Paint() {
-    PaintCached([this] { PaintBoxBackground(); });
-}
-
-void Bidding::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintBoxBackground(); });
-    DrawButtons();
 }

@@ -16,11 +16,8 @@ public:
 
     Bidding(Core* core, HouseEntry house);
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // The checks, then the bid is sent; the window goes on every path.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // The typed digits as a number; one past 32 bits reads as the largest.

@@ -23,6 +23,9 @@ constexpr int32_t TextX = 43, TextY = 62;
 const char* const BooksPath = "data/Veltor.books";
 const char* const BoxTitle = "Book";
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, WindowType::Book, BookWidth, SinglePageHeight, 2, 1, 1});
+
 }  // namespace
 
 BookLoad Book::Load(Core* core, uint32_t bookId, const uint8_t key[16], BookText& text) {
@@ -64,27 +67,18 @@ void Book::Open(Core* core, uint32_t bookId, const uint8_t key[16]) {
     }
 }
 
-Book::Book(Core* core, BookText text) : Window(core) {
+Book::Book(Core* core, BookText text) : Dialog(core, Descriptor) {
     name = std::move(text.title);
     pages = std::move(text.paragraphs);
     Build();
 }
 
+// Titled by the book; the height shrinks for a single page.
 void Book::Build() {
-    const std::string title = name;
-    ResetLayout();
-    name = title;
     // No paragraph at all reads like one empty page.
     singlePage = pages.size() <= 1;
-    width = BookWidth;
-    height = singlePage ? SinglePageHeight : BookHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
-    modal = 1;
-    CreateSurface();
+    BuildFrame(BookWidth, singlePage ? SinglePageHeight : BookHeight);
     page = 0;
-    typeId = WindowType::Book;
-    font = core->GetFont(2);
     if (!singlePage) {
         AddPushButton(12, height - 28, PreviousButton, "previous")->visible = 0;
         AddPushButton(width - 66, height - 28, NextButton, "next");
@@ -119,10 +113,6 @@ void Book::Paginate() {
     pages = std::move(paged);
 }
 
-void Book::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
 // A word longer than a line is cut with a hyphen where it fits the page's own wrap width, not
 // the window width less the tooltip's margin: cut there, the piece would run 66 pixels past the
 // text area into the page's frame.
@@ -152,16 +142,6 @@ void Book::PaintContent() {
         font->DrawTextSmileys(TextX, TextY + offset, pageLines[k]);
         if (offset > PageDepth()) break;
     }
-}
-
-void Book::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void Book::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
 }
 
 void Book::OnSubmit() { Close(); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 // The title and paragraphs of one book as its record holds them.
 struct BookText {
@@ -15,7 +15,7 @@ enum class BookLoad { Read, UnknownId, WrongKey };
 
 // A book, scroll or letter the server opened: its texts are read from data/Veltor.books,
 // deciphered with the key the server sent, and shown one page at a time.
-class Book : public Window {
+class Book : public Dialog {
 public:
     static constexpr uint32_t PreviousButton = 67;
     static constexpr uint32_t NextButton = 68;
@@ -29,11 +29,8 @@ public:
     Book(Core* core, BookText text);
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnSubmit() override;
     void Close() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // Wraps a page's text into pageLines.
@@ -45,7 +42,7 @@ public:
     uint8_t singlePage = 0;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
     // Splits every paragraph that runs past one page in two, at its first line that does not fit.
     void Paginate();
     int32_t WrapWidth() const;

@@ -62,45 +62,25 @@ void PaintBox(Render* render, Font* font, int32_t bx, int32_t by, int32_t bw, in
     if (font) font->DrawTextCentered(bx + bw / 2, titleY, title, White);
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Character", WindowType::Character, SheetWidth, SheetHeight, 2, 1, 1});
+
 }  // namespace
 
-Character::Character(Core* core) : Window(core) { Build(); }
+Character::Character(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Character::Build() {
-    ResetLayout();
-    width = SheetWidth;
-    height = SheetHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
-    modal = 1;
-    CreateSurface();
-    name = "Character";
-    typeId = WindowType::Character;
-    font = core->GetFont(2);
+    Dialog::Build();
     smallFont = core->GetFont(1);
     AddPushButton(101, 99, OutfitButton, "outfit");
     AddPushButton(width - 66, height - 28, OkButton, "ok");
     AddCloseButton();
 }
 
-void Character::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
 void Character::PaintContent() {
     PaintBoxBackground();
     PaintSheet();
     PaintExperienceBar();
-}
-
-void Character::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void Character::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
 }
 
 void Character::PaintPortrait() {

@@ -4,8 +4,17 @@
 #include "protocol.h"
 #include "windows/toolkit/windowtypes.h"
 
-Friendpop::Friendpop(Core* core)
-    : NamePopup(core, WindowType::Friendpop, core->FriendsTitle(), "add") {}
+namespace {
+
+// Titled like the friends list, whose title follows the list.
+const DialogDescriptor& Descriptor =
+    Dialog::Register(NamePopupDescriptor(WindowType::Friendpop, nullptr));
+
+}  // namespace
+
+Friendpop::Friendpop(Core* core) : NamePopup(core, Descriptor, "add") {
+    name = core->FriendsTitle();
+}
 
 // The friend request also carries a group and a note, which the popup leaves at 0 and empty.
 void Friendpop::SendRequest(Protocol& connection, const std::string& name) {

@@ -33,6 +33,9 @@ bool Inside(int32_t px, int32_t py, int32_t left, int32_t top, int32_t w, int32_
     return px >= left && px < left + w && py >= top && py < top + h;
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Guild", WindowType::Guild, Width, Height, 2, 1, 1});
+
 }  // namespace
 
 const GuildInfo* FindOwnGuild(const std::vector<GuildInfo>& guilds) {
@@ -41,23 +44,13 @@ const GuildInfo* FindOwnGuild(const std::vector<GuildInfo>& guilds) {
     return own == guilds.end() ? nullptr : &*own;
 }
 
-Guild::Guild(Core* core) : Window(core) { Build(); }
+Guild::Guild(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 Guild::~Guild() { delete list; }
 
 void Guild::Build() {
-    ResetLayout();
-    width = Width;
-    height = Height;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
-    modal = 1;
+    Dialog::Build();
     isLeader = 0;
-    CreateSurface();
-    name = "Guild";
-    typeId = WindowType::Guild;
-    font = core->GetFont(2);
-    delete list;
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->Place(0, 0);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
@@ -65,7 +58,7 @@ void Guild::Build() {
 }
 
 void Guild::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
+    Dialog::Place(screenWidth, screenHeight);
     if (list) list->Place(0, 0);
 }
 
@@ -117,7 +110,7 @@ std::string Guild::LeaderName() const {
     return leader;
 }
 
-void Guild::PaintInfo() {
+void Guild::PaintContent() {
     PaintBoxBackground();
     PaintInfoPanel(render, infoRect.x, infoRect.y - PanelRise, infoRect.w, infoRect.h);
     if (!font) return;
@@ -142,21 +135,13 @@ void Guild::PaintInfo() {
     }
 }
 
-void Guild::Paint() {
-    PaintCached([this] { PaintInfo(); });
-    list->Paint();
-}
-
-void Guild::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintInfo(); });
+// The frame of the info panel under the mouse.
+void Guild::DrawLive() {
     const Mouse* mouse = core->GetMouse();
     if (mouse && Inside(mouse->x, mouse->y, x + infoRect.x, y + infoRect.y - PanelRise, infoRect.w,
                         infoRect.h))
         render->DrawRect(x + infoRect.x, y + infoRect.y - PanelRise, infoRect.w, infoRect.h,
                          0xFFC0C0C0);
-    DrawButtons();
-    list->Draw();
 }
 
 void Guild::OnMouseUp(int32_t mx, int32_t my) {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "gamelists.h"
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 class Action;
 
 // The guild window: the player's own guild as Core::guilds last held it, with an information
 // panel and the member list, whose right-click menus carry the guild requests.
-class Guild : public Window {
+class Guild : public Dialog {
 public:
     // Member rank bits.
     static constexpr uint8_t MemberFlag = 1, PatronFlag = 2, LeaderFlag = 4;
@@ -18,8 +18,6 @@ public:
     explicit Guild(Core* core);
     ~Guild() override;
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnRightClick(int32_t mx, int32_t my) override;
     void OnSubmit() override;
@@ -45,7 +43,8 @@ public:
     uint8_t isLeader = 0;
 
 private:
-    void PaintInfo();
+    void PaintContent() override;
+    void DrawLive() override;
     // The menu of a member row, or of the rows' empty space for the leader; null when none.
     Action* MemberMenu(int32_t row);
     Action* InviteMenu(uint32_t context);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t Width = 475, Height = 393;
 constexpr WindowRect InputRect{280, 317, 165, 18};
 constexpr int32_t TextX = 38;
 
@@ -39,33 +38,22 @@ const PageLine Page[] = {
     {322, "After founding, you will become Leader of", true},
 };
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Guild Founding", WindowType::Guildfound, 475, 393, 2, 1, 1});
+
 }  // namespace
 
-Guildfound::Guildfound(Core* core) : InputDialog(core) { Build(); }
+Guildfound::Guildfound(Core* core) : InputDialog(core, Descriptor) { Build(); }
 
 void Guildfound::Build() {
-    ResetLayout();
-    width = Width;
-    height = Height;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    CreateSurface();
-    name = "Guild Founding";
-    typeId = WindowType::Guildfound;
-    font = core->GetFont(2);
-    modal = movable = 1;
-    delete input;
-    input = new Input(core, this, MaxNameLength, InputRect, 1);
+    InputDialog::Build();
+    input = Hold(new Input(core, this, MaxNameLength, InputRect, 1));
     // The name reads as the end of the page's last line.
     input->framed = 0;
     input->textColour = 0xFFFFFFFF;
     AddPushButton(12, height - 28, CancelButtonId, "cancel");
     AddPushButton(width - 66, height - 28, FoundButtonId, "found");
     AddCloseButton();
-}
-
-void Guildfound::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-    if (input) input->UpdatePosition();
 }
 
 void Guildfound::OnCommand(Button* button) {
@@ -91,19 +79,9 @@ void Guildfound::OnSubmit() {
     Close();
 }
 
-void Guildfound::PaintPage() {
+void Guildfound::PaintContent() {
     PaintBoxBackground();
     if (!font) return;
     for (const PageLine& line : Page)
         font->DrawText(TextX, line.y, line.text, line.heading ? ValueColour : LabelColour);
-}
-
-void Guildfound::Paint() {
-    PaintCached([this] { PaintPage(); });
-}
-
-void Guildfound::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintPage(); });
-    DrawButtons();
 }

@@ -13,13 +13,10 @@ public:
 
     explicit Guildfound(Core* core);
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // An empty name is refused and the window stays; otherwise the name is sent and it goes.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
 private:
-    void PaintPage();
+    void PaintContent() override;
 };

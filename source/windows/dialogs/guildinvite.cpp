@@ -16,34 +16,25 @@ constexpr int32_t Width = 350;
 constexpr int32_t EntryStep = 50, EntryHeight = 40, FirstEntryGap = 20;
 // The height besides the entries: frame, heading and button row.
 constexpr int32_t FrameHeight = 129;
+// Sized by the invitations: one entry step each above the frame's height.
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Guild Invitations", WindowType::Guildinvite, Width, FrameHeight, 2, 1, 1});
 
 }  // namespace
 
-Guildinvite::Guildinvite(Core* core) : Window(core) { Build(); }
+Guildinvite::Guildinvite(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Guildinvite::Build() {
     invitations = core->MarkedEntries();
-    ResetLayout();
-    width = Width;
-    height = EntryStep * int32_t(invitations.size()) + FrameHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    BuildFrame(Width, EntryStep * int32_t(invitations.size()) + FrameHeight);
     areaW = width - 2 * areaX;
     entryRects.clear();
     for (size_t i = 0; i < invitations.size(); ++i)
         entryRects.push_back(
             {areaX, areaY + FirstEntryGap + EntryStep * int32_t(i), areaW, EntryHeight});
-    CreateSurface();
-    name = "Guild Invitations";
-    typeId = WindowType::Guildinvite;
-    font = core->GetFont(2);
-    modal = movable = 1;
     // The close box first: look-ups of id 9 find it.
     AddCloseButton();
     AddPushButton(width - 66, height - 28, ButtonId::Close, "close");
-}
-
-void Guildinvite::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }
 
 void Guildinvite::OnCommand(Button* button) {
@@ -76,7 +67,7 @@ void Guildinvite::OnMouseUp(int32_t mx, int32_t my) {
     core->AddWindow(menu);
 }
 
-void Guildinvite::PaintEntries() {
+void Guildinvite::PaintContent() {
     PaintBoxBackground();
     if (!font) return;
     font->DrawText(areaX, areaY,
@@ -95,13 +86,9 @@ void Guildinvite::PaintEntries() {
     }
 }
 
-void Guildinvite::Paint() {
-    PaintCached([this] { PaintEntries(); });
-}
-
 void Guildinvite::Draw() {
     DrawFrame();
-    DrawCached([this] { PaintEntries(); });
+    DrawCached([this] { PaintContent(); });
     const Mouse* mouse = core->GetMouse();
     if (mouse) {
         const int32_t entry = EntryAt(mouse->x, mouse->y);

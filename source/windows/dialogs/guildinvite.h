@@ -3,19 +3,17 @@
 #include <vector>
 
 #include "gamelists.h"
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 // The guilds that have invited the player, as Core::guilds held them when the window was built:
 // one framed entry each, whose click offers to join the guild or to reject the invitation.
-class Guildinvite : public Window {
+class Guildinvite : public Dialog {
 public:
     explicit Guildinvite(Core* core);
     void Build() override;
-    void Paint() override;
     void Draw() override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     void Close() override;
 
@@ -28,5 +26,5 @@ public:
     std::vector<WindowRect> entryRects;
 
 private:
-    void PaintEntries();
+    void PaintContent() override;
 };

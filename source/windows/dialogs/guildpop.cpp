@@ -3,7 +3,14 @@
 #include "protocol.h"
 #include "windows/toolkit/windowtypes.h"
 
-Guildpop::Guildpop(Core* core) : NamePopup(core, WindowType::Guildpop, "Guild Invite", "invite") {}
+namespace {
+
+const DialogDescriptor& Descriptor =
+    Dialog::Register(NamePopupDescriptor(WindowType::Guildpop, "Guild Invite"));
+
+}  // namespace
+
+Guildpop::Guildpop(Core* core) : NamePopup(core, Descriptor, "invite") {}
 
 void Guildpop::SendRequest(Protocol& connection, const std::string& name) {
     connection.SendGuildInvite(name);

@@ -14,13 +14,14 @@
 
 namespace {
 
-constexpr int32_t Width = 326, Height = 487;
 constexpr WindowRect ListRect{38, 269, 250, 150};
 constexpr WindowRect InputRect{38, 236, 130, 18};
 constexpr uint32_t MaxNameLength = 224;
 constexpr uint32_t OwnerRole = 1;
 constexpr int32_t LabelX = 58, ValueX = 268, DueY = 160;
 constexpr const char* ListTitle = "Invitees List";
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"House", WindowType::House, 326, 487, 2, 1, 0});
 
 std::string RowText(const HouseGuest& guest) {
     return guest.role == OwnerRole ? guest.name + " (owner)" : guest.name;
@@ -28,25 +29,15 @@ std::string RowText(const HouseGuest& guest) {
 
 }  // namespace
 
-House::House(Core* core) : InputDialog(core) { Build(); }
+House::House(Core* core) : InputDialog(core, Descriptor) { Build(); }
 
 House::~House() { delete list; }
 
 void House::Build() {
-    ResetLayout();
-    width = Width;
-    height = Height;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    modal = 1;
-    CreateSurface();
-    name = "House";
-    typeId = WindowType::House;
-    font = core->GetFont(2);
-    delete list;
+    InputDialog::Build();
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->Place(0, 0);
-    delete input;
-    input = new Input(core, this, MaxNameLength, InputRect, 1);
+    input = Hold(new Input(core, this, MaxNameLength, InputRect, 1));
     AddPushButton(234, 237, RemoveButtonId, "remove");
     AddPushButton(176, 237, AddButtonId, "add");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
@@ -54,9 +45,8 @@ void House::Build() {
 }
 
 void House::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
+    InputDialog::Place(screenWidth, screenHeight);
     if (list) list->Place(0, 0);
-    if (input) input->UpdatePosition();
 }
 
 void House::OnOpen() {
@@ -161,7 +151,7 @@ std::string House::CountdownText(const HouseInfo& house, uint64_t now) {
     return ClockText(seconds);
 }
 
-void House::PaintInfo() {
+void House::PaintContent() {
     PaintBoxBackground();
     if (!font) return;
     font->DrawTextCentered(163, 210, "Invitees", HeadingColour);
@@ -185,19 +175,10 @@ void House::PaintInfo() {
     }
 }
 
-void House::Paint() {
-    PaintCached([this] { PaintInfo(); });
-    list->Paint();
-}
-
-void House::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintInfo(); });
+void House::DrawLive() {
     if (font)
         font->DrawTextRight(x + ValueX, y + DueY, CountdownText(core->houseInfo, WallClockMs()),
                             ValueColour);
-    DrawButtons();
-    list->Draw();
 }
 
 void ReloadHouseGuests(Core& core) {

@@ -17,10 +17,9 @@ public:
     explicit House(Core* core);
     ~House() override;
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // Enter in the name field and the ok and close buttons: the window goes.
     void OnSubmit() override;
+    // The hosted list moves with the window.
     void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     void OnOpen() override;
@@ -35,7 +34,9 @@ public:
     static std::string CountdownText(const HouseInfo& house, uint64_t now);
 
 private:
-    void PaintInfo();
+    void PaintContent() override;
+    // The countdown to the rent.
+    void DrawLive() override;
 
     // The guest each row stands for, in row order.
     std::vector<std::string> guestNames;

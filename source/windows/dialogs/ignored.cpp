@@ -5,7 +5,6 @@
 
 #include "core.h"
 #include "creature.h"
-#include "windows/dialogs/controlwindows.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
@@ -13,58 +12,29 @@
 
 namespace {
 
-constexpr int32_t DialogWidth = 326, DialogHeight = 308;
 constexpr uint32_t MaxNameLength = 224;
 constexpr WindowRect NamesRect = {38, 89, 250, 152};
 constexpr WindowRect NameRect = {38, 56, 130, 18};
 const char* const BoxTitle = "Muted List";
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Muted People", WindowType::Ignored, 326, 308, 2, 1, 0});
 
 }  // namespace
 
-Ignored::Ignored(Core* core) : Window(core) { Build(); }
-
-Ignored::~Ignored() {
-    ReleaseControl(core, input);
-    ReleaseControl(core, names);
-}
+Ignored::Ignored(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Ignored::Build() {
-    ResetLayout();
-    width = DialogWidth;
-    height = DialogHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    modal = 1;
-    CreateSurface();
-    name = "Muted People";
-    typeId = WindowType::Ignored;
-    font = core->GetFont(2);
-    names = new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h);
-    input = new Input(core, this, MaxNameLength, NameRect, 1);
+    Dialog::Build();
+    names = Hold(new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h));
+    input = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
     AddPushButton(176, 57, AddButton, "add");
     AddPushButton(234, 57, RemoveButton, "remove");
     AddPushButton(width - 66, height - 28, OkButton, "ok");
     AddCloseButton();
 }
 
-void Ignored::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
-void Ignored::PaintContent() { PaintBoxBackground(); }
-
-void Ignored::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void Ignored::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
-}
-
 void Ignored::OnOpen() {
-    core->AddWindow(names);
-    core->AddWindow(input);
+    ListControls();
     core->focusedInput = input;
     for (const std::string& muted : core->muted) names->AddItem(muted);
 }
@@ -72,8 +42,7 @@ void Ignored::OnOpen() {
 void Ignored::OnSubmit() { Close(); }
 
 void Ignored::Close() {
-    core->CloseLater(input);
-    core->CloseLater(names);
+    CloseControlsLater();
     core->CloseLater(this);
 }
 

@@ -1,26 +1,28 @@
 #include "windows/dialogs/inputdialog.h"
 
-#include <utility>
-
 #include "core.h"
 #include "windows/toolkit/input.h"
 
-InputDialog::InputDialog(Core* core) : Window(core) {}
-
-InputDialog::~InputDialog() { ReleaseChild(input, opened); }
+InputDialog::InputDialog(Core* core, const DialogDescriptor& descriptor)
+    : Dialog(core, descriptor) {}
 
 void InputDialog::OnOpen() {
-    opened = 1;
-    core->AddWindow(input);
+    ListControls();
     core->focusedInput = input;
 }
 
 void InputDialog::OnDrag(int32_t mx, int32_t my) {
-    Window::OnDrag(mx, my);
+    Dialog::OnDrag(mx, my);
+    if (input) input->UpdatePosition();
+}
+
+void InputDialog::Place(int32_t screenWidth, int32_t screenHeight) {
+    Dialog::Place(screenWidth, screenHeight);
     if (input) input->UpdatePosition();
 }
 
 void InputDialog::Close() {
-    ReleaseChild(std::exchange(input, nullptr), opened);
+    ReleaseControls();
+    input = nullptr;
     core->RemoveWindow(this);
 }

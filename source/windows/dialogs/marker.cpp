@@ -1,7 +1,6 @@
 #include "windows/dialogs/marker.h"
 
 #include <string>
-#include <utility>
 
 #include "core.h"
 #include "font.h"
@@ -15,7 +14,6 @@
 namespace {
 
 constexpr int32_t GridSide = int32_t(MarkerGridColumns * MarkerCellPitch);  // 95
-constexpr int32_t DialogWidth = GridSide + 66, DialogHeight = GridSide + 145;
 constexpr int32_t Pitch = int32_t(MarkerCellPitch);
 constexpr int32_t Columns = int32_t(MarkerGridColumns);
 constexpr int32_t IconSize = int32_t(MarkerIconSize);
@@ -28,30 +26,22 @@ constexpr uint32_t MaxNameLength = 48;
 constexpr WindowRect NameRect = {28, 47, GridSide + 10, 18};
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr char Title[] = "Add Marker";
+const DialogDescriptor& Descriptor =
+    Dialog::Register({Title, WindowType::Marker, GridSide + 66, GridSide + 145, 2, 0, 1});
 
 }  // namespace
 
 Marker::Marker(Core* core, int32_t screenX, int32_t screenY)
-    : Window(core), screenX(uint32_t(screenX)), screenY(uint32_t(screenY)) {
+    : Dialog(core, Descriptor), screenX(uint32_t(screenX)), screenY(uint32_t(screenY)) {
     Build();
 }
 
-Marker::~Marker() { ReleaseChild(nameInput, opened); }
-
 void Marker::Build() {
-    ResetLayout();
-    width = DialogWidth;
-    height = DialogHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
+    Dialog::Build();
     editing = 0;
     selected = -1;
-    CreateSurface();
-    name = Title;
-    typeId = WindowType::Marker;
-    font = core->GetFont(2);
     // The name stays as typed: a marker may read "NPC camp" or "Lake 2".
-    nameInput = new Input(core, this, MaxNameLength, NameRect, 0);
+    nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 0));
     AddPushButton(width - 66, height - 28, SubmitButton, "add");
     AddCloseButton();
 }
@@ -66,14 +56,8 @@ void Marker::PaintContent() {
                                    White, MarkerIconImage);
 }
 
-void Marker::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
 void Marker::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
+    Dialog::Draw();
     if (selected >= 0 && selected < int32_t(MarkerIconCount))
         render->DrawBar(x + GridX + (selected % Columns) * Pitch,
                         y + GridY + (selected / Columns) * Pitch, Pitch, Pitch, White, White);
@@ -102,12 +86,12 @@ void Marker::SelectCell(int32_t cell) {
 }
 
 void Marker::OnDrag(int32_t mx, int32_t my) {
-    Window::OnDrag(mx, my);
+    Dialog::OnDrag(mx, my);
     nameInput->UpdatePosition();
 }
 
 void Marker::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
+    Dialog::Place(screenWidth, screenHeight);
     if (nameInput) nameInput->UpdatePosition();
 }
 
@@ -117,13 +101,13 @@ void Marker::OnCommand(Button* button) {
 }
 
 void Marker::OnOpen() {
-    core->AddWindow(nameInput);
+    ListControls();
     core->focusedInput = nameInput;
-    opened = 1;
 }
 
 void Marker::Close() {
-    ReleaseChild(std::exchange(nameInput, nullptr), opened);
+    ReleaseControls();
+    nameInput = nullptr;
     core->RemoveWindow(this);
 }
 

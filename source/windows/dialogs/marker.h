@@ -1,23 +1,21 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 class Input;
 
 // The map marker dialog: a 5 x 5 grid of marker icons and a name field. It adds a custom marker
 // at the screen point the world map's menu was opened at, or edits one, through the open world
 // map window.
-class Marker : public Window {
+class Marker : public Dialog {
 public:
     static constexpr uint32_t SubmitButton = 25;
 
     Marker(Core* core, int32_t screenX, int32_t screenY);
-    // Deletes the name field when the dialog goes without closing itself.
-    ~Marker() override;
 
     void Build() override;
-    void Paint() override;
+    // The frame and the surface, then the chosen cell's highlight.
     void Draw() override;
     // The title band moves the dialog; a press on a grid cell selects its kind.
     void OnMouseDown(int32_t mx, int32_t my) override;
@@ -40,8 +38,6 @@ public:
     uint8_t editing = 0;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
     void SelectCell(int32_t cell);
-
-    uint8_t opened = 0;
 };

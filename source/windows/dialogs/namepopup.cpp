@@ -4,68 +4,34 @@
 
 #include "core.h"
 #include "creature.h"
-#include "windows/dialogs/controlwindows.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 
 namespace {
 
-constexpr int32_t PopupWidth = 175, PopupHeight = 119;
 constexpr uint32_t MaxNameLength = 224;
 constexpr WindowRect NameRect = {28, 47, 119, 18};
 
 }  // namespace
 
-NamePopup::NamePopup(Core* core, uint32_t type, std::string title, std::string caption)
-    : Window(core), type(type), title(std::move(title)), caption(std::move(caption)) {
+DialogDescriptor NamePopupDescriptor(uint32_t typeId, const char* title) {
+    return {title, typeId, 175, 119, 2, 1, 1};
+}
+
+NamePopup::NamePopup(Core* core, const DialogDescriptor& descriptor, std::string caption)
+    : InputDialog(core, descriptor), caption(std::move(caption)) {
     Build();
 }
 
-NamePopup::~NamePopup() { ReleaseControl(core, input); }
-
 void NamePopup::Build() {
-    ResetLayout();
-    width = PopupWidth;
-    height = PopupHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    CreateSurface();
-    name = title;
-    typeId = type;
-    font = core->GetFont(2);
-    modal = movable = 1;
-    input = new Input(core, this, MaxNameLength, NameRect, 1);
+    InputDialog::Build();
+    input = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
     AddPushButton(width - 66, height - 28, SubmitButton, caption);
     AddCloseButton();
 }
 
-void NamePopup::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
-void NamePopup::OnDrag(int32_t mx, int32_t my) {
-    Window::OnDrag(mx, my);
-    if (input) input->UpdatePosition();
-}
-
-void NamePopup::PaintContent() { PaintBoxBackground(); }
-
-void NamePopup::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void NamePopup::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
-}
-
-void NamePopup::OnOpen() {
-    core->AddWindow(input);
-    core->focusedInput = input;
-}
-
 void NamePopup::Close() {
-    core->CloseLater(input);
+    CloseControlsLater();
     core->CloseLater(this);
 }
 

@@ -24,15 +24,15 @@ uint32_t PackColours(uint8_t head, uint8_t body, uint8_t legs, uint8_t feet) {
     return uint32_t(head) << 24 | uint32_t(feet) << 16 | uint32_t(legs) << 8 | body;
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Outfit", WindowType::Outfit, DialogWidth, DialogHeight, 2, 1, 1});
+
 }  // namespace
 
-Outfit::Outfit(Core* core) : Window(core) { Build(); }
+Outfit::Outfit(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Outfit::Build() {
-    ResetLayout();
-    width = DialogWidth;
-    height = DialogHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Dialog::Build();
     choices = core->outfits;
     const Creature* player = core->player;
     shapeId = player ? player->shapeId : 0;
@@ -47,12 +47,6 @@ void Outfit::Build() {
     choiceIndex = -1;
     for (size_t k = 0; k < choices.size(); ++k)
         if (choices[k] == shapeId) choiceIndex = int32_t(k);
-    movable = 1;
-    modal = 1;
-    CreateSurface();
-    name = "Outfit";
-    typeId = WindowType::Outfit;
-    font = core->GetFont(2);
 
     AddPushButton(12, height - 28, CancelButton, "cancel");
     AddPushButton(width - 66, height - 28, UseButton, "use");
@@ -74,10 +68,6 @@ void Outfit::Build() {
     AddButton(97, 164, NextButton, 0, 128, 18, 128, 36, 128, 18, 16, {1, 1, 16, 14}, "", 0, 0);
 }
 
-void Outfit::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
 void Outfit::RebuildPreview() {
     preview.reset();
     // A shape the data does not hold (the ids come from the server) shows no preview.
@@ -97,10 +87,6 @@ void Outfit::PaintContent() {
     const std::string& playerName = core->player->name;
     if (font->MeasureText(playerName) >= NameCentreLimit) font->DrawText(48, 67, playerName, White);
     else font->DrawTextCentered(81, 67, playerName, White);
-}
-
-void Outfit::Paint() {
-    PaintCached([this] { PaintContent(); });
 }
 
 void Outfit::Draw() {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "item.h"
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 // The window in which the player picks an allowed shape and a palette colour for each of four
 // parts (head, body, legs, feet). A preview follows the choice; "use" sends it in one request.
-class Outfit : public Window {
+class Outfit : public Dialog {
 public:
     static constexpr uint32_t CancelButton = 56;
     static constexpr uint32_t UseButton = 34;
@@ -25,13 +25,11 @@ public:
     explicit Outfit(Core* core);
 
     void Build() override;
-    void Paint() override;
     void Draw() override;
     void OnMouseDown(int32_t mx, int32_t my) override;
     void OnSubmit() override;
     // Removes the window (also when the character hotkey closes it).
     void Close() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // A new preview of the chosen shape in the chosen colours; a shape that names a preview
@@ -48,7 +46,7 @@ public:
     std::unique_ptr<Item> preview;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
     void StepChoice(int32_t step);
     void SelectPart(Button* pressed);
     uint8_t& PartColour(uint32_t part);

@@ -3,7 +3,14 @@
 #include "protocol.h"
 #include "windows/toolkit/windowtypes.h"
 
-Partypop::Partypop(Core* core) : NamePopup(core, WindowType::Partypop, "Party Invite", "invite") {}
+namespace {
+
+const DialogDescriptor& Descriptor =
+    Dialog::Register(NamePopupDescriptor(WindowType::Partypop, "Party Invite"));
+
+}  // namespace
+
+Partypop::Partypop(Core* core) : NamePopup(core, Descriptor, "invite") {}
 
 void Partypop::SendRequest(Protocol& connection, const std::string& name) {
     connection.SendPartyInviteName(name);

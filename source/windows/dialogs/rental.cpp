@@ -19,31 +19,26 @@ constexpr int32_t DescriptionY = 170;
 constexpr const char* NoBidder = "-";
 constexpr uint32_t SoldKind = 1;
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Auction", WindowType::Rental, Width, Height, 2, 1, 1});
+
 uint64_t HalfPingAgo(Core* core) { return WallClockMs() - core->pingAverage / 2; }
 
 }  // namespace
 
-Rental::Rental(Core* core, std::string title) : Window(core) {
+Rental::Rental(Core* core, std::string title) : Dialog(core, Descriptor) {
     name = std::move(title);
     Build();
 }
 
 Rental::~Rental() { delete list; }
 
+// The server's title, when it sent one, stands for the descriptor's.
 void Rental::Build() {
-    std::string title = name;
-    ResetLayout();
-    width = Width;
-    height = Height;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
-    modal = 1;
+    const std::string title = name;
+    Dialog::Build();
+    if (!title.empty()) name = title;
     referenceTime = HalfPingAgo(core);
-    CreateSurface();
-    name = title.empty() ? "Auction" : title;
-    typeId = WindowType::Rental;
-    font = core->GetFont(2);
-    delete list;
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->Place(0, 0);
     bidButton = AddPushButton(width - 66, height - 124, BidButtonId, "bid");
@@ -52,7 +47,7 @@ void Rental::Build() {
 }
 
 void Rental::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
+    Dialog::Place(screenWidth, screenHeight);
     if (list) list->Place(0, 0);
 }
 
@@ -133,7 +128,7 @@ std::vector<std::string> Rental::WrapDescription(const std::string& text) const 
     }
 }
 
-void Rental::PaintStatic() {
+void Rental::PaintContent() {
     PaintBoxBackground();
     PaintInfoPanel(render, 326, 56, 270, 116);
     PaintInfoPanel(render, 326, 190, 270, 86);
@@ -148,7 +143,7 @@ void Rental::PaintStatic() {
                    0xC0E08080);
 }
 
-void Rental::DrawDetails() {
+void Rental::DrawLive() {
     const HouseEntry* selected = SelectedHouse();
     if (!font || !selected) return;
     const HouseEntry house = *selected;
@@ -195,17 +190,4 @@ void Rental::DrawDetails() {
         end = now >= endTime ? "00:00:00" : ClockText((endTime - now) / 1000);
     }
     value(248, end);
-}
-
-void Rental::Paint() {
-    PaintCached([this] { PaintStatic(); });
-    list->Paint();
-}
-
-void Rental::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintStatic(); });
-    DrawDetails();
-    DrawButtons();
-    list->Draw();
 }

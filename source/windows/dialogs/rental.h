@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 // One house of an auctioneer's list.
 struct HouseEntry {
@@ -28,7 +28,7 @@ struct HouseEntry {
 // The rental and auction list of an auctioneer: one row per house and, for the selected house, a
 // detail page with its auction state and the button that opens the bidding window. Closing it
 // tells the server.
-class Rental : public Window {
+class Rental : public Dialog {
 public:
     static constexpr uint32_t BidButtonId = 111;
     // The width the description is wrapped to, and where the bid button stands while shown.
@@ -38,8 +38,6 @@ public:
     Rental(Core* core, std::string title);
     ~Rental() override;
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // Tells the server and removes the window.
     void OnSubmit() override;
     void Place(int32_t screenWidth, int32_t screenHeight) override;
@@ -62,6 +60,7 @@ public:
     Button* bidButton = nullptr;
 
 private:
-    void PaintStatic();
-    void DrawDetails();
+    void PaintContent() override;
+    // The selected house's details.
+    void DrawLive() override;
 };

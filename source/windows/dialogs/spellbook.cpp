@@ -8,7 +8,6 @@
 #include "font.h"
 #include "render.h"
 #include "spell.h"
-#include "windows/dialogs/controlwindows.h"
 #include "windows/game/spellbar.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/list.h"
@@ -16,46 +15,33 @@
 
 namespace {
 
-constexpr int32_t BookWidth = 500, BookHeight = 441;
 constexpr WindowRect ListRect = {38, 57, 150, 320};
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t LineColour = 0xE0E0E0E0;
 constexpr uint32_t LabelColour = 0xC0FFFFFF;
 constexpr uint32_t ValueColour = 0xC0FFFF00;
 constexpr int32_t DetailsX = 214, ValuesX = 284, RowPitch = 12;
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Abilities", WindowType::Spellbook, 500, 441, 2, 1, 0});
 
 }  // namespace
 
-Spellbook::Spellbook(Core* core, Window* owner, Spell* current) : Window(core) {
+Spellbook::Spellbook(Core* core, Window* owner, Spell* current) : Dialog(core, Descriptor) {
     this->owner = owner;
     selected = current;
     Build();
 }
 
-Spellbook::~Spellbook() { ReleaseControl(core, abilities); }
-
 void Spellbook::Build() {
-    ResetLayout();
-    width = BookWidth;
-    height = BookHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    modal = 1;
-    CreateSurface();
-    name = "Abilities";
-    typeId = WindowType::Spellbook;
-    font = core->GetFont(2);
-    abilities = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
+    Dialog::Build();
+    abilities = Hold(new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h));
     AddPushButton(12, height - 28, ClearButton, "clear");
     AddPushButton(width - 66, height - 28, AssignButton, "assign");
     AddCloseButton();
 }
 
-void Spellbook::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
 void Spellbook::OnOpen() {
-    core->AddWindow(abilities);
+    ListControls();
     std::vector<Spell*> known;
     for (Spell* spell : core->spells)
         if (spell->usable) known.push_back(spell);
@@ -110,18 +96,8 @@ void Spellbook::PaintContent() {
     }
 }
 
-void Spellbook::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void Spellbook::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
-}
-
 void Spellbook::Close() {
-    core->CloseLater(abilities);
+    CloseControlsLater();
     core->CloseLater(this);
 }
 

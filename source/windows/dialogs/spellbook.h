@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 class Spell;
 
 // The abilities book: the abilities the player knows, sorted by name, beside the details of the
 // chosen one. It is opened by the ability bar for one of its slots; "assign" gives the slot the
 // chosen ability and "clear" empties it, both through the bar.
-class Spellbook : public Window {
+class Spellbook : public Dialog {
 public:
     static constexpr uint32_t ClearButton = 58;
     static constexpr uint32_t AssignButton = 34;
@@ -17,14 +17,10 @@ public:
 
     // The owner is the window that opened the book (the bar); current is the slot's ability.
     Spellbook(Core* core, Window* owner, Spell* current);
-    ~Spellbook() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // Assigns the chosen ability and closes.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Lists the list control and fills it with the known abilities.
     void OnOpen() override;
@@ -36,7 +32,7 @@ public:
     Spell* selected = nullptr;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
     // Gives the owner bar's slot the ability (null empties it) and closes.
     void AssignAndClose(Spell* spell);
 };

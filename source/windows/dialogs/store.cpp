@@ -17,21 +17,15 @@ constexpr uint32_t PurchaseDays[] = {30, 90, 180};
 constexpr int32_t PurchaseButtonSize = 64;
 constexpr uint32_t TextColour = 0xE0E0E0E0, White = 0xFFFFFFFF, BoxFill = 0x40000000;
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Store", WindowType::Store, 316, 381, 2, 1, 1});
+
 }  // namespace
 
-Store::Store(Core* core) : Window(core) { Build(); }
+Store::Store(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Store::Build() {
-    ResetLayout();
-    width = 316;
-    height = 381;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
-    movable = 1;
-    modal = 1;
-    CreateSurface();
-    name = "Store";
-    typeId = WindowType::Store;
-    font = core->GetFont(2);
+    Dialog::Build();
     smallFont = core->GetFont(1);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
@@ -42,14 +36,6 @@ void Store::Build() {
                       PurchaseButtonSize, PurchaseButtonSize, {1, 1, 62, 62}, "", 0, 0);
         purchase->SetGeometry(1, skinX, 192, PurchaseButtonSize, PurchaseButtonSize, 1);
     }
-}
-
-void Store::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
-void Store::Paint() {
-    PaintCached([this] { PaintContent(); });
 }
 
 void Store::PaintContent() {
@@ -73,12 +59,6 @@ void Store::PaintContent() {
     font->DrawText(46, 268, "\x95 World fast-travel via boats", TextColour);
     font->DrawText(46, 282, "\x95 Rent a house", TextColour);
     font->DrawText(46, 296, "\x95 Blessing to prevent death loss", TextColour);
-}
-
-void Store::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
 }
 
 void Store::OnSubmit() { core->RemoveWindow(this); }

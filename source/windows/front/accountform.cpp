@@ -14,21 +14,6 @@ constexpr uint32_t CapsWarningColour = 0xC0FF8080;
 
 AccountForm::AccountForm(Core* core) : Window(core) {}
 
-AccountForm::~AccountForm() { RemoveInputs(); }
-
-// Once open, the inputs are found in the window list by their owner, in their order: one that
-// was already taken out of the list is gone. Before, they belong to the dialog alone.
-void AccountForm::RemoveInputs() {
-    if (opened) {
-        const std::vector<Window*> listed = core->windows;
-        for (Window* window : listed)
-            if (window->owner == this) core->RemoveWindow(window);
-    } else {
-        for (Input* input : inputs) delete input;
-    }
-    inputs.clear();
-}
-
 void AccountForm::BuildFace(std::string title, uint32_t type, int32_t w, int32_t h) {
     ResetLayout();
     name = std::move(title);
@@ -43,7 +28,7 @@ void AccountForm::BuildFace(std::string title, uint32_t type, int32_t w, int32_t
 }
 
 Input* AccountForm::AddInput(WindowRect rect, uint32_t maxLength, uint8_t masked) {
-    inputs.push_back(new Input(core, this, maxLength, rect, masked, 0));
+    inputs.push_back(Hold(new Input(core, this, maxLength, rect, masked, 0)));
     return inputs.back();
 }
 
@@ -82,13 +67,13 @@ void AccountForm::OnCommand(Button* button) {
 }
 
 void AccountForm::OnOpen() {
-    opened = 1;
-    for (Input* input : inputs) core->AddWindow(input);
+    ListControls();
     if (!inputs.empty()) core->focusedInput = inputs.front();
 }
 
 void AccountForm::Close() {
-    RemoveInputs();
+    ReleaseControls();
+    inputs.clear();
     core->RemoveWindow(this);
 }
 

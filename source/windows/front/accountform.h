@@ -18,9 +18,6 @@ constexpr uint32_t MailAddressLength = 224;
 // one that fails leaves the dialog open behind a message box.
 class AccountForm : public Window {
 public:
-    // Takes the inputs that are still open out of the window list.
-    ~AccountForm() override;
-
     void Paint() override;
     // The frame, the surface, the CAPS Lock warning of the dialogs that ask for a password, and
     // the buttons.
@@ -63,7 +60,4 @@ protected:
 
 private:
     void PaintContent();
-    void RemoveInputs();
-
-    uint8_t opened = 0;
 };

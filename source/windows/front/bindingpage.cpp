@@ -19,7 +19,7 @@ void BindingPage::BuildBindings(std::string title, uint32_t type, int32_t w, int
     AddLeftButton(DefaultButton, "default");
     AddCloseButton();
     for (const BindingField& field : fields)
-        inputs.push_back(Own(
+        inputs.push_back(Hold(
             Input::KeyBinding(core, this, NameLength, {field.x, field.y, InputWidth, InputHeight},
                               KeyNameText(core->keys[field.keyIndex]), field.keyIndex)));
 }
@@ -31,7 +31,7 @@ void BindingPage::PaintContent() {
 }
 
 void BindingPage::OnOpen() {
-    OpenControls();
+    ListControls();
     if (!inputs.empty()) core->focusedInput = inputs.front();
 }
 

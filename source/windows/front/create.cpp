@@ -35,8 +35,6 @@ void AddGenderButton(Window& dialog, int32_t bx, uint32_t id, std::string captio
 
 Create::Create(Core* core) : Window(core) { Build(); }
 
-Create::~Create() { ReleaseChild(nameInput, opened); }
-
 void Create::Build() {
     ResetLayout();
     name = "New Avatar";
@@ -47,7 +45,7 @@ void Create::Build() {
     modal = 1;
     Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
     CreateSurface();
-    nameInput = new Input(core, this, MaxNameLength, NameRect, 1);
+    nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
 
     AddPushButton(width - 66, height - 28, CreateButton, "create");
     AddGenderButton(*this, width - 147, MaleButton, "male", true);
@@ -99,13 +97,13 @@ void Create::ChooseGender(Button* chosen) {
 bool Create::IsMale() { return FindButton(MaleButton)->pressed != 0; }
 
 void Create::OnOpen() {
-    core->AddWindow(nameInput);
+    ListControls();
     core->focusedInput = nameInput;
-    opened = 1;
 }
 
 void Create::Close() {
-    ReleaseChild(std::exchange(nameInput, nullptr), opened);
+    ReleaseControls();
+    nameInput = nullptr;
     core->RemoveWindow(this);
 }
 

@@ -15,8 +15,6 @@ public:
     static constexpr uint32_t FemaleButton = 38;
 
     explicit Create(Core* core);
-    // Deletes the name input when the dialog goes without closing itself.
-    ~Create() override;
 
     void Build() override;
     void Paint() override;
@@ -38,6 +36,4 @@ private:
     void PaintContent();
     // The pressed button of the pair is on: the other goes off and can be chosen again.
     void ChooseGender(Button* chosen);
-
-    uint8_t opened = 0;
 };

@@ -12,15 +12,15 @@ Networks::Networks(Core* core) : SettingsPage(core) { Build(); }
 
 void Networks::Build() {
     BuildPage("Network", WindowType::Networks, 259, 142, 0);
-    hostInput = Own(new Input(core, this, HostLength, {33, 65, 154, 18}, core->host, 0, 0));
-    portInput = Own(new Input(core, this, PortLength, {192, 65, 34, 18}, core->port, 0, 1));
+    hostInput = Hold(new Input(core, this, HostLength, {33, 65, 154, 18}, core->host, 0, 0));
+    portInput = Hold(new Input(core, this, PortLength, {192, 65, 34, 18}, core->port, 0, 1));
     AddOkButton();
     AddLeftButton(DefaultButton, "default");
     AddCloseButton();
 }
 
 void Networks::OnOpen() {
-    OpenControls();
+    ListControls();
     core->focusedInput = hostInput;
 }
 

@@ -13,21 +13,6 @@ constexpr int32_t PageButtonSpacing = 28;
 
 SettingsPage::SettingsPage(Core* core) : Window(core) {}
 
-SettingsPage::~SettingsPage() { CloseControls(); }
-
-// Once open, the controls are found in the window list by their owner: one taken out of the list
-// already is gone. Before, they belong to the page alone.
-void SettingsPage::CloseControls() {
-    if (controlsOpen) {
-        const std::vector<Window*> listed = core->windows;
-        for (Window* window : listed)
-            if (window->owner == this) core->RemoveWindow(window);
-    } else {
-        for (Window* control : controls) delete control;
-    }
-    controls.clear();
-}
-
 void SettingsPage::BuildPage(std::string title, uint32_t type, int32_t w, int32_t h,
                              uint8_t isMovable) {
     ResetLayout();
@@ -66,13 +51,8 @@ void SettingsPage::HandOver(Window* next) {
     core->RemoveWindow(this);
 }
 
-void SettingsPage::OpenControls() {
-    for (Window* control : controls) core->AddWindow(control);
-    controlsOpen = 1;
-}
-
 void SettingsPage::Close() {
-    CloseControls();
+    ReleaseControls();
     core->RemoveWindow(this);
 }
 

@@ -16,9 +16,6 @@ public:
     static constexpr uint32_t LabelColour = BoxTextColour;
     static constexpr uint32_t HeadingColour = 0xFFFFFFFF;
 
-    // Takes the page's controls out of the window list, or deletes those never opened.
-    ~SettingsPage() override;
-
     void Paint() override;
     void Draw() override;
     void Place(int32_t screenWidth, int32_t screenHeight) override;
@@ -42,14 +39,6 @@ protected:
     // Adds the next window, calls its OnOpen, then removes (deletes) this page: the caller must
     // not touch the page afterwards.
     void HandOver(Window* next);
-    // A control of the page: it joins the window list when the page opens.
-    template <class Control>
-    Control* Own(Control* control) {
-        controls.push_back(control);
-        return control;
-    }
-    // Puts the controls into the window list above the page, in the order they were made.
-    void OpenControls();
     // What the page paints over the dialog face.
     virtual void PaintContent() {}
     // What the page draws live each frame, between its surface and its buttons.
@@ -57,8 +46,4 @@ protected:
 
 private:
     void PaintPage();
-    void CloseControls();
-
-    std::vector<Window*> controls;
-    uint8_t controlsOpen = 0;
 };

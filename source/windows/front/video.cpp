@@ -20,9 +20,9 @@ Video::Video(Core* core) : SettingsPage(core) { Build(); }
 
 void Video::Build() {
     BuildPage("Video", WindowType::Video, 284, 276, 0);
-    resolutionList = Own(new List(core, this, 33, 65, 73, 152));
-    targetInput = Own(new Input(core, this, TargetLength, {191, 189, 50, 18},
-                                std::to_string(core->targetFps), 0, 1));
+    resolutionList = Hold(new List(core, this, 33, 65, 73, 152));
+    targetInput = Hold(new Input(core, this, TargetLength, {191, 189, 50, 18},
+                                 std::to_string(core->targetFps), 0, 1));
     const bool direct = core->engine == DriverDirectX;
     Button* directX = AddPushButton(132, 71, DirectXButton, "DirectX");
     Button* openGL = AddPushButton(191, 71, OpenGLButton, "OpenGL");
@@ -36,7 +36,7 @@ void Video::Build() {
 }
 
 void Video::OnOpen() {
-    OpenControls();
+    ListControls();
     for (const DisplayMode& mode : core->displayModes)
         resolutionList->AddItemValue(std::to_string(mode.width) + ' ' + Bullet + ' ' +
                                          std::to_string(mode.height),

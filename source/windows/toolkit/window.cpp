@@ -1,6 +1,7 @@
 #include "windows/toolkit/window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core.h"
 #include "driver/gfxcore.h"
@@ -23,6 +24,10 @@ constexpr int32_t ResizeGrip = 5;
 
 uint32_t Black(uint32_t alpha) { return alpha << 24; }
 
+void EraseWindow(std::vector<Window*>& windows, const Window* window) {
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
 }  // namespace
 
 int32_t RoundSurfaceSize(int32_t size) { return size - size % 64 + 64; }
@@ -30,6 +35,8 @@ int32_t RoundSurfaceSize(int32_t size) { return size - size % 64 + 64; }
 Window::Window(Core* core) : core(core), render(core ? core->render : nullptr) { ResetLayout(); }
 
 Window::~Window() {
+    ReleaseControls();
+    if (holder) EraseWindow(holder->heldControls, this);
     ClearButtons();
     if (surface) GFX_DeleteRenderTarget(surface);
     // A window deleted without Core::RemoveWindow must not stay active or focused.
@@ -325,13 +332,28 @@ void Window::PlaceCentred(int32_t screenWidth, int32_t screenHeight) {
     y = screenHeight / 2 - height / 2;
 }
 
-void Window::ReleaseChild(Window* child, bool wasListed) {
-    if (!wasListed) {
-        delete child;
-        return;
+void Window::HoldControl(Window* control) {
+    if (!control) return;
+    control->holder = this;
+    heldControls.push_back(control);
+}
+
+void Window::ListControls() {
+    for (Window* control : heldControls) core->AddWindow(control);
+}
+
+void Window::CloseControlsLater() {
+    for (Window* control : heldControls) core->CloseLater(control);
+}
+
+// Each control leaves the held list before it is deleted, so its destructor finds nothing to
+// take out; Core::RemoveWindow takes it out of whichever list has it.
+void Window::ReleaseControls() {
+    for (Window* control : std::exchange(heldControls, {})) {
+        control->holder = nullptr;
+        if (core) core->RemoveWindow(control);
+        else delete control;
     }
-    if (std::find(core->windows.begin(), core->windows.end(), child) != core->windows.end())
-        core->RemoveWindow(child);
 }
 
 void Window::DrawSurface() {

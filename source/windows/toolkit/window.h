@@ -114,10 +114,23 @@ public:
     // Shared bodies of the dialogs: the centred placement and the drawing of the surface.
     void PlaceCentred(int32_t screenWidth, int32_t screenHeight);
     void DrawSurface();
-    // Deletes a window this one owns (a dialog's text field, listed while the dialog is open):
-    // through Core::RemoveWindow while it is listed, at once when it never was; one that a
-    // clearing of the list took already is not touched.
-    void ReleaseChild(Window* child, bool wasListed);
+    // A control this window owns that is a window of its own (a text input, a list): held from
+    // its creation, listed by ListControls, and deleted exactly once, by ReleaseControls or with
+    // this window, wherever it is then (listed, waiting for the next frame's deletion, or never
+    // listed). One deleted before by someone else (a clearing of the list) leaves the held ones.
+    template <typename Control>
+    Control* Hold(Control* control) {
+        HoldControl(control);
+        return control;
+    }
+    // Puts the held controls into Core's window list, in the order they were held.
+    void ListControls();
+    // Takes the held controls out of the window list for the next frame's deletion (Enter in one
+    // may still be on its way back through it); the first of them and this window to be deleted
+    // takes the others.
+    void CloseControlsLater();
+    // Deletes the held controls now.
+    void ReleaseControls();
     // Whether the surface must be painted again; a surface the device cannot hold is released
     // first, and the window draws without it from then on.
     bool NeedsPaint();
@@ -169,6 +182,11 @@ protected:
 private:
     bool ListHit(int32_t px, int32_t py);
     void DeleteButton(Button* button);
+    void HoldControl(Window* control);
+
+    std::vector<Window*> heldControls;
+    // The window holding this one as a control.
+    Window* holder = nullptr;
 };
 
 // Rounds a surface dimension up past the next multiple of 64: 1..63 give 64, 64 gives 128.

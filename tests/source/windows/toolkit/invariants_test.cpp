@@ -5,6 +5,7 @@
 // class joins the table below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -84,6 +85,7 @@
 #include "windows/game/spellbar.h"
 #include "windows/guide/help.h"
 #include "windows/toolkit/button.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/message.h"
@@ -503,6 +505,35 @@ TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
         window->Paint();
         window->Draw();
         EXPECT_FALSE(window->dirty);
+    }
+}
+
+// Every dialog laid out from a descriptor has a row in the table above, and its window carries
+// the descriptor's type id, title, font and flags, at the descriptor's width and at least its
+// height (a dialog sized by its content grows from it).
+TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
+    std::unique_ptr<Core> core = MakeTestCore();
+    Window* owner = core->AddWindow(new Owner(core.get()));
+    const std::vector<const DialogDescriptor*> descriptors = Dialog::Descriptors();
+    ASSERT_FALSE(descriptors.empty());
+    std::set<uint32_t> typeIds;
+    for (const DialogDescriptor* descriptor : descriptors) {
+        SCOPED_TRACE("type " + std::to_string(descriptor->typeId));
+        EXPECT_TRUE(typeIds.insert(descriptor->typeId).second) << "registered twice";
+        const auto& classes = WindowClasses();
+        const auto row = std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
+            return c.typeId == descriptor->typeId;
+        });
+        ASSERT_NE(row, classes.end()) << "no row in the window class table";
+        Window* window = core->AddWindow(row->make(core.get(), owner));
+        if (descriptor->name) {
+            EXPECT_EQ(window->name, descriptor->name);
+        }
+        EXPECT_EQ(window->font, core->GetFont(descriptor->fontId));
+        EXPECT_EQ(window->modal, descriptor->modal);
+        EXPECT_EQ(window->movable, descriptor->movable);
+        EXPECT_EQ(window->width, descriptor->width);
+        EXPECT_GE(window->height, descriptor->height);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "driver/gfxcore.h"
 #include "support/recordingdriver.h"
@@ -232,27 +235,89 @@ TEST_F(WindowTest, DeletingAWindowLeavesTheWindowsItOwnedWithoutOwner) {
     EXPECT_EQ(other->owner, open);
 }
 
-// A dialog's text field: deleted when it was never listed, removed from the list when it is
-// there, and left alone when a clearing of the list took it already.
-TEST_F(WindowTest, ReleasingAChildDeletesItOnceWhereverItIs) {
-    Plain* dialog = Open(50, 50, 200, 100);
-    bool deleted = false;
-    dialog->ReleaseChild(new Plain(core.get(), 0, 0, 10, 10, &deleted), false);
-    EXPECT_TRUE(deleted);
+bool Listed(const std::vector<Window*>& windows, const Window* window) {
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
 
-    deleted = false;
-    Plain* listed = Open(60, 60, 50, 20, &deleted);
-    const size_t count = core->windows.size();
-    dialog->ReleaseChild(listed, true);
-    EXPECT_TRUE(deleted);
-    EXPECT_EQ(core->windows.size(), count - 1);
+// A held control goes with its window exactly once, wherever it is when the window goes; one that
+// went before is not touched again.
+TEST_F(WindowTest, AHeldControlIsDeletedOnceWhereverItIs) {
+    const struct {
+        const char* where;
+        std::function<void(Core&, Window& holder, Window* control)> before;
+        bool goneBefore;
+    } cases[] = {
+        {"never listed", [](Core&, Window&, Window*) {}, false},
+        {"listed", [](Core&, Window& holder, Window*) { holder.ListControls(); }, false},
+        {"waiting for the next frame",
+         [](Core&, Window& holder, Window*) {
+             holder.ListControls();
+             holder.CloseControlsLater();
+         },
+         false},
+        {"removed by the list",
+         [](Core& core, Window& holder, Window* control) {
+             holder.ListControls();
+             core.RemoveWindow(control);
+         },
+         true},
+        {"released", [](Core&, Window& holder, Window*) { holder.ReleaseControls(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Plain* holder = Open(50, 50, 200, 100);
+        bool deleted = false;
+        Plain* control = holder->Hold(new Plain(core.get(), 60, 60, 50, 20, &deleted));
+        c.before(*core, *holder, control);
+        EXPECT_EQ(deleted, c.goneBefore);
+        deleted = false;
+        core->RemoveWindow(holder);
+        EXPECT_EQ(deleted, !c.goneBefore);
+        EXPECT_FALSE(Listed(core->windows, control));
+        EXPECT_FALSE(Listed(core->closedWindows, control));
+    }
+}
 
-    deleted = false;
-    Plain* taken = Open(60, 60, 50, 20, &deleted);
-    core->RemoveWindow(taken);
-    deleted = false;
-    dialog->ReleaseChild(taken, true);  // not read, not deleted again
-    EXPECT_FALSE(deleted);
+TEST_F(WindowTest, HeldControlsAreListedAboveTheirWindowInTheirOrder) {
+    Plain* holder = Open(50, 50, 200, 100);
+    Plain* first = holder->Hold(new Plain(core.get(), 60, 60, 50, 20));
+    Plain* second = holder->Hold(new Plain(core.get(), 60, 90, 50, 20));
+    holder->ListControls();
+    ASSERT_GE(core->windows.size(), 3u);
+    EXPECT_EQ(*(core->windows.end() - 3), holder);
+    EXPECT_EQ(*(core->windows.end() - 2), first);
+    EXPECT_EQ(*(core->windows.end() - 1), second);
+    holder->CloseControlsLater();
+    EXPECT_EQ(core->windows.back(), holder);
+    EXPECT_EQ(core->closedWindows, (std::vector<Window*>{first, second}));
+}
+
+// The next frame deletes the window and the controls it closed with it, each once.
+TEST_F(WindowTest, ControlsClosedWithTheirWindowAreDeletedOnceAtTheNextFrame) {
+    bool controlDeleted = false, holderDeleted = false;
+    Plain* holder = Open(50, 50, 200, 100, &holderDeleted);
+    holder->Hold(new Plain(core.get(), 60, 60, 50, 20, &controlDeleted));
+    holder->ListControls();
+    holder->CloseControlsLater();
+    core->CloseLater(holder);
+    core->DeleteClosedWindows();
+    EXPECT_TRUE(controlDeleted);
+    EXPECT_TRUE(holderDeleted);
+    EXPECT_TRUE(core->closedWindows.empty());
+}
+
+// The clearing of the whole list deletes in list order: a control brought in front of its window
+// goes first and must not be deleted again by the window.
+TEST_F(WindowTest, ClearingTheListDeletesAControlBeforeItsWindowOnce) {
+    bool controlDeleted = false, holderDeleted = false;
+    Plain* holder = Open(50, 50, 200, 100, &holderDeleted);
+    holder->Hold(new Plain(core.get(), 60, 60, 50, 20, &controlDeleted));
+    holder->ListControls();
+    core->ActivateWindow(holder);  // movable: now after its control
+    ASSERT_EQ(core->windows.back(), holder);
+    core.reset();
+    EXPECT_TRUE(controlDeleted);
+    EXPECT_TRUE(holderDeleted);
 }
 
 TEST_F(WindowTest, TheShadowFollowsTheVisibleHeight) {
