@@ -50,6 +50,14 @@ constexpr DWORD Dx9VertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
 // Vertices the dynamic vertex buffer holds: a whole number of quads (6) and of lines (2).
 constexpr UINT Dx9BufferVertices = 6 * 4096;
 
+using Dx9Batch = GfxBatch<Dx9Vertex, IDirect3DBaseTexture9*>;
+
+// An ended run: what it is drawn with and where its vertices lie among the pending ones.
+struct Dx9Run {
+    Dx9Batch::Run run;
+    UINT first, count;
+};
+
 struct Dx9State {
     IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* device = nullptr;
@@ -77,9 +85,12 @@ struct Dx9State {
 
     // The shapes queued, drawn a run at a time from the dynamic vertex buffer, which is filled
     // on from `bufferUsed` and started anew when full.
-    GfxBatch<Dx9Vertex, IDirect3DBaseTexture9*> batch;
+    Dx9Batch batch;
     IDirect3DVertexBuffer9* vertexBuffer = nullptr;
     UINT bufferUsed = 0;
+    // Runs ended and not drawn yet, with their vertices one after another.
+    std::vector<Dx9Run> pendingRuns;
+    std::vector<Dx9Vertex> pendingVertices;
 
     // A copy of the back buffer taken before Present while the layer asks for the presented
     // frames to be kept: the back buffer is undefined afterwards, and the screen read-back must
@@ -167,53 +178,84 @@ void Dx9SetMinimumBlending(bool on) {
     else Dx9SetNormalBlending();
 }
 
-// Draws vertices through the dynamic vertex buffer; without one, from user memory.
-void Dx9DrawVertices(D3DPRIMITIVETYPE type, const std::vector<Dx9Vertex>& vertices) {
-    const UINT perPrimitive = type == D3DPT_LINELIST ? 2 : 3;
-    const UINT total = UINT(vertices.size());
-    if (!dx9.vertexBuffer) {
-        dx9.device->DrawPrimitiveUP(type, total / perPrimitive, vertices.data(), sizeof(Dx9Vertex));
-        return;
+// Copies the pending runs' vertices into the dynamic vertex buffer after what it holds, or from
+// its start when they do not fit; answers the index of their first vertex there, or -1 when the
+// buffer cannot be locked.
+int64_t Dx9FillVertexBuffer() {
+    const UINT count = UINT(dx9.pendingVertices.size());
+    DWORD lockFlags = D3DLOCK_NOOVERWRITE;
+    if (dx9.bufferUsed + count > Dx9BufferVertices) {
+        dx9.bufferUsed = 0;
+        lockFlags = D3DLOCK_DISCARD;
     }
-    for (UINT start = 0; start < total; start += Dx9BufferVertices) {
-        const UINT count = std::min(total - start, Dx9BufferVertices);
-        DWORD lockFlags = D3DLOCK_NOOVERWRITE;
-        if (dx9.bufferUsed + count > Dx9BufferVertices) {
-            dx9.bufferUsed = 0;
-            lockFlags = D3DLOCK_DISCARD;
-        }
-        void* memory = nullptr;
-        if (FAILED(dx9.vertexBuffer->Lock(dx9.bufferUsed * sizeof(Dx9Vertex),
-                                          count * sizeof(Dx9Vertex), &memory, lockFlags))) {
-            return;  // as a failed draw call: nothing drawn
-        }
-        std::memcpy(memory, vertices.data() + start, count * sizeof(Dx9Vertex));
-        dx9.vertexBuffer->Unlock();
-        dx9.device->DrawPrimitive(type, dx9.bufferUsed, count / perPrimitive);
-        dx9.bufferUsed += count;
+    void* memory = nullptr;
+    if (FAILED(dx9.vertexBuffer->Lock(dx9.bufferUsed * sizeof(Dx9Vertex), count * sizeof(Dx9Vertex),
+                                      &memory, lockFlags))) {
+        return -1;
     }
+    std::memcpy(memory, dx9.pendingVertices.data(), count * sizeof(Dx9Vertex));
+    dx9.vertexBuffer->Unlock();
+    const UINT first = dx9.bufferUsed;
+    dx9.bufferUsed += count;
+    return first;
 }
 
-// Draws the queued run in one call, setting only the state that differs from the run before.
-void Dx9Flush() {
+// Draws the pending runs, one call each, setting only the state that differs from the run
+// before. Without a vertex buffer they are drawn from user memory; when it cannot be locked,
+// nothing is drawn, as when a draw call fails.
+void Dx9DrawPending() {
+    if (dx9.pendingRuns.empty()) return;
+    const int64_t first = dx9.vertexBuffer ? Dx9FillVertexBuffer() : 0;
+    for (const Dx9Run& pending : dx9.pendingRuns) {
+        if (first < 0) break;
+        const auto& run = pending.run;
+        Dx9SetCut(run.clip);
+        Dx9SetMinimumBlending(run.minimum);
+        Dx9Texturing(run.texture != nullptr);
+        if (run.texture) Dx9BindTexture(run.texture, run.linear);
+        const D3DPRIMITIVETYPE type = run.lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST;
+        const UINT primitives = pending.count / (run.lines ? 2 : 3);
+        if (dx9.vertexBuffer) {
+            dx9.device->DrawPrimitive(type, UINT(first) + pending.first, primitives);
+        } else {
+            dx9.device->DrawPrimitiveUP(
+                type, primitives, dx9.pendingVertices.data() + pending.first, sizeof(Dx9Vertex));
+        }
+    }
+    dx9.pendingRuns.clear();
+    dx9.pendingVertices.clear();
+}
+
+// Ends the queued run: it waits among the pending runs, which are drawn together so that the
+// vertex buffer is locked once for many runs rather than once a run.
+void Dx9EndRun() {
     auto& batch = dx9.batch;
     if (batch.vertices.empty()) return;
     if (dx9.skipFrame) {  // the device is lost: the frame draws nothing
         batch.vertices.clear();
         return;
     }
-    const auto& run = batch.run;
-    Dx9SetCut(run.clip);
-    Dx9SetMinimumBlending(run.minimum);
-    Dx9Texturing(run.texture != nullptr);
-    if (run.texture) Dx9BindTexture(run.texture, run.linear);
-    Dx9DrawVertices(run.lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, batch.vertices);
+    const UINT count = UINT(batch.vertices.size());
+    if (dx9.pendingVertices.size() + count > Dx9BufferVertices) Dx9DrawPending();
+    dx9.pendingRuns.push_back({batch.run, UINT(dx9.pendingVertices.size()), count});
+    dx9.pendingVertices.insert(dx9.pendingVertices.end(), batch.vertices.begin(),
+                               batch.vertices.end());
     batch.vertices.clear();
 }
 
-// Queues a shape, drawing the queued run first when the shape cannot join it.
+// Draws every queued shape: before a texture, the overlay or the surface changes under them.
+void Dx9Flush() {
+    Dx9EndRun();
+    Dx9DrawPending();
+}
+
+// Queues a shape, ending the queued run first when the shape cannot join it or the run would
+// not fit the vertex buffer.
 void Dx9Queue(const Dx9Vertex* vertices, int count, bool textured, bool lines) {
-    if (!dx9.batch.Joins(textured, lines)) Dx9Flush();
+    if (!dx9.batch.Joins(textured, lines) ||
+        dx9.batch.vertices.size() + size_t(count) > Dx9BufferVertices) {
+        Dx9EndRun();
+    }
     dx9.batch.Add(vertices, count, textured, lines);
 }
 
@@ -338,15 +380,17 @@ struct Dx9Binds {
     static void MinimumBlending(bool on) { dx9.batch.next.minimum = on; }
 
 private:
-    // The texture of the next textured shapes; the queued run is drawn first when they cannot
+    // The texture of the next textured shapes; the queued run is ended first when they cannot
     // join it.
     static void Next(IDirect3DBaseTexture9* texture, bool linear) {
         auto& next = dx9.batch.next;
         next.texture = texture;
         next.linear = linear;
         next.bordered = Dx9Bordered(linear);
-        if (!dx9.batch.Joins(true, false)) Dx9Flush();
-        Dx9BindTexture(texture, linear);
+        if (!dx9.batch.Joins(true, false)) Dx9EndRun();
+        // Runs are bound as they are drawn; with none waiting, the texture is bound at once, so
+        // that the device shows the texture of the shapes queued.
+        if (dx9.pendingRuns.empty()) Dx9BindTexture(texture, linear);
     }
 };
 
