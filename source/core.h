@@ -23,6 +23,7 @@ class Container;
 class Creature;
 class Font;
 class ItemPart;
+class ItemSlots;
 class MapDriver;
 class NetBuffer;
 class Protocol;
@@ -91,6 +92,10 @@ public:
     Window* FindWindow(uint32_t type);
     // The open window of a server container number (1 to 249), or null.
     Container* FindContainerWindow(uint8_t index);
+    // The slots the server changes as a container number: the equipment (0), a container window
+    // (1 to 249), the bank, the brewing or crafting window, the shop's goods or a side of the
+    // trade; null when no such window is open.
+    ItemSlots* FindItemSlots(uint8_t number);
     // The container windows of the saved layout that the server has not opened since close.
     void CloseContainerWindows();
     // Sets the dirty byte of every open window of the type, so the next frame repaints it.

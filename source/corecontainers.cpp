@@ -1,8 +1,15 @@
-// The container windows as the server's container numbers find them.
+// The container windows, and the other windows holding items, as the server's container
+// numbers find them.
 #include <vector>
 
 #include "core.h"
+#include "itemplace.h"
+#include "windows/dialogs/bank.h"
+#include "windows/dialogs/brew.h"
+#include "windows/dialogs/shop.h"
+#include "windows/dialogs/trade.h"
 #include "windows/game/container.h"
+#include "windows/game/equipment.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -13,6 +20,24 @@ Container* Core::FindContainerWindow(uint8_t index) {
         if (container && container->containerIndex == index) return container;
     }
     return nullptr;
+}
+
+ItemSlots* Core::FindItemSlots(uint8_t number) {
+    using namespace ItemPlace;
+    switch (number) {
+        case EquipmentNumber: return dynamic_cast<Equipment*>(equipmentWindow);
+        case BankNumber: return dynamic_cast<Bank*>(FindWindow(WindowType::Bank));
+        case BrewNumber: return dynamic_cast<Brew*>(FindWindow(WindowType::Brew));
+        case CraftNumber: return dynamic_cast<Brew*>(FindWindow(WindowType::Craft));
+        case ShopNumber: return dynamic_cast<Shop*>(FindWindow(WindowType::Shop));
+        case PartnerOfferNumber:
+        case OwnOfferNumber: {
+            auto* trade = dynamic_cast<Trade*>(FindWindow(WindowType::Trade));
+            if (!trade) return nullptr;
+            return number == OwnOfferNumber ? &trade->ownSlots : &trade->partnerSlots;
+        }
+        default: return FindContainerWindow(number);
+    }
 }
 
 void Core::CloseContainerWindows() {

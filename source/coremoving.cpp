@@ -14,16 +14,13 @@
 #include "protocol.h"
 #include "shape.h"
 #include "tile.h"
-#include "windows/dialogs/bank.h"
-#include "windows/dialogs/brew.h"
 #include "windows/dialogs/shop.h"
 #include "windows/dialogs/split.h"
-#include "windows/dialogs/trade.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/container.h"
-#include "windows/game/equipment.h"
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
@@ -64,8 +61,23 @@ using ItemPlace::EquipmentSlot;
 using ItemPlace::IsTile;
 using ItemPlace::ShopSlot;
 
-// Server container numbers: the shop keeps its stack; 249 takes the shop's count choice.
-constexpr uint16_t ShopContainer = 253, ShopChoiceContainer = 249;
+// The row of the shop's offer entries, held by it as if it were a container: they are the
+// shop's count choice.
+constexpr uint16_t ShopChoiceContainer = 249;
+
+// The server's container whose slots a window's place names, whatever the y.
+struct DialogPlace {
+    uint16_t x;
+    uint8_t number;
+};
+constexpr DialogPlace DialogPlaces[] = {
+    {EquipmentSlot, ItemPlace::EquipmentNumber},
+    {ItemPlace::BankSlot, ItemPlace::BankNumber},
+    {ItemPlace::BrewSlot, ItemPlace::BrewNumber},
+    {ItemPlace::CraftSlot, ItemPlace::CraftNumber},
+    {ShopSlot, ItemPlace::ShopNumber},
+    {ItemPlace::TradeSlot, ItemPlace::OwnOfferNumber},
+};
 
 Item* AsItem(Thing* thing) { return static_cast<Item*>(thing); }
 
@@ -134,38 +146,23 @@ void FocusInput(Core* core, int32_t step) {
 }  // namespace
 
 Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
-    switch (x) {
-        case ContainerSlot: {
-            const Container* container = y <= 0xFF ? FindContainerWindow(uint8_t(y)) : nullptr;
-            return container ? container->ItemAt(z) : nullptr;
-        }
-        case EquipmentSlot: {
-            const auto* equipment = dynamic_cast<Equipment*>(equipmentWindow);
-            return equipment ? equipment->ItemAt(z) : nullptr;
-        }
-        case ItemPlace::BankSlot:
-            if (auto* bank = dynamic_cast<Bank*>(FindWindow(WindowType::Bank)))
-                return bank->GetItem(z);
-            return nullptr;
-        case ItemPlace::CraftSlot:
-        case ItemPlace::BrewSlot:
-            if (auto* window = dynamic_cast<Brew*>(
-                    FindWindow(x == ItemPlace::BrewSlot ? WindowType::Brew : WindowType::Craft)))
-                return window->GetItem(z);
-            return nullptr;
-        case ItemPlace::ShopSlot:
-            if (auto* shop = dynamic_cast<Shop*>(FindWindow(WindowType::Shop)))
-                return y == ShopChoiceContainer ? shop->GetOffer(z) : shop->GetItem(z);
-            return nullptr;
-        case ItemPlace::TradeSlot:
-            if (auto* trade = dynamic_cast<Trade*>(FindWindow(WindowType::Trade)))
-                return trade->GetItem(z);
-            return nullptr;
-        default: break;
+    if (IsTile(x)) {
+        Tile* tile = world ? world->GetTileXY(x, y, z) : nullptr;
+        return tile ? tile->GetThing(useItemIndex) : nullptr;
     }
-    if (!IsTile(x)) return nullptr;
-    Tile* tile = world ? world->GetTileXY(x, y, z) : nullptr;
-    return tile ? tile->GetThing(useItemIndex) : nullptr;
+    // The shop's offer entries are no server container's; the shop's row names them.
+    if (x == ShopSlot && y == ShopChoiceContainer) {
+        const auto* shop = dynamic_cast<Shop*>(FindWindow(WindowType::Shop));
+        return shop ? shop->GetOffer(z) : nullptr;
+    }
+    ItemSlots* slots = nullptr;
+    if (x == ContainerSlot) {
+        slots = y <= 0xFF ? FindContainerWindow(uint8_t(y)) : nullptr;
+    } else {
+        for (const DialogPlace& place : DialogPlaces)
+            if (place.x == x) slots = FindItemSlots(place.number);
+    }
+    return slots ? slots->ItemAt(z) : nullptr;
 }
 
 void Core::DropThing() {
@@ -215,7 +212,7 @@ void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
             default: break;
         }
     }
-    if (useItemY == ShopContainer) {
+    if (useItemY == ItemPlace::ShopNumber) {
         item->count = moveStackCount;
         item->Refresh(0);
     }
@@ -249,7 +246,7 @@ bool Core::ChooseMoveCount(Thing* thing, bool ask, uint8_t mode) {
     moveMultiplier = 1;
     const bool shift = KeyHeld(VK_SHIFT);
     const bool whole = shift || KeyHeld(VK_MENU) || KeyHeld(VK_CONTROL);
-    const bool fromShop = useItemY == ShopContainer;
+    const bool fromShop = useItemY == ItemPlace::ShopNumber;
     if (useItemX != ShopSlot && whole != bool(options.nosplit)) {
         if (!fromShop) {
             moveCount = shift ? 1 : item->count;
@@ -274,7 +271,7 @@ bool Core::ChooseMoveCount(Thing* thing, bool ask, uint8_t mode) {
 }
 
 bool Core::ConfirmBuy(Thing* thing, bool confirmed, uint8_t mode) {
-    if (confirmed || useItemY != ShopContainer) return false;
+    if (confirmed || useItemY != ItemPlace::ShopNumber) return false;
     Item* item = AsItem(thing);
     const uint32_t total = std::max<uint32_t>(moveCount * std::max<uint8_t>(moveMultiplier, 1), 1);
     // The shop value prices the stack shown; an empty stack count prices nothing.

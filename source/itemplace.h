@@ -9,4 +9,11 @@ constexpr uint16_t BankSlot = 0xFFF0, CraftSlot = 0xFFFA, BrewSlot = 0xFFFB, Sho
                    TradeSlot = 0xFFFD, EquipmentSlot = 0xFFFE, ContainerSlot = 0xFFFF;
 
 inline bool IsTile(uint16_t x) { return x != BankSlot && x < CraftSlot; }
+
+// The server's container numbers: 0 is the equipment, 1 to 249 are ordinary container windows,
+// the numbers above name the lists of the bank, brewing, crafting, the shop's goods and both
+// trade offers.
+constexpr uint8_t EquipmentNumber = 0, LastContainerNumber = 249, BankNumber = 250,
+                  BrewNumber = 251, CraftNumber = 252, ShopNumber = 253, PartnerOfferNumber = 254,
+                  OwnOfferNumber = 255;
 }  // namespace ItemPlace

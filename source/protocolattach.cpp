@@ -39,7 +39,7 @@ void Protocol::attach() {
     auto* worn = dynamic_cast<Equipment*>(core->equipmentWindow);
     if (!worn) return;
     for (uint8_t slot = 0; slot < EquipmentSlots; ++slot) {
-        if (equipment[slot].shapeId != 0) worn->ReplaceSlot(NewItem(equipment[slot]), slot);
-        else delete worn->ClearSlot(slot);
+        if (equipment[slot].shapeId != 0) worn->ReplaceItem(NewItem(equipment[slot]), slot);
+        else worn->RemoveItem(slot);
     }
 }

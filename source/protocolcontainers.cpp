@@ -9,50 +9,20 @@
 #include "core.h"
 #include "item.h"
 #include "protocol.h"
-#include "windows/dialogs/bank.h"
-#include "windows/dialogs/brew.h"
 #include "windows/dialogs/look.h"
-#include "windows/dialogs/shop.h"
-#include "windows/dialogs/trade.h"
 #include "windows/game/container.h"
-#include "windows/game/equipment.h"
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
 
-constexpr uint8_t EquipmentNumber = 0, LastContainerNumber = 249;
-// The lists of the dialogs: the bank, brewing, crafting, the shop's goods and both trade offers.
-constexpr uint8_t BankNumber = 250, BrewNumber = 251, CraftNumber = 252, ShopNumber = 253,
-                  PartnerOfferNumber = 254, OwnOfferNumber = 255;
 // Where the window of an open request goes: the columns, or the clicked point for loot.
 constexpr uint8_t RightColumn = 1, LeftColumn = 2, FieldPlacement = 255;
 constexpr uint8_t HasParentFlag = 0x80;
 constexpr int32_t EmptyLootLifetimeMs = 2500;
 // Markers of the item lists of containers and the bank; below FirstMarker a byte starts an item.
 constexpr uint8_t FirstMarker = 250, BadMarker = 250, RunMarker = 254, EndMarker = 255;
-
-bool IsContainerNumber(uint8_t number) {
-    return number != EquipmentNumber && number <= LastContainerNumber;
-}
-
-Equipment* EquipmentOf(Core* core) { return dynamic_cast<Equipment*>(core->equipmentWindow); }
-
-template <class Dialog>
-Dialog* OpenDialog(Core* core, uint16_t type) {
-    return dynamic_cast<Dialog*>(core->FindWindow(type));
-}
-
-// The brewing window for 251, the crafting window for 252.
-Brew* BrewOf(Core* core, uint8_t number) {
-    return OpenDialog<Brew>(core, number == BrewNumber ? WindowType::Brew : WindowType::Craft);
-}
-
-Trade* TradeOf(Core* core) { return OpenDialog<Trade>(core, WindowType::Trade); }
-
-ShopEntry* NewShopEntry(Core* core, const ItemRecord& record) {
-    return new ShopEntry(core, record.shapeId, record.subId, 0, 0, 0, record.count, ItemIdle);
-}
 
 }  // namespace
 
@@ -145,104 +115,21 @@ void Protocol::container_attach() {
     }
 }
 
-void Protocol::InsertContainerItem(uint8_t number, uint8_t slot, const ItemRecord& record) {
-    switch (number) {
-        case BankNumber:
-            if (Bank* bank = OpenDialog<Bank>(core, WindowType::Bank))
-                bank->InsertItem(NewItem(record), slot);
-            return;
-        case BrewNumber:
-        case CraftNumber:
-            if (Brew* brew = BrewOf(core, number)) brew->SetItem(NewItem(record), slot);
-            return;
-        case ShopNumber:
-            if (Shop* shop = OpenDialog<Shop>(core, WindowType::Shop))
-                shop->InsertItem(NewShopEntry(core, record), slot);
-            return;
-        case PartnerOfferNumber:
-            if (Trade* trade = TradeOf(core)) trade->InsertItemB(NewItem(record), slot);
-            return;
-        case OwnOfferNumber:
-            if (Trade* trade = TradeOf(core)) trade->InsertItemA(NewItem(record), slot);
-            return;
-        default: break;
-    }
-    Container* container = IsContainerNumber(number) ? core->FindContainerWindow(number) : nullptr;
-    if (container) container->InsertItem(NewItem(record), slot);
-}
-
-void Protocol::ReplaceContainerItem(uint8_t number, uint8_t slot, const ItemRecord& record) {
-    switch (number) {
-        case EquipmentNumber:
-            if (Equipment* equipment = EquipmentOf(core))
-                equipment->ReplaceSlot(NewItem(record), slot);
-            return;
-        case BankNumber:
-            if (Bank* bank = OpenDialog<Bank>(core, WindowType::Bank))
-                bank->ReplaceItem(NewItem(record), slot);
-            return;
-        case BrewNumber:
-        case CraftNumber:
-            if (Brew* brew = BrewOf(core, number)) brew->ReplaceItem(NewItem(record), slot);
-            return;
-        case ShopNumber:
-            if (Shop* shop = OpenDialog<Shop>(core, WindowType::Shop))
-                shop->ReplaceItem(NewShopEntry(core, record), slot);
-            return;
-        case PartnerOfferNumber:
-            if (Trade* trade = TradeOf(core)) trade->ReplaceItemB(NewItem(record), slot);
-            return;
-        case OwnOfferNumber:
-            if (Trade* trade = TradeOf(core)) trade->ReplaceItemA(NewItem(record), slot);
-            return;
-        default: break;
-    }
-    Container* container = IsContainerNumber(number) ? core->FindContainerWindow(number) : nullptr;
-    if (container) container->ReplaceItem(NewItem(record), slot);
-}
-
-void Protocol::RemoveContainerItem(uint8_t number, uint8_t slot, bool keepRows) {
-    switch (number) {
-        case EquipmentNumber:
-            if (Equipment* equipment = EquipmentOf(core)) delete equipment->ClearSlot(slot);
-            return;
-        case BankNumber:
-            if (Bank* bank = OpenDialog<Bank>(core, WindowType::Bank)) bank->RemoveItem(slot);
-            return;
-        case BrewNumber:
-        case CraftNumber:
-            if (Brew* brew = BrewOf(core, number)) brew->RemoveItem(slot);
-            return;
-        case ShopNumber:
-            if (Shop* shop = OpenDialog<Shop>(core, WindowType::Shop)) shop->RemoveItem(slot);
-            return;
-        case PartnerOfferNumber:
-            if (Trade* trade = TradeOf(core)) trade->RemoveItemB(slot);
-            return;
-        case OwnOfferNumber:
-            if (Trade* trade = TradeOf(core)) trade->RemoveItemA(slot);
-            return;
-        default: break;
-    }
-    Container* container = IsContainerNumber(number) ? core->FindContainerWindow(number) : nullptr;
-    if (!container) return;
-    if (keepRows) delete container->RemoveItemAt(slot);
-    else container->DeleteItem(slot, false);
-}
-
 // Fields: container number, slot, count n, then n item records, each inserted at the slot.
 void Protocol::container_insert() {
     const uint8_t number = inBuffer.GetByte();
     const uint8_t slot = inBuffer.GetByte();
     const uint8_t count = inBuffer.GetByte();
-    // A bank slot past its list ends the connection: nothing more is read then.
+    // A bank slot past its list ends the connection: nothing more is read then. The window is
+    // looked up for each item, as a put may have closed it.
     for (uint8_t i = 0; i < count && !inBuffer.Failed() && !closed; ++i) {
         ItemRecord record;
         if (!ReadItem(record)) {
             FailFatally("container_insert: unknown shape id. (item)");
             return;
         }
-        if (!inBuffer.Failed()) InsertContainerItem(number, slot, record);
+        if (inBuffer.Failed()) return;
+        if (ItemSlots* slots = core->FindItemSlots(number)) slots->PutItem(NewItem(record), slot);
     }
 }
 
@@ -250,7 +137,8 @@ void Protocol::container_insert() {
 void Protocol::container_remove() {
     const uint8_t number = inBuffer.GetByte();
     const uint8_t slot = inBuffer.GetByte();
-    if (!inBuffer.Failed()) RemoveContainerItem(number, slot, false);
+    if (inBuffer.Failed()) return;
+    if (ItemSlots* slots = core->FindItemSlots(number)) slots->RemoveItem(slot);
 }
 
 // Fields: container number, slot, shape id and, unless it is 0, the rest of the item record.
@@ -261,12 +149,13 @@ void Protocol::container_replace() {
     record.shapeId = inBuffer.GetU16();
     if (closed) return;
     if (record.shapeId == 0) {
-        RemoveContainerItem(number, slot, true);
+        if (ItemSlots* slots = core->FindItemSlots(number)) slots->EmptySlot(slot);
         return;
     }
     if (!ReadItemRest(record)) {
         FailFatally("container_replace: unknown shape id. (item)");
         return;
     }
-    if (!inBuffer.Failed()) ReplaceContainerItem(number, slot, record);
+    if (inBuffer.Failed()) return;
+    if (ItemSlots* slots = core->FindItemSlots(number)) slots->ReplaceItem(NewItem(record), slot);
 }

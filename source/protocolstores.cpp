@@ -158,9 +158,7 @@ void Protocol::bank_open() {
                 break;
             }
             // A slot counter past the u8 range is a slot past the mailbox as well.
-            window->InsertItem(new Item(core, record.shapeId, record.subId, 0, 0, 0, record.count,
-                                        ItemIdle),
-                               uint8_t(std::min<uint64_t>(slot, Bank::SlotCount)));
+            window->PutItem(NewItem(record), uint8_t(std::min<uint64_t>(slot, Bank::SlotCount)));
         }
         ++slot;
     }

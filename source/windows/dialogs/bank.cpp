@@ -63,7 +63,7 @@ void Bank::Place(int32_t screenWidth, int32_t screenHeight) {
     PlaceCentred(screenWidth, screenHeight);
 }
 
-Item* Bank::GetItem(uint8_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
+Item* Bank::ItemAt(uint8_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
 
 // Ending the connection may delete this window: nothing of it is touched afterwards.
 bool Bank::CheckSlot(uint8_t slot, const char* operation, Item* unstored) {
@@ -74,7 +74,7 @@ bool Bank::CheckSlot(uint8_t slot, const char* operation, Item* unstored) {
     return false;
 }
 
-void Bank::InsertItem(Item* item, uint8_t slot) {
+void Bank::PutItem(Item* item, uint8_t slot) {
     if (!CheckSlot(slot, "insert", item)) return;
     delete slots[slot];
     slots[slot] = item;
@@ -93,7 +93,7 @@ void Bank::RemoveItem(uint8_t slot) {
 void Bank::ReplaceItem(Item* item, uint8_t slot) {
     if (!CheckSlot(slot, "remove", item)) return;
     RemoveItem(slot);
-    InsertItem(item, slot);
+    PutItem(item, slot);
 }
 
 uint8_t Bank::SlotAt(int32_t px, int32_t py) const {
@@ -154,7 +154,7 @@ void Bank::Hold(uint8_t slot, Item* item) {
 
 void Bank::OnMouseDown(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
-    Item* item = GetItem(slot);
+    Item* item = ItemAt(slot);
     if (core->inputModes[InputUseWith]) {
         core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 0;
         core->SetCursor(0);
@@ -183,7 +183,7 @@ void Bank::OnMouseUp(int32_t mx, int32_t my) {
         core->dropY = BankContainer;
         core->dropZ = slot;
         core->DropThing();
-    } else if (Item* item = GetItem(slot); item && core->activeConnection) {
+    } else if (Item* item = ItemAt(slot); item && core->activeConnection) {
         core->activeConnection->SendLookSlotItem(uint8_t(BankContainer), slot,
                                                  uint16_t(item->shapeId));
     }
@@ -191,7 +191,7 @@ void Bank::OnMouseUp(int32_t mx, int32_t my) {
 
 void Bank::OnRightClick(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
-    Item* item = slot < StorageSlots ? GetItem(slot) : nullptr;
+    Item* item = slot < StorageSlots ? ItemAt(slot) : nullptr;
     if (!item) return;
     const Shape* shape = item->shape;
     const bool useWith = shape && shape->useWith, container = shape && shape->container;

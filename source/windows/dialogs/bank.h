@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windows/toolkit/itemgrid.h"
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
 
 class Font;
@@ -12,7 +13,7 @@ class Item;
 // The player's bank while standing at one: the balance, 40 storage slots numbered down each
 // column, and the mailbox slot whose item the "mailbox" button takes out. The server owns the
 // contents and changes single slots as its container 250.
-class Bank : public Window {
+class Bank : public Window, public ItemSlots {
 public:
     static constexpr uint8_t StorageSlots = 40, MailboxSlot = 40, SlotCount = 41;
 
@@ -30,12 +31,12 @@ public:
     void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
-    // The item in a slot, or null when empty or past the end.
-    Item* GetItem(uint8_t slot) const;
-    // The server's changes; a slot past the mailbox ends the connection and the item is freed.
-    void InsertItem(Item* item, uint8_t slot);
-    void RemoveItem(uint8_t slot);
-    void ReplaceItem(Item* item, uint8_t slot);
+    // The server's changes: a put replaces the slot's item; a slot past the mailbox ends the
+    // connection and the item is freed.
+    Item* ItemAt(uint8_t slot) const override;
+    void PutItem(Item* item, uint8_t slot) override;
+    void ReplaceItem(Item* item, uint8_t slot) override;
+    void RemoveItem(uint8_t slot) override;
     // The storage slot under a screen point, or 255.
     uint8_t SlotAt(int32_t px, int32_t py) const;
 

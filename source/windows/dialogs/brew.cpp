@@ -81,9 +81,9 @@ void Brew::Place(int32_t screenWidth, int32_t screenHeight) {
     PlaceCentred(screenWidth, screenHeight);
 }
 
-Item* Brew::GetItem(uint8_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
+Item* Brew::ItemAt(uint8_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
 
-void Brew::SetItem(Item* item, uint8_t slot) {
+void Brew::PutItem(Item* item, uint8_t slot) {
     if (slot >= SlotCount) {
         delete item;
         return;
@@ -102,7 +102,7 @@ void Brew::RemoveItem(uint8_t slot) {
 
 void Brew::ReplaceItem(Item* item, uint8_t slot) {
     RemoveItem(slot);
-    SetItem(item, slot);
+    PutItem(item, slot);
 }
 
 uint8_t Brew::SlotAt(int32_t px, int32_t py) const {
@@ -151,7 +151,7 @@ void Brew::OnMouseDown(int32_t mx, int32_t my) {
     Window::OnMouseDown(mx, my);
     if (dragging || resizing) return;
     const uint8_t slot = SlotAt(mx, my);
-    Item* item = GetItem(slot);
+    Item* item = ItemAt(slot);
     if (!item) return;
     core->useItemX = kind.itemX;
     core->useItemY = kind.container;
@@ -169,7 +169,7 @@ void Brew::OnMouseUp(int32_t mx, int32_t my) {
         core->dropY = kind.container;
         core->dropZ = slot;
         core->DropThing();
-    } else if (Item* item = GetItem(slot);
+    } else if (Item* item = ItemAt(slot);
                item && core->inputModes[InputDragArmed] && core->activeConnection) {
         core->activeConnection->SendLookSlotItem(uint8_t(kind.container), slot,
                                                  uint16_t(item->shapeId));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "windows/toolkit/itemgrid.h"
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
 
 class Font;
@@ -24,7 +25,7 @@ struct BrewKind {
 
 // The brewing window: a bottle and up to nine components, and the request to brew them. The
 // server opens and closes it and reports its slots as container 251.
-class Brew : public Window {
+class Brew : public Window, public ItemSlots {
 public:
     static constexpr uint8_t SlotCount = 10;
     static const BrewKind Brewing;
@@ -42,12 +43,12 @@ public:
     void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
-    Item* GetItem(uint8_t slot) const;
-    // The server's changes. An item for a slot of 10 or more is freed; a stored item frees the
-    // one it replaces.
-    void SetItem(Item* item, uint8_t slot);
-    void RemoveItem(uint8_t slot);
-    void ReplaceItem(Item* item, uint8_t slot);
+    // The server's changes. An item for a slot of 10 or more is freed; a stored item, put or
+    // replacing, frees the one it replaces.
+    Item* ItemAt(uint8_t slot) const override;
+    void PutItem(Item* item, uint8_t slot) override;
+    void ReplaceItem(Item* item, uint8_t slot) override;
+    void RemoveItem(uint8_t slot) override;
     // The slot under a screen point, or 255.
     uint8_t SlotAt(int32_t px, int32_t py) const;
 

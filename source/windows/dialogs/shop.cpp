@@ -87,6 +87,15 @@ void DeleteAt(Core* core, std::vector<ShopEntry*>& list, uint8_t slot) {
     list.erase(list.begin() + slot);
 }
 
+// A plain item becomes an entry of its shape, colour and count, and is freed.
+ShopEntry* AsEntry(Core* core, Item* item) {
+    if (auto* entry = dynamic_cast<ShopEntry*>(item)) return entry;
+    auto* entry = new ShopEntry(core, item->shapeId, item->subId, item->x, item->y, item->z,
+                                item->count, item->amount, item->value, item->kind);
+    delete item;
+    return entry;
+}
+
 void InsertAt(std::vector<ShopEntry*>& list, ShopEntry* item, uint8_t slot) {
     list.insert(list.begin() + std::min<size_t>(slot, list.size()), item);
 }
@@ -189,11 +198,11 @@ void Shop::Close() {
     core->RemoveWindow(this);
 }
 
-ShopEntry* Shop::GetItem(uint8_t slot) const { return EntryAt(goods, slot); }
+ShopEntry* Shop::ItemAt(uint8_t slot) const { return EntryAt(goods, slot); }
 ShopEntry* Shop::GetOffer(uint8_t slot) const { return EntryAt(offer, slot); }
 
-void Shop::InsertItem(ShopEntry* item, uint8_t slot) {
-    InsertAt(goods, item, slot);
+void Shop::PutItem(Item* item, uint8_t slot) {
+    InsertAt(goods, AsEntry(core, item), slot);
     dirty = 1;
 }
 
@@ -202,13 +211,13 @@ void Shop::RemoveItem(uint8_t slot) {
     dirty = 1;
 }
 
-void Shop::ReplaceItem(ShopEntry* item, uint8_t slot) {
+void Shop::ReplaceItem(Item* item, uint8_t slot) {
     DeleteAt(core, goods, slot);
-    InsertItem(item, slot);
+    PutItem(item, slot);
 }
 
 void Shop::UpdateItem(uint8_t slot, uint16_t stock, uint32_t price) {
-    if (ShopEntry* entry = GetItem(slot)) entry->SetExtra(stock, price);
+    if (ShopEntry* entry = ItemAt(slot)) entry->SetExtra(stock, price);
     dirty = 1;
 }
 
@@ -332,8 +341,8 @@ void Shop::DrawHovered() {
     if (!mouse) return;
     int32_t cellX = 0, cellY = 0;
     ShopEntry* entry = nullptr;
-    if (const uint8_t slot = GoodsSlotAt(mouse->x, mouse->y); slot < goodsCells && GetItem(slot)) {
-        entry = GetItem(slot);
+    if (const uint8_t slot = GoodsSlotAt(mouse->x, mouse->y); slot < goodsCells && ItemAt(slot)) {
+        entry = ItemAt(slot);
         cellX = x + GridLeft + slot % columns * Cell;
         cellY = y + GridTop() + slot / columns * Cell;
     } else if (const uint8_t slot = OfferSlotAt(mouse->x, mouse->y);
@@ -358,7 +367,7 @@ void Shop::OnMouseDown(int32_t mx, int32_t my) {
     Window::OnMouseDown(mx, my);
     if (dragging || resizing) return;
     const uint8_t goodsSlot = GoodsSlotAt(mx, my), offerSlot = OfferSlotAt(mx, my);
-    if (ShopEntry* entry = goodsSlot < goodsCells ? GetItem(goodsSlot) : nullptr) {
+    if (ShopEntry* entry = goodsSlot < goodsCells ? ItemAt(goodsSlot) : nullptr) {
         if (entry->amount == 0)
             return core->AddNotification(NoteRefusal, "Sorry, this item is sold out.");
         if (learnMode && IsAbilityLearned(entry))
@@ -376,7 +385,7 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
     Protocol* connection = core->activeConnection;
     const uint8_t goodsSlot = GoodsSlotAt(mx, my), offerSlot = OfferSlotAt(mx, my);
     if (!core->inputModes[InputDrop]) {
-        ShopEntry* entry = goodsSlot < goodsCells ? GetItem(goodsSlot) : nullptr;
+        ShopEntry* entry = goodsSlot < goodsCells ? ItemAt(goodsSlot) : nullptr;
         ShopEntry* offered = offerSlot < offerCells ? GetOffer(offerSlot) : nullptr;
         if (!connection) return;
         if (entry && (core->inputModes[InputDragArmed] || entry->amount == 0))
@@ -416,7 +425,7 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
 
 void Shop::OnRightClick(int32_t mx, int32_t my) {
     const uint8_t goodsSlot = GoodsSlotAt(mx, my), offerSlot = OfferSlotAt(mx, my);
-    ShopEntry* entry = goodsSlot < goodsCells ? GetItem(goodsSlot) : nullptr;
+    ShopEntry* entry = goodsSlot < goodsCells ? ItemAt(goodsSlot) : nullptr;
     ShopEntry* offered = offerSlot < offerCells ? GetOffer(offerSlot) : nullptr;
     if (!entry && !offered) return;
     auto* menu = new Action(core, this, entry ? entry->name : offered->name, 0);

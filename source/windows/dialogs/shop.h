@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
 
 #include "item.h"
@@ -26,7 +27,7 @@ std::string SoldLine(const std::string& name, uint32_t count, uint64_t total);
 // The window of a merchant: the goods it sells above, the player's items it buys below. A shop
 // named a guild of learning sells abilities, learned by dragging them into the inventory. Every
 // sale and purchase is a request; the server keeps both lists current.
-class Shop : public Window {
+class Shop : public Window, public ItemSlots {
 public:
     // Takes over the items of both lists.
     Shop(Core* core, std::string name, std::vector<ShopEntry*> goods,
@@ -46,13 +47,14 @@ public:
 
     // Columns and rows of both grids for the current lists, and the window's size.
     void ComputeLayout();
-    // The goods entry at a slot, or null past the end.
-    ShopEntry* GetItem(uint8_t slot) const;
+    // The goods list as the server's container 253 changes it; the layout stays. An item put
+    // that is not a shop entry becomes one of its shape, colour and count.
+    ShopEntry* ItemAt(uint8_t slot) const override;
+    void PutItem(Item* item, uint8_t slot) override;
+    void ReplaceItem(Item* item, uint8_t slot) override;
+    void RemoveItem(uint8_t slot) override;
+    // The offer entry at a slot, or null past the end.
     ShopEntry* GetOffer(uint8_t slot) const;
-    // The goods list as the server's container 253 changes it; the layout stays.
-    void InsertItem(ShopEntry* item, uint8_t slot);
-    void RemoveItem(uint8_t slot);
-    void ReplaceItem(ShopEntry* item, uint8_t slot);
     void UpdateItem(uint8_t slot, uint16_t stock, uint32_t price);
     // An offer entry from the server: replaces the one at the slot; an amount of 0 removes it.
     void SetOfferItem(ShopEntry* item, uint8_t slot);

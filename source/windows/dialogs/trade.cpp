@@ -72,34 +72,32 @@ void Trade::Place(int32_t screenWidth, int32_t screenHeight) {
     PlaceCentred(screenWidth, screenHeight);
 }
 
-Item* Trade::GetItem(uint8_t slot) const { return slot < own.size() ? own[slot] : nullptr; }
+Item* Trade::Offer::ItemAt(uint8_t slot) const {
+    return slot < items.size() ? items[slot] : nullptr;
+}
+
+void Trade::Offer::PutItem(Item* item, uint8_t slot) {
+    items.insert(items.begin() + std::min<size_t>(slot, items.size()), item);
+    Changed();
+}
+
+void Trade::Offer::RemoveItem(uint8_t slot) {
+    if (slot >= items.size() || !items[slot]) return;
+    delete items[slot];
+    items.erase(items.begin() + slot);
+    Changed();
+}
+
+void Trade::Offer::ReplaceItem(Item* item, uint8_t slot) {
+    RemoveItem(slot);
+    PutItem(item, slot);
+}
 
 // Every change of an offer withdraws both acceptances.
-void Trade::Insert(std::vector<Item*>& offer, Item* item, uint8_t slot) {
-    offer.insert(offer.begin() + std::min<size_t>(slot, offer.size()), item);
-    ownAccepted = partnerAccepted = 0;
-    dirty = 1;
+void Trade::Offer::Changed() {
+    trade.ownAccepted = trade.partnerAccepted = 0;
+    trade.dirty = 1;
 }
-
-void Trade::Remove(std::vector<Item*>& offer, uint8_t slot) {
-    if (slot >= offer.size() || !offer[slot]) return;
-    delete offer[slot];
-    offer.erase(offer.begin() + slot);
-    ownAccepted = partnerAccepted = 0;
-    dirty = 1;
-}
-
-void Trade::Replace(std::vector<Item*>& offer, Item* item, uint8_t slot) {
-    Remove(offer, slot);
-    Insert(offer, item, slot);
-}
-
-void Trade::InsertItemA(Item* item, uint8_t slot) { Insert(own, item, slot); }
-void Trade::InsertItemB(Item* item, uint8_t slot) { Insert(partnerOffer, item, slot); }
-void Trade::RemoveItemA(uint8_t slot) { Remove(own, slot); }
-void Trade::RemoveItemB(uint8_t slot) { Remove(partnerOffer, slot); }
-void Trade::ReplaceItemA(Item* item, uint8_t slot) { Replace(own, item, slot); }
-void Trade::ReplaceItemB(Item* item, uint8_t slot) { Replace(partnerOffer, item, slot); }
 
 uint8_t Trade::OwnSlotAt(int32_t px, int32_t py) const {
     return CellAt(px - x - (GridLeft - 2), py - y - (OwnTop - 2));
@@ -158,7 +156,7 @@ void Trade::OnMouseDown(int32_t mx, int32_t my) {
     Window::OnMouseDown(mx, my);
     if (dragging || resizing) return;
     const uint8_t cell = OwnSlotAt(mx, my);
-    Item* item = GetItem(cell);
+    Item* item = ownSlots.ItemAt(cell);
     if (!item) return;
     core->useItemX = ItemPlace::TradeSlot;
     core->useItemY = OwnContainer;
@@ -188,7 +186,7 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
     if (!connection) return;
     const uint8_t ownCell = OwnSlotAt(mx, my), partnerCell = PartnerSlotAt(mx, my);
     if (core->inputModes[InputDragArmed]) {
-        if (Item* item = GetItem(ownCell))
+        if (Item* item = ownSlots.ItemAt(ownCell))
             connection->SendLookSlotItem(uint8_t(OwnContainer), ownCell, uint16_t(item->shapeId));
     } else if (partnerCell < partnerOffer.size() && partnerOffer[partnerCell]) {
         connection->SendLookSlotItem(uint8_t(PartnerContainer), partnerCell,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
 
 class Font;
@@ -28,15 +29,23 @@ public:
     void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
-    // The own offer's entry at a slot, or null.
-    Item* GetItem(uint8_t slot) const;
-    // The server's changes of the own offer (A) and the partner's (B).
-    void InsertItemA(Item* item, uint8_t slot);
-    void InsertItemB(Item* item, uint8_t slot);
-    void RemoveItemA(uint8_t slot);
-    void RemoveItemB(uint8_t slot);
-    void ReplaceItemA(Item* item, uint8_t slot);
-    void ReplaceItemB(Item* item, uint8_t slot);
+    // One side's offer as the server changes it: a list whose every change withdraws both
+    // acceptances.
+    class Offer : public ItemSlots {
+    public:
+        Offer(Trade& trade, std::vector<Item*>& items) : trade(trade), items(items) {}
+        Item* ItemAt(uint8_t slot) const override;
+        void PutItem(Item* item, uint8_t slot) override;
+        void ReplaceItem(Item* item, uint8_t slot) override;
+        void RemoveItem(uint8_t slot) override;
+
+    private:
+        void Changed();
+
+        Trade& trade;
+        std::vector<Item*>& items;
+    };
+
     // The own cell under a screen point, or 255.
     uint8_t OwnSlotAt(int32_t px, int32_t py) const;
     uint8_t PartnerSlotAt(int32_t px, int32_t py) const;
@@ -44,14 +53,13 @@ public:
     std::string partner;
     std::vector<Item*> own;
     std::vector<Item*> partnerOffer;
+    Offer ownSlots{*this, own};
+    Offer partnerSlots{*this, partnerOffer};
     uint8_t ownAccepted = 0;
     uint8_t partnerAccepted = 0;
     Font* countFont = nullptr;
 
 private:
-    void Insert(std::vector<Item*>& offer, Item* item, uint8_t slot);
-    void Remove(std::vector<Item*>& offer, uint8_t slot);
-    void Replace(std::vector<Item*>& offer, Item* item, uint8_t slot);
     void PaintContent();
     void DrawOffer(const std::vector<Item*>& offer, int32_t top, bool animated, int32_t originX,
                    int32_t originY);

@@ -218,9 +218,9 @@ void Container::Reopen(uint32_t newIconShapeId, uint8_t newHasParent, uint8_t ne
     Refresh();
 }
 
-void Container::AddItem(Item* item) { InsertItem(item, 0); }
+void Container::AddItem(Item* item) { PutItem(item, 0); }
 
-void Container::InsertItem(Item* item, uint8_t index) {
+void Container::PutItem(Item* item, uint8_t index) {
     if (!item) return;
     items.insert(items.begin() + std::min<size_t>(index, items.size()), item);
     dirty = 1;
@@ -243,11 +243,11 @@ void Container::FollowItemCount() {
     if (scroll) scroll->SetTotal(scrollTotal);
 }
 
-void Container::DeleteItem(uint8_t index, bool keepSize) {
+void Container::RemoveItem(uint8_t index) {
     if (index >= items.size()) return;
     delete RemoveItemAt(index);
     if (floating) {
-        if (!keepSize) FitToItems();
+        FitToItems();
         return;
     }
     if (items.size() >= openedSlotCount) {
@@ -259,12 +259,14 @@ void Container::DeleteItem(uint8_t index, bool keepSize) {
 void Container::ReplaceItem(Item* item, uint8_t index) {
     if (!item) return;
     if (index >= items.size()) {
-        InsertItem(item, index);
+        PutItem(item, index);
         return;
     }
     delete std::exchange(items[index], item);
     dirty = 1;
 }
+
+void Container::EmptySlot(uint8_t index) { delete RemoveItemAt(index); }
 
 Item* Container::RemoveItemAt(uint8_t index) {
     if (index >= items.size()) return nullptr;

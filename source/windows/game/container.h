@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/panellist.h"
 
 class Item;
@@ -11,7 +12,7 @@ class Panel;
 // The contents of a container the server opened: a grid of 40-pixel cells, 3 to a row. In a side
 // column it is a panel window; without a column it is the short-lived loot window at the mouse.
 // It owns its items; the index of an item in `items` is its slot.
-class Container : public Panellist {
+class Container : public Panellist, public ItemSlots {
 public:
     static constexpr int32_t MinimumHeight = 74;
     static constexpr uint8_t NoSlot = 255;
@@ -47,15 +48,20 @@ public:
     void Reopen(uint32_t newIconShapeId, uint8_t newHasParent, uint8_t newSlotCount,
                 const std::string& newTitle);
     void AddItem(Item* item);
-    // At the index; an index at or past the end appends.
-    void InsertItem(Item* item, uint8_t index);
-    // Destroys the item at the index; a loot window keeps its size with keepSize.
-    void DeleteItem(uint8_t index, bool keepSize);
-    // Destroys the item at the index, if any, and puts the new one there (as InsertItem).
-    void ReplaceItem(Item* item, uint8_t index);
+    // The server's changes; a null item is ignored. An item put at the index moves the later
+    // ones on; an index at or past the end appends. A panel window grows its slot count to its
+    // items; the loot window fits itself to them.
+    Item* ItemAt(uint8_t index) const override;
+    void PutItem(Item* item, uint8_t index) override;
+    // Destroys the item at the index, if any, and puts the new one there (as PutItem).
+    void ReplaceItem(Item* item, uint8_t index) override;
+    // Destroys the item at the index; a panel window above its opened slot count shrinks to its
+    // items, the loot window fits itself to them.
+    void RemoveItem(uint8_t index) override;
+    // Destroys the item at the index and leaves the window's size as it is.
+    void EmptySlot(uint8_t index) override;
     // Takes the item at the index out of the list and hands it to the caller (null past the end).
     Item* RemoveItemAt(uint8_t index);
-    Item* ItemAt(uint8_t index) const;
     uint32_t CountSameType(const Item* item) const;
     // Places the loot window at the point and sizes it to its items.
     void SetGeometry(int32_t px, int32_t py);

@@ -121,13 +121,7 @@ void Equipment::OnCommand(Button*) {}
 
 // --- Slots ---------------------------------------------------------------------------------------
 
-void Equipment::SetSlot(Item* item, uint8_t slot) {
-    if (slot >= SlotCount) {
-        delete item;
-        return;
-    }
-    ReplaceSlot(item, slot);
-}
+void Equipment::PutItem(Item* item, uint8_t) { delete item; }
 
 Item* Equipment::ClearSlot(uint8_t slot) {
     if (slot >= SlotCount) return nullptr;
@@ -135,7 +129,7 @@ Item* Equipment::ClearSlot(uint8_t slot) {
     return std::exchange(items[slot], nullptr);
 }
 
-void Equipment::ReplaceSlot(Item* item, uint8_t slot) {
+void Equipment::ReplaceItem(Item* item, uint8_t slot) {
     if (slot >= SlotCount) {
         delete item;
         return;
@@ -143,6 +137,8 @@ void Equipment::ReplaceSlot(Item* item, uint8_t slot) {
     delete ClearSlot(slot);
     items[slot] = item;
 }
+
+void Equipment::RemoveItem(uint8_t slot) { delete ClearSlot(slot); }
 
 Item* Equipment::ItemAt(uint8_t slot) const { return slot < items.size() ? items[slot] : nullptr; }
 

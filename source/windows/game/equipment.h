@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keynames.h"
+#include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/panellist.h"
 
 class Item;
@@ -23,7 +24,7 @@ struct EquipmentCell {
 // What the player wears: 15 slots, 3 columns of 5 rows, a strip of the active status effects
 // and, in the HUD layout, a health bar above the grid. It lives in a side column or beside the
 // console, and owns the items of its slots.
-class Equipment : public Panellist {
+class Equipment : public Panellist, public ItemSlots {
 public:
     static constexpr uint8_t SlotCount = 15;
     static constexpr uint8_t NoSlot = 255;
@@ -44,14 +45,15 @@ public:
     // The window has no buttons of its own.
     void OnCommand(Button* button) override;
 
-    // Stores the item in an empty slot; an item it cannot store (a slot past the grid, a filled
-    // slot's old item) is destroyed.
-    void SetSlot(Item* item, uint8_t slot);
+    // The server replaces and empties the slots but never puts into them: a put item is
+    // destroyed. A slot past the grid stores nothing; the item is destroyed.
+    Item* ItemAt(uint8_t slot) const override;
+    void PutItem(Item* item, uint8_t slot) override;
+    // Destroys the slot's item and stores the new one.
+    void ReplaceItem(Item* item, uint8_t slot) override;
+    void RemoveItem(uint8_t slot) override;
     // Takes the slot's item out and hands it to the caller (null for an empty or unknown slot).
     Item* ClearSlot(uint8_t slot);
-    // Destroys the slot's item and stores the new one.
-    void ReplaceSlot(Item* item, uint8_t slot);
-    Item* ItemAt(uint8_t slot) const;
     // The slot under a screen point, 2 pixels of margin round each cell; NoSlot for none.
     uint8_t SlotAt(int32_t px, int32_t py) const;
     // The index into Core::statusEffects of the status icon under a screen point, or -1.

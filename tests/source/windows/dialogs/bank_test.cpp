@@ -68,15 +68,15 @@ TEST_F(BankTest, SlotsRunDownEachColumn) {
 TEST_F(BankTest, TheOpenMessageFillsTheSlots) {
     Bank* bank = Open("0000" + U16(Sword) + "ff");
     ASSERT_NE(bank, nullptr);
-    EXPECT_EQ(bank->GetItem(0), nullptr);
-    ASSERT_NE(bank->GetItem(1), nullptr);
-    EXPECT_EQ(bank->GetItem(1)->shapeId, Sword);
+    EXPECT_EQ(bank->ItemAt(0), nullptr);
+    ASSERT_NE(bank->ItemAt(1), nullptr);
+    EXPECT_EQ(bank->ItemAt(1)->shapeId, Sword);
 
     bank = Open("fe" + VarStop(10) + U16(Sword) + "ff");
     ASSERT_NE(bank, nullptr);
-    ASSERT_NE(bank->GetItem(10), nullptr);
-    EXPECT_EQ(bank->GetItem(9), nullptr);
-    EXPECT_EQ(core->FindDraggedThing(0xFFF0, 250, 10), bank->GetItem(10));
+    ASSERT_NE(bank->ItemAt(10), nullptr);
+    EXPECT_EQ(bank->ItemAt(9), nullptr);
+    EXPECT_EQ(core->FindDraggedThing(0xFFF0, 250, 10), bank->ItemAt(10));
     int banks = 0;
     for (Window* window : core->windows) banks += window->typeId == WindowType::Bank;
     EXPECT_EQ(banks, 1);
@@ -103,7 +103,7 @@ TEST_F(BankTest, RunsInARowLeaveAllTheirSlotsEmpty) {
         Bank* bank = Open(c.list);
         ASSERT_NE(bank, nullptr) << c.list;
         for (int slot = 0; slot < Bank::SlotCount; ++slot) {
-            Item* item = bank->GetItem(uint8_t(slot));
+            Item* item = bank->ItemAt(uint8_t(slot));
             if (slot == c.swordSlot) {
                 ASSERT_NE(item, nullptr) << c.list;
                 EXPECT_EQ(item->shapeId, Sword);
@@ -147,7 +147,7 @@ TEST_F(BankTest, TheMailboxShowsWhileItHoldsAnItem) {
     std::vector<std::string> calls = DrawnCalls(bank, false);
     EXPECT_FALSE(Logged(calls, button));
     EXPECT_EQ(DrawnTextsIn(calls, 0xCEFFFFFF), std::vector<std::string>{});
-    bank->InsertItem(new Item(core.get(), Key, 0, 0, 0, 0, 1, ItemIdle), Bank::MailboxSlot);
+    bank->PutItem(new Item(core.get(), Key, 0, 0, 0, 0, 1, ItemIdle), Bank::MailboxSlot);
     EXPECT_EQ(bank->mailbox, 1);
     calls = DrawnCalls(bank, false);
     EXPECT_TRUE(Logged(calls, button));
@@ -170,9 +170,9 @@ TEST_F(BankTest, AnInsertIntoAFilledSlotFreesTheOldItem) {
     Shape* shape = core->GetShape(Sword);
     ASSERT_NE(shape, nullptr);
     const uint32_t references = shape->colorCounts[0];
-    bank->InsertItem(new Item(core.get(), Sword, 0, 0, 0, 0, 1, ItemIdle), 3);
+    bank->PutItem(new Item(core.get(), Sword, 0, 0, 0, 0, 1, ItemIdle), 3);
     EXPECT_EQ(shape->colorCounts[0], references + 1);
-    bank->InsertItem(new Item(core.get(), Sword, 0, 0, 0, 0, 1, ItemIdle), 3);
+    bank->PutItem(new Item(core.get(), Sword, 0, 0, 0, 0, 1, ItemIdle), 3);
     EXPECT_EQ(shape->colorCounts[0], references + 1);
 }
 
@@ -226,23 +226,23 @@ TEST_F(BankTest, ContainerMessagesOfNumber250ChangeItsSlots) {
     Bank* bank = Open("ff");
     ASSERT_NE(bank, nullptr);
     ASSERT_TRUE(Deliver("52fa0301" + U16(Sword)));
-    ASSERT_NE(bank->GetItem(3), nullptr);
-    EXPECT_EQ(bank->GetItem(3)->shapeId, Sword);
+    ASSERT_NE(bank->ItemAt(3), nullptr);
+    EXPECT_EQ(bank->ItemAt(3)->shapeId, Sword);
     ASSERT_TRUE(Deliver("53fa03"));
-    EXPECT_EQ(bank->GetItem(3), nullptr);
+    EXPECT_EQ(bank->ItemAt(3), nullptr);
 }
 
 TEST_F(BankTest, AHeldItemTheServerTakesAwayIsNoLongerHeld) {
     Bank* bank = Open("0000" + U16(Sword) + U16(Key) + "ff");
     ASSERT_NE(bank, nullptr);
     bank->OnMouseDown(SlotX(*bank, 1), SlotY(*bank, 1));
-    ASSERT_EQ(core->dragTo, bank->GetItem(1));
+    ASSERT_EQ(core->dragTo, bank->ItemAt(1));
     ASSERT_TRUE(Deliver("53fa01"));
     EXPECT_EQ(core->dragTo, nullptr);
 
     // Closing the window deletes the held item with the others.
     bank->OnMouseDown(SlotX(*bank, 2), SlotY(*bank, 2));
-    ASSERT_EQ(core->dragTo, bank->GetItem(2));
+    ASSERT_EQ(core->dragTo, bank->ItemAt(2));
     core->RemoveWindow(bank);
     EXPECT_EQ(core->dragTo, nullptr);
 }

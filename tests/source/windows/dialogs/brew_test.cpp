@@ -48,7 +48,7 @@ TEST_F(BrewTest, ComponentsRunDownEachColumn) {
     EXPECT_EQ(brew->slotRects[4].x, 84);
     EXPECT_EQ(brew->slotRects[4].y, 88);
     // A slot of 10 or more stores nothing; the item is freed.
-    brew->SetItem(NewItem(), 12);
+    brew->PutItem(NewItem(), 12);
     for (Item* item : brew->slots) EXPECT_EQ(item, nullptr);
 }
 
@@ -58,10 +58,10 @@ TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {
         Brew* window = Find<Brew>(open == 92 ? WindowType::Brew : WindowType::Craft);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Placeholders(window), std::vector<std::string>{"DrawImagePart(197,86"});
-        window->SetItem(NewItem(), 0);
+        window->PutItem(NewItem(), 0);
         EXPECT_TRUE(Placeholders(window).empty());
         window->RemoveItem(0);
-        window->SetItem(NewItem(), 1);
+        window->PutItem(NewItem(), 1);
         EXPECT_EQ(Placeholders(window), std::vector<std::string>{"DrawImagePart(197,86"});
     }
 }
@@ -93,8 +93,8 @@ TEST_F(BrewTest, ButtonsAndClicksSendTheirRequests) {
         ASSERT_TRUE(Deliver(std::vector<uint8_t>{open}));
         Brew* window = Find<Brew>(open == 92 ? WindowType::Brew : WindowType::Craft);
         ASSERT_NE(window, nullptr);
-        window->SetItem(NewItem(), 2);
-        EXPECT_EQ(core->FindDraggedThing(open == 92 ? 0xFFFB : 0xFFFA, 0, 2), window->GetItem(2));
+        window->PutItem(NewItem(), 2);
+        EXPECT_EQ(core->FindDraggedThing(open == 92 ? 0xFFFB : 0xFFFA, 0, 2), window->ItemAt(2));
         Sent();
         Press(window, ButtonId::Ok);
         Press(window, ButtonId::Ok);
@@ -109,9 +109,9 @@ TEST_F(BrewTest, ButtonsAndClicksSendTheirRequests) {
 
 TEST_F(BrewTest, ASecondOpenReplacesTheWindowAndACloseWithoutOneDoesNothing) {
     ASSERT_TRUE(Deliver("5c"));
-    Find<Brew>(WindowType::Brew)->SetItem(NewItem(), 1);
+    Find<Brew>(WindowType::Brew)->PutItem(NewItem(), 1);
     ASSERT_TRUE(Deliver("5c"));
-    EXPECT_EQ(Find<Brew>(WindowType::Brew)->GetItem(1), nullptr);
+    EXPECT_EQ(Find<Brew>(WindowType::Brew)->ItemAt(1), nullptr);
     int brews = 0;
     for (Window* window : core->windows) brews += window->typeId == WindowType::Brew;
     EXPECT_EQ(brews, 1);

@@ -339,6 +339,20 @@ TEST_F(ShopTest, TheRightClickMenusFollowTheEntry) {
     }
 }
 
+TEST_F(ShopTest, APlainItemPutIntoTheGoodsBecomesAnEntryOfItsShapeAndCount) {
+    Shop* shop = Open(SomeGoods(2), {});
+    ASSERT_NE(shop, nullptr);
+    shop->PutItem(new Item(core.get(), Key, 0, 0, 0, 0, 3, ItemIdle), 1);
+    auto* entry = new ShopEntry(core.get(), Key, 0, 0, 0, 0, 4, ItemIdle);
+    shop->ReplaceItem(entry, 0);
+    ASSERT_EQ(shop->goods.size(), 3u);
+    EXPECT_EQ(shop->goods[0], entry);  // an entry is kept as it is
+    ASSERT_NE(shop->ItemAt(1), nullptr);
+    EXPECT_EQ(shop->ItemAt(1)->shapeId, Key);
+    EXPECT_EQ(shop->ItemAt(1)->count, 3u);
+    EXPECT_EQ(shop->ItemAt(2)->shapeId, Sword);
+}
+
 TEST_F(ShopTest, MenusSellWithoutAskingAndSayWhatWasSoldInInfo) {
     Shop* shop = Open(SomeGoods(1), {Offer(Key, 3, 7, "Key")});
     ASSERT_NE(shop, nullptr);

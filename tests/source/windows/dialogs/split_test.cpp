@@ -43,7 +43,7 @@ protected:
     Split* Open(uint32_t count, bool bulk = false, uint16_t amount = 0) {
         stack = new Item(core.get(), Coins, 0, 0, 0, 0, count, ItemIdle);
         stack->amount = amount;
-        equipment->SetSlot(stack, HeldSlot);
+        equipment->ReplaceItem(stack, HeldSlot);
         core->useItemX = ItemPlace::EquipmentSlot;
         core->useItemY = 0;
         core->useItemZ = HeldSlot;

@@ -40,15 +40,15 @@ TEST_F(TradeTest, InsertsMoveLaterEntriesAndReplacesPastTheEndInsert) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
     std::vector<Item*> items{NewItem(), NewItem(), NewItem()};
-    for (Item* item : items) trade->InsertItemA(item, 200);
+    for (Item* item : items) trade->ownSlots.PutItem(item, 200);
     Item* first = NewItem(Key);
-    trade->InsertItemA(first, 0);
+    trade->ownSlots.PutItem(first, 0);
     EXPECT_EQ(trade->own, (std::vector<Item*>{first, items[0], items[1], items[2]}));
     EXPECT_EQ(core->FindDraggedThing(0xFFFD, 255, 1), items[0]);
     Item* last = NewItem(Key);
-    trade->ReplaceItemB(last, 7);
+    trade->partnerSlots.ReplaceItem(last, 7);
     EXPECT_EQ(trade->partnerOffer, std::vector<Item*>{last});
-    trade->RemoveItemB(3);  // past the end: nothing
+    trade->partnerSlots.RemoveItem(3);  // past the end: nothing
     EXPECT_EQ(trade->partnerOffer.size(), 1u);
 }
 
@@ -66,7 +66,7 @@ TEST_F(TradeTest, AcceptanceLastsUntilAnOfferChanges) {
     trade->Paint();
     EXPECT_EQ(trade->ownAccepted, 1);
     EXPECT_EQ(trade->partnerAccepted, 1);
-    trade->InsertItemB(NewItem(), 0);
+    trade->partnerSlots.PutItem(NewItem(), 0);
     EXPECT_EQ(trade->ownAccepted, 0);
     EXPECT_EQ(trade->partnerAccepted, 0);
 }
@@ -95,7 +95,7 @@ TEST_F(TradeTest, TheStatusesShowTheAcceptancesWithoutARepaint) {
 TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
-    for (int i = 0; i < Trade::Cells; ++i) trade->InsertItemA(NewItem(), uint8_t(i));
+    for (int i = 0; i < Trade::Cells; ++i) trade->ownSlots.PutItem(NewItem(), uint8_t(i));
     core->useItemX = 0xFFFF;  // an item of a container
     core->useItemY = 3;
     core->dragTo = trade->own[0];
@@ -112,8 +112,8 @@ TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
 TEST_F(TradeTest, ClicksExamineAndCancelEndsTheTrade) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
-    trade->InsertItemA(NewItem(), 0);
-    trade->InsertItemB(NewItem(Key), 0);
+    trade->ownSlots.PutItem(NewItem(), 0);
+    trade->partnerSlots.PutItem(NewItem(Key), 0);
     Sent();
     Click(trade, CellX(*trade, 0), OwnY(*trade, 0));
     Click(trade, CellX(*trade, 0), PartnerY(*trade, 0));
@@ -131,7 +131,7 @@ TEST_F(TradeTest, ClicksExamineAndCancelEndsTheTrade) {
 TEST_F(TradeTest, ASecondOpenGivesANewEmptyWindow) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
-    trade->InsertItemA(NewItem(), 0);
+    trade->ownSlots.PutItem(NewItem(), 0);
     Trade* second = Open("Alice");
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->own.empty());

@@ -190,13 +190,13 @@ TEST_F(Containers, ALootWindowFitsItsItems) {
 
 TEST_F(Containers, RemovingKeepsTheOpenedGridAndInsertingPastTheSlotsGrowsIt) {
     Container* window = InPanel(9, 6, Items(6));
-    window->DeleteItem(5, false);
-    window->DeleteItem(0, false);
+    window->RemoveItem(5);
+    window->RemoveItem(0);
     EXPECT_EQ(window->items.size(), 4u);
     EXPECT_EQ(window->slotCount, 6);
     EXPECT_EQ(window->contentHeight, 114);
 
-    for (Item* item : Items(3)) window->InsertItem(item, 0);
+    for (Item* item : Items(3)) window->PutItem(item, 0);
     EXPECT_EQ(window->slotCount, 7);
     EXPECT_EQ(window->contentHeight, 154);
     EXPECT_EQ(window->height, 154);

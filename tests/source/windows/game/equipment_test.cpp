@@ -113,12 +113,14 @@ TEST_F(EquipmentTest, TheStatusRowsNameTheActiveEffects) {
 
 TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     const uint32_t none = ImageUsers();
-    equipment->SetSlot(NewCoins(), 2);
-    equipment->SetSlot(NewCoins(), 2);
-    equipment->SetSlot(NewCoins(), 15);
-    equipment->ReplaceSlot(NewCoins(), 200);
+    equipment->ReplaceItem(NewCoins(), 2);
+    equipment->ReplaceItem(NewCoins(), 2);
+    equipment->ReplaceItem(NewCoins(), 15);
+    equipment->ReplaceItem(NewCoins(), 200);
+    equipment->PutItem(NewCoins(), 3);  // the server only replaces
     ASSERT_NE(equipment->ItemAt(2), nullptr);
     EXPECT_EQ(equipment->ItemAt(15), nullptr);
+    EXPECT_EQ(equipment->ItemAt(3), nullptr);
     EXPECT_EQ(ImageUsers(), none + 1);
 
     core->dragTo = equipment->ItemAt(2);
@@ -147,7 +149,7 @@ TEST_F(EquipmentTest, TheGridHasLinesBetweenItsCells) {
 
 TEST_F(EquipmentTest, TheHoveredItemIsDrawnAgainWithItsCount) {
     RecordingDriver::Install();
-    equipment->SetSlot(NewCoins(), 4);
+    equipment->ReplaceItem(NewCoins(), 4);
     const EquipmentCell& cell = equipment->cells[4];
     core->screen->mouse->x = equipment->x + cell.x + 10;
     core->screen->mouse->y = equipment->y + cell.y + 10;

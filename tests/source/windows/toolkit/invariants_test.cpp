@@ -359,7 +359,7 @@ const std::vector<WindowClass>& WindowClasses() {
          [](Core* core, Window*) {
              auto* equipment = static_cast<Equipment*>(core->AddWindow(new Equipment(core)));
              auto* stack = new Item(core, 0, 0, 0, 0, 0, 5, ItemIdle);
-             equipment->SetSlot(stack, 0);
+             equipment->ReplaceItem(stack, 0);
              auto* split = new Split(core, stack, 1, false);
              split->OnOpen();
              return split;
