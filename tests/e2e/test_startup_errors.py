@@ -18,7 +18,8 @@ MISSING_FILE_TEXTS = {
 
 
 class MissingDataFileTest(ClientTestCase):
-    time_limit = 60
+    # A client start for each file, one after another: slow when every core is busy.
+    time_limit = 30 * len(MISSING_FILE_TEXTS)
 
     def test_a_missing_data_file_ends_start_up_with_an_error_box(self):
         # One client at a time: a starting client brings any other client's main window

@@ -213,6 +213,10 @@ void Help::LayoutPage(std::string body) {
         const std::string line = body.substr(0, taken) + (at.hyphen ? "-" : "");
         lines.push_back(line);
         Font::CarryColours(body, at.next, &colour);
+        // A page's escapes are never undone, so the colour in force is the last one met: the
+        // next line begins with that one alone, not with every escape of the page so far.
+        const size_t escapeSize = MakeColorCode(0u).size();
+        if (colour.size() > escapeSize) colour.erase(0, colour.size() - escapeSize);
         body.erase(0, std::min(at.next, body.size()));
         if (line.back() == '\v') lines.emplace_back();
     }

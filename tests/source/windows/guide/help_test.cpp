@@ -364,11 +364,16 @@ TEST_F(Guide, LayoutCutsLinesAsThePageNeeds) {
     const std::vector<std::string> accented = layout(filler + " \xE1\xE1\xE1 end");
     EXPECT_EQ(accented[0], filler + " ");
 
-    // A heading cut in the middle goes on in white.
-    const std::string heading = white + std::string(40, 'W') + " " + std::string(40, 'W');
+    // A heading cut in the middle goes on in white, and only the last colour of the lines before
+    // goes on: a line never begins with more than that one escape.
+    const std::string grey = MakeColorCode(224, 224, 224, 224);
+    const std::string heading = grey + "a\n" + grey + "b\n" + white + std::string(40, 'W') + " " +
+                                std::string(40, 'W') + " " + std::string(40, 'W');
     const std::vector<std::string> coloured = layout(heading);
-    ASSERT_GE(coloured.size(), 2u);
-    EXPECT_EQ(coloured[1].substr(0, 5), white);
+    ASSERT_GE(coloured.size(), 4u);
+    EXPECT_EQ(coloured[1].substr(0, 10), grey + grey);  // its own escape after the carried one
+    EXPECT_EQ(coloured[2].substr(0, 10), grey + white);
+    EXPECT_EQ(coloured[3].substr(0, 6), white + "W");
 }
 
 TEST_F(Guide, AColourByteOfThirtyTwoIsNoBreak) {
