@@ -6,18 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core.h"
 #include "font.h"
+#include "gameaccount.h"
 #include "mappart.h"
 #include "mouse.h"
 #include "render.h"
 #include "screen.h"
+#include "support/drawntext.h"
 #include "support/mapwindow.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
+#include "support/testcore.h"
 #include "windows/dialogs/marker.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/windowtypes.h"
@@ -328,6 +332,52 @@ TEST_F(MapWindow, TheTooltipNamesTheIconUnderThePointer) {
         }
         if (menu) core->RemoveWindow(menu);
         core->RemoveWindow(map);
+    }
+}
+
+// A town's name is as opaque as the tile 20 rows below it is explored, and below a zoom of 0.6 it
+// fades out, to nothing at the smallest zoom.
+TEST_F(MapWindow, TownNamesFadeWithTheZoomAndTheExploredMask) {
+    constexpr uint32_t LabelFont = 4;
+    ASSERT_EQ(core->GetFont(LabelFont), nullptr);
+    core->AddFont(LabelFont, MakeTestFont(core, LabelFont));
+    constexpr uint16_t Width = 2000, Height = 1500, TownX = 1000, TownY = 700;
+    MapPart& part = Atlas(Width, Height);
+    part.labels = {Label(0, TownX, TownY, 0, "Town")};
+    core->options.stowns = 1;
+    driver->width = Width;
+    driver->height = Height;
+    driver->accounts.push_back(std::make_unique<GameAccount>());
+    GameAccount& account = *driver->accounts.back();
+    account.mask.assign(size_t(Width) * Height, 0);
+    driver->account = &account;
+    // The label's own tile is unexplored: only the tile below it counts.
+    account.mask[size_t(TownY) * Width + TownX] = 255;
+    uint8_t& below = account.mask[size_t(TownY + 20) * Width + TownX];
+    Map* map = Open();
+    ASSERT_EQ(map->minZoom, 0.5f);
+    struct Case {
+        float zoom;
+        uint8_t mask;
+        int alpha;  // -1: the name is not drawn
+    } cases[] = {
+        {1.0f, 0, 255},    {1.0f, 100, 155}, {1.0f, 255, -1},  {0.8f, 100, 155},
+        {0.65f, 100, 155}, {0.6f, 0, 255},   {0.6f, 100, 155}, {0.55f, 0, 127},
+        {0.57f, 100, 108}, {0.57f, 255, -1}, {0.5f, 0, -1},    {0.5f, 100, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", mask " << int(c.mask));
+        map->zoom = c.zoom;
+        below = c.mask;
+        RecordingDriver::Take();
+        map->RenderMarkerLayer();
+        map->Draw();
+        std::vector<uint32_t> colours;
+        for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+            if (text.text == "Town") colours.push_back(text.colour);
+        std::vector<uint32_t> expected;
+        if (c.alpha >= 0) expected.push_back(uint32_t(c.alpha) << 24 | 0x00FFFFFF);
+        EXPECT_EQ(colours, expected);
     }
 }
 

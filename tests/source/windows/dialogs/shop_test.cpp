@@ -24,9 +24,16 @@ namespace {
 
 using namespace StoreHex;
 
-constexpr uint16_t Sword = 141, Key = 143;
+constexpr uint16_t Coins = 130, Sword = 141, Key = 143;
 const std::string White = MakeColorCode(255, 255, 255, 255),
                   Grey = MakeColorCode(224, 224, 224, 224);
+
+// A goods entry of a stackable shape, sold in bundles of `bundle` (a count below 16384, written
+// as the message's 15-bit count).
+std::string StackedGoods(uint16_t shapeId, uint16_t bundle, uint16_t stock, uint32_t price,
+                         const std::string& name) {
+    return U16(shapeId) + Varint(bundle) + U16(stock) + U32(price) + Str(name);
+}
 
 class ShopTest : public StoreWindows {
 protected:
@@ -215,6 +222,50 @@ TEST_F(ShopTest, AnOfferOfFiveAsksHowManyAndThenAsksToSellThose) {
     EXPECT_TRUE(Sent().empty());
     Press(question, ButtonId::Yes);
     EXPECT_EQ(Sent(), (Requests{{219, Key, 0, 0, 3}, {221}}));
+}
+
+// A stackable good is bought in whole bundles: the split window chooses how many, the "Buying"
+// question names that amount and its price, and yes moves that amount into the inventory while
+// the shop keeps its bundle.
+TEST_F(ShopTest, BuyingSeveralOfAStackableGoodAsksHowManyAndBuysThose) {
+    Shop* shop = Open({StackedGoods(Coins, 10, 500, 40, "Coin")}, {Offer(Key, 1, 5, "Key")});
+    ASSERT_NE(shop, nullptr);
+    const auto buy = [](const std::string& amount, const std::string& price) {
+        return "Do you want to buy these " + White + amount + Grey + " items for " + White + price +
+               Grey + "?";
+    };
+    struct Case {
+        std::string typed;
+        uint8_t bought;
+        std::string question;
+    };
+    for (const Case& c : {
+             Case{"10", 10, buy("10", "40 copper coins")},
+             Case{"25", 30,
+                  buy("30", "120 copper coins") +
+                      "\nNote: value equals 1 silver coin and 20 copper coins"},
+         }) {
+        SCOPED_TRACE(c.typed);
+        Sent();
+        DragTo(shop, CellX(*shop, 0), GoodsY(*shop, 0), shop, CellX(*shop, 0), OfferY(*shop, 0));
+        auto* split = Find<Split>(WindowType::Split);
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(split->bulk, 1);
+        split->amountInput->SetText(c.typed);
+        split->OnSubmit();
+        EXPECT_EQ(Find<Split>(WindowType::Split), nullptr);
+        Sure* question = Question();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->name, "Buying");
+        EXPECT_EQ(question->text, c.question);
+        EXPECT_TRUE(Sent().empty());
+        Press(question, ButtonId::Yes);
+        EXPECT_EQ(Sent(), (Requests{{114, 253, 0, 0, 2, Coins, 0, c.bought}}));
+        EXPECT_EQ(shop->goods[0]->count, 10u);
+        // The answered box leaves with the next frame.
+        EXPECT_EQ(question->state, 3);
+        core->RemoveWindow(question);
+    }
 }
 
 TEST_F(ShopTest, AQuestionWhoseEntryChangedSellsNothing) {
