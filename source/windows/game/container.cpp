@@ -280,13 +280,6 @@ Item* Container::ItemAt(uint8_t index) const {
     return index < items.size() ? items[index] : nullptr;
 }
 
-uint32_t Container::CountSameType(const Item* item) const {
-    if (!item) return 0;
-    return uint32_t(std::count_if(items.begin(), items.end(), [item](const Item* other) {
-        return other->shapeId == item->shapeId;
-    }));
-}
-
 void Container::FitToItems() {
     const uint32_t n = uint32_t(items.size());
     if (n == 0) {

@@ -62,7 +62,6 @@ public:
     void EmptySlot(uint8_t index) override;
     // Takes the item at the index out of the list and hands it to the caller (null past the end).
     Item* RemoveItemAt(uint8_t index);
-    uint32_t CountSameType(const Item* item) const;
     // Places the loot window at the point and sizes it to its items.
     void SetGeometry(int32_t px, int32_t py);
     // Gives the window the content height: false when the height was too low and the window
