@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint16_t BankContainer = 250;
 constexpr uint32_t MailboxButton = 113;
 constexpr int32_t Columns = 8, Rows = 5, GridLeft = 39, GridTop = 78;
 constexpr uint32_t TitleColour = 0xCEFFFFFF, MailboxTint = 0xC080F580;
@@ -147,7 +146,7 @@ void Bank::Draw() {
 
 void Bank::Hold(uint8_t slot, Item* item) {
     core->useItemX = ItemPlace::BankSlot;
-    core->useItemY = BankContainer;
+    core->useItemY = ItemPlace::BankNumber;
     core->useItemZ = slot;
     core->dragTo = item;
 }
@@ -161,7 +160,7 @@ void Bank::OnMouseDown(int32_t mx, int32_t my) {
         ReleaseCapture();
         if (dragging || resizing || !item || slot >= StorageSlots) return;
         core->dropX = ItemPlace::BankSlot;
-        core->dropY = BankContainer;
+        core->dropY = ItemPlace::BankNumber;
         core->dropZ = slot;
         core->UseThing(uint16_t(item->shapeId));
         return;
@@ -180,11 +179,11 @@ void Bank::OnMouseUp(int32_t mx, int32_t my) {
     if (slot >= StorageSlots) return;
     if (dropping) {
         core->dropX = ItemPlace::BankSlot;
-        core->dropY = BankContainer;
+        core->dropY = ItemPlace::BankNumber;
         core->dropZ = slot;
         core->DropThing();
     } else if (Item* item = ItemAt(slot); item && core->activeConnection) {
-        core->activeConnection->SendLookSlotItem(uint8_t(BankContainer), slot,
+        core->activeConnection->SendLookSlotItem(ItemPlace::BankNumber, slot,
                                                  uint16_t(item->shapeId));
     }
 }
@@ -201,7 +200,7 @@ void Bank::OnRightClick(int32_t mx, int32_t my) {
             core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
             core->SetCursor(UseWithCursor);
         } else if (core->activeConnection) {
-            core->activeConnection->SendUseSlotItem(uint8_t(BankContainer), slot,
+            core->activeConnection->SendUseSlotItem(ItemPlace::BankNumber, slot,
                                                     uint16_t(item->shapeId));
         }
         return;
@@ -222,7 +221,7 @@ void Bank::OnCommand(Button* button) {
     } else if (button->id == MailboxButton && mailbox) {
         Item* item = slots[MailboxSlot];
         if (item && core->activeConnection)
-            core->activeConnection->SendUseSlotItem(uint8_t(BankContainer), MailboxSlot,
+            core->activeConnection->SendUseSlotItem(ItemPlace::BankNumber, MailboxSlot,
                                                     uint16_t(item->shapeId));
     }
 }

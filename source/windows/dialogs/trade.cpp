@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint16_t OwnContainer = 255, PartnerContainer = 254;
 constexpr uint32_t CancelButton = 56, AcceptButton = 57;
 constexpr int32_t Columns = 8, Rows = 3, GridLeft = 39, OwnTop = 71, PartnerTop = 232;
 constexpr int32_t OwnNameY = 52, PartnerNameY = 213;
@@ -159,7 +158,7 @@ void Trade::OnMouseDown(int32_t mx, int32_t my) {
     Item* item = ownSlots.ItemAt(cell);
     if (!item) return;
     core->useItemX = ItemPlace::TradeSlot;
-    core->useItemY = OwnContainer;
+    core->useItemY = ItemPlace::OwnOfferNumber;
     core->useItemZ = cell;
     core->dragTo = item;
     core->inputModes[InputDragArmed] = 1;
@@ -172,7 +171,7 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
         const uint8_t cell = OwnSlotAt(mx, my);
         if (cell >= Cells) return;
         core->dropX = ItemPlace::TradeSlot;
-        core->dropY = OwnContainer;
+        core->dropY = ItemPlace::OwnOfferNumber;
         core->dropZ = cell;
         const bool withinOffer =
             core->useItemX == ItemPlace::TradeSlot && core->useItemY == core->dropY;
@@ -187,9 +186,10 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
     const uint8_t ownCell = OwnSlotAt(mx, my), partnerCell = PartnerSlotAt(mx, my);
     if (core->inputModes[InputDragArmed]) {
         if (Item* item = ownSlots.ItemAt(ownCell))
-            connection->SendLookSlotItem(uint8_t(OwnContainer), ownCell, uint16_t(item->shapeId));
+            connection->SendLookSlotItem(ItemPlace::OwnOfferNumber, ownCell,
+                                         uint16_t(item->shapeId));
     } else if (partnerCell < partnerOffer.size() && partnerOffer[partnerCell]) {
-        connection->SendLookSlotItem(uint8_t(PartnerContainer), partnerCell,
+        connection->SendLookSlotItem(ItemPlace::PartnerOfferNumber, partnerCell,
                                      uint16_t(partnerOffer[partnerCell]->shapeId));
     }
 }
