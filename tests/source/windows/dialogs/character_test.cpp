@@ -308,16 +308,20 @@ protected:
         return ten && ten->visible;
     }
     std::vector<std::vector<uint8_t>> Sent() { return recording->SentSinceLastCall(); }
-    std::string PointsLine() {
+    // The texts one frame of the window draws.
+    std::vector<DrawnText> DrawnFrame() {
         RecordingDriver::Install();
         GFX_BeginFrame(nullptr);
         window->Draw();
         GFX_EndFrame();
-        const std::vector<DrawnText> texts = DrawnTexts(RecordingDriver::Take());
+        std::vector<DrawnText> texts = DrawnTexts(RecordingDriver::Take());
         UseNullDriver();
+        return texts;
+    }
+    std::string PointsLine() {
         // The runs of one colour each, the count in white.
         std::string line;
-        for (const DrawnText& text : texts) {
+        for (const DrawnText& text : DrawnFrame()) {
             if (text.y != window->y + 52) continue;
             if (!line.empty()) line += " ";
             line += text.colour == 0xFFFFFFFF ? "<" + text.text + ">" : text.text;
@@ -378,14 +382,8 @@ TEST_F(AttributeTest, TenPointModeMarksEachAttribute) {
     core->statTable.assign(3, StatEntry{{0, 0, 0}});
     core->statTable[0].bytes[0] = 12;
     const auto marks = [&] {
-        RecordingDriver::Install();
-        GFX_BeginFrame(nullptr);
-        window->Draw();
-        GFX_EndFrame();
-        const std::vector<DrawnText> texts = DrawnTexts(RecordingDriver::Take());
-        UseNullDriver();
         std::vector<DrawnText> found;
-        for (const DrawnText& text : texts)
+        for (const DrawnText& text : DrawnFrame())
             if (text.text == "[ +10 ]" || text.text == "12") found.push_back(text);
         return found;
     };
