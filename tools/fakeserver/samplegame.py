@@ -135,6 +135,17 @@ def stacks(shape, item):
     return item is not None and item[0] == shape and shapeflags.is_stackable(flags)
 
 
+def take_from(store, slot, count):
+    """Takes count of the slot's item from a Bag or Slots (all of it when the count is not less):
+    the message of a smaller stack, or the store's message of an emptied slot."""
+    item = store.items[slot]
+    if count < item[1]:
+        item[1] -= count
+        return containers.container_replace(store.number, slot, item[0], item[1])
+    del store.items[slot]
+    return store.emptied(slot)
+
+
 class Bag:
     """An ordinary container the server keeps: items as [shape, count] in slot order. A thing
     put into it joins the stack it is dropped on, or else goes in front."""
@@ -159,11 +170,9 @@ class Bag:
 
     def take(self, slot, count):
         """Takes count of the slot's item (all of it when the count is not less): the message."""
-        item = self.items[slot]
-        if count < item[1]:
-            item[1] -= count
-            return containers.container_replace(self.number, slot, item[0], item[1])
-        del self.items[slot]
+        return take_from(self, slot, count)
+
+    def emptied(self, slot):
         return containers.container_remove(self.number, slot)
 
     def put(self, shape, count, slot=None):
@@ -202,11 +211,9 @@ class Slots:
         return slot < self.slots and (slot not in self.items or stacks(shape, self.items[slot]))
 
     def take(self, slot, count):
-        item = self.items[slot]
-        if count < item[1]:
-            item[1] -= count
-            return containers.container_replace(self.number, slot, item[0], item[1])
-        del self.items[slot]
+        return take_from(self, slot, count)
+
+    def emptied(self, slot):
         if self.number == EQUIPMENT:
             return containers.container_remove(EQUIPMENT, slot)
         return containers.container_replace(self.number, slot)
