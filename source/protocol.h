@@ -146,10 +146,12 @@ public:
     void transfer_done();
     void Transfer();
 
-    // Requests of the game state. Map tiles are sent as offsets from the player, each modulo
-    // 256: the senders given absolute coordinates send nothing while there is no player, the
-    // others take the offsets their callers computed. Items are named by shape id; slots by the
-    // server's container number and the slot in it.
+    // Requests of the game state, in protocolrequests*.cpp: about the map and its things
+    // (protocolrequestsmap.cpp), from the abilities and the dialogs (protocolrequestsdialogs.cpp)
+    // and between players (protocolrequestssocial.cpp). Map tiles are sent as offsets from the
+    // player, each modulo 256: the senders given absolute coordinates send nothing while there is
+    // no player, the others take the offsets their callers computed. Items are named by shape id;
+    // slots by the server's container number and the slot in it.
     // Movement, stance and targets.
     void SendWalk(uint8_t direction);
     void SendWalkRedirect(uint8_t direction);
