@@ -23,6 +23,7 @@
 #include "steprecord.h"
 #include "xtea.h"
 
+class Action;
 class Core;
 class Creature;
 class Item;
@@ -346,8 +347,8 @@ private:
     void SendLoginBlock(uint8_t opcode, const std::vector<uint8_t>& plaintext);
     void CheckCounter();
 
-    // Game-state readers shared by the handlers. The item record's rest after its shape id:
-    // false, with nothing more read, for a shape not in the shape table.
+    // Game-state readers and helpers shared by the handlers (protocolgame.cpp). The item record's
+    // rest after its shape id: false, with nothing more read, for a shape not in the shape table.
     bool ReadItemRest(ItemRecord& item);
     bool ReadItem(ItemRecord& item);
     // A relative position (three signed bytes) taken from the player's; read whether or not
@@ -357,6 +358,18 @@ private:
     bool NeedWorld(const std::string& text);
     // The world's creature of an id, or null (also without a world).
     Creature* FindCreature(uint32_t id) const;
+    enum Field { FieldU8, FieldU16, FieldU32, FieldStr8, FieldStrVar };
+    void ReadAndIgnore(std::initializer_list<Field> fields);
+    void CloseSplit();
+    // Removes the open window of a type, and then the split window; nothing without one.
+    void RemoveWindowAndSplit(uint32_t type);
+    // The title of a menu the server opens: the other player's name, a grey bullet and the
+    // subject in its colour.
+    static std::string ServerMenuTitle(const std::string& name, const std::string& subjectColour,
+                                       const std::string& subject);
+    // A menu the server opens stays until chosen or until its time ends, centred high on the
+    // client.
+    void OpenServerMenu(Action* menu);
 
     // World messages (protocolworld.cpp).
     void world_light();
@@ -428,101 +441,110 @@ private:
     void spell_states();
     void spell_update();
     void new_outfit();
+    void marker_ignored();
     // The indexes of the active status effects: u8 n, n x u8 index.
     std::vector<uint8_t> ReadStatusEffects();
     void ReadSpellState();
 
-    // Windows, social and server state (protocolwindows.cpp).
+    // Texts the client words, notification lines and the player's death (protocoltexts.cpp).
+    void server_text();
+    void hitpoint_text();
+    void experience_text();
+    void death();
     // Ops 17 and 49: the player died and the server ends the session; `death` (op 252) is the
     // notice that halts the game and leaves the corpse under the player.
     void death_disconnect();
-    void open_book();
-    void container_closed();
-    void trade_opened();
-    void trade_accepted();
-    void trade_ended();
-    void brew_opened();
-    void brew_closed();
     void notification_line();
-    void rename();
-    void use_with_mode();
-    void bank_balance();
-    void rental_closed();
-    void auction_text();
-    void look_refused();
-    void open_refused();
-    void party_invite_withdrawn();
-    void party_disbanded();
-    void party_member_status();
-    void quest_progress();
-    void friend_update();
-    void friend_removed();
-    void craft_opened();
-    void craft_closed();
-    void shop_item_update();
-    void question_withdrawn();
-    void party_ignored();
-    void marker_ignored();
-    // The house, rental and guild messages (protocolhouses.cpp).
-    void house_invitees();
-    void house_lost();
-    void rental_open();
-    void auction_update();
-    void guild();
-    void guild_data();
-    enum Field { FieldU8, FieldU16, FieldU32, FieldStr8, FieldStrVar };
-    void ReadAndIgnore(std::initializer_list<Field> fields);
-    void CloseSplit();
-    // Removes the open window of a type, and then the split window; nothing without one.
-    void RemoveWindowAndSplit(uint32_t type);
+    // The automatic screenshot: taken half a second later when the option is on and none is
+    // pending or being written.
+    void ScheduleScreenshot();
 
-    // The texts, containers, trade, bank, looks, party, chat, quest, friend and shop messages
-    // (protocoltexts.cpp, protocolcontainers.cpp, protocolwindows.cpp, protocolstores.cpp,
-    // protocollooks.cpp, protocolparty.cpp, protocolchat.cpp).
-    void hitpoint_text();
-    void experience_text();
+    // Container messages (protocolcontainers.cpp).
     void container_attach();
     void container_insert();
     void container_remove();
     void container_replace();
-    void trade_request();
-    void server_text();
-    void bank_open();
-    void bank();
-    void item_tooltip();
-    void look_text();
-    void party_invite();
-    void party_started();
-    void party_leader();
-    void party_invited();
-    void party_joined();
-    void party_left();
-    void speech();
-    void private_message();
-    void speech_kind();
-    void quest_update();
-    void friend_list();
-    void friend_added();
-    void channel_message();
-    void shop_items();
-    void shop_open();
-    void shop_close();
-    void shop_sell_confirm();
-    void death();
+    void container_closed();
+    void open_refused();
     // An item list up to its end marker, each record a new item; false after a fatal error.
     bool ReadItemList(std::vector<std::unique_ptr<Item>>& items, const char* unknownShape,
                       const char* badMarker);
-    // The automatic screenshot: taken half a second later when the option is on and none is
-    // pending or being written.
-    void ScheduleScreenshot();
     // A new item of a record, as the container messages build them.
     Item* NewItem(const ItemRecord& record);
+
+    // Examined items (protocollooks.cpp).
+    void item_tooltip();
+    void look_refused();
+    void look_text();
     // One item description; an empty name reads "<unknown item>".
     ItemDescription ReadItemDescription();
+
+    // The dialogs the server opens and closes (protocolwindows.cpp).
+    void open_book();
+    void trade_opened();
+    void trade_request();
+    void trade_accepted();
+    void trade_ended();
+    void brew_opened();
+    void brew_closed();
+    void craft_opened();
+    void craft_closed();
+    void use_with_mode();
+
+    // The bank and the shops (protocolstores.cpp).
+    void bank_open();
+    void bank();
+    void bank_balance();
+    void shop_items();
+    void shop_open();
+    void shop_close();
+    void shop_item_update();
+    void shop_sell_confirm();
+    void question_withdrawn();
     // A shop entry of the goods list, or with `offer` of the things it buys; null when unread.
     ShopEntry* ReadShopEntry(bool offer);
     // Removes an open yes/no box of the action without answering it.
     void RemoveQuestion(uint32_t action);
+
+    // The house, rental and guild messages (protocolhouses.cpp).
+    void house_invitees();
+    void house_lost();
+    void rental_open();
+    void rental_closed();
+    void auction_update();
+    void auction_text();
+    void guild();
+    void guild_data();
+
+    // Party messages (protocolparty.cpp).
+    void party_invite();
+    void party_invite_withdrawn();
+    void party_started();
+    void party_disbanded();
+    void party_leader();
+    void party_invited();
+    void party_ignored();
+    void party_joined();
+    void party_left();
+    void party_member_status();
+
+    // Friend-list messages and renames (protocolfriends.cpp).
+    void friend_list();
+    void friend_update();
+    void friend_added();
+    void friend_removed();
+    void rename();
+
+    // Chat and speech messages (protocolchat.cpp).
+    void speech();
+    void private_message();
+    void speech_kind();
+    void channel_message();
+
+    // Quest messages (protocolquests.cpp).
+    void quest_progress();
+    void quest_update();
+
     // Requests of the game state.
     template <typename... Fields>
     void Send(uint8_t opcode, const Fields&... fields);

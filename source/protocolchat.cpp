@@ -1,5 +1,5 @@
-// The game state's chat, speech and friend messages: lines for the console's channels, speech
-// texts over the game field, private conversations and the answers to friend requests.
+// The game state's chat and speech messages: lines for the console's channels, speech texts over
+// the game field and private conversations.
 #include <algorithm>
 
 #include "converttext.h"
@@ -11,8 +11,6 @@
 #include "protocol.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
-#include "windows/game/friendlist.h"
-#include "windows/toolkit/windowtypes.h"
 #include "world.h"
 
 namespace {
@@ -86,28 +84,4 @@ void Protocol::channel_message() {
     Console* console = ConsoleOf(core);
     if (Channel* page = console ? console->FindChannel(channel) : nullptr)
         page->AddSpeakerText(name, text);
-}
-
-// The answer to the oldest friend request.
-void Protocol::friend_added() {
-    const uint32_t id = inBuffer.GetU32();
-    const uint8_t status = inBuffer.GetByte();
-    if (inBuffer.Failed() || pendingFriends.empty()) return;
-    const std::string name = pendingFriends.front();
-    const uint8_t group = pendingFriendGroups.empty() ? 0 : pendingFriendGroups.front();
-    const std::string note = pendingFriendNotes.empty() ? "" : pendingFriendNotes.front();
-    const auto& foes = core->foes;
-    const uint8_t foe = std::find(foes.begin(), foes.end(), name) != foes.end();
-    core->AddFriend({id, status, name, group, note, foe});
-    if (auto* list = dynamic_cast<Friendlist*>(core->FindWindow(WindowType::Friendlist))) {
-        list->dirty = 1;
-        list->UpdateScroll();
-    }
-    core->ShowMessage(core->FriendsTitle(),
-                      name + (foes.empty() ? " is added to your friends list."
-                                           : " is added to your friends & foes list."),
-                      0);
-    pendingFriends.pop_front();
-    if (!pendingFriendGroups.empty()) pendingFriendGroups.pop_front();
-    if (!pendingFriendNotes.empty()) pendingFriendNotes.pop_front();
 }

@@ -1,6 +1,7 @@
-// The container messages: the server opens, fills and empties the copies of the containers the
-// player can reach (ops 80, 82, 83 and 87). Container 0 is the equipment, 1 to 249 are ordinary
-// container windows; the numbers above name the bank, crafting, shop and trade lists.
+// The container messages: the server opens, fills, empties and closes the copies of the
+// containers the player can reach (ops 80, 82, 83, 84 and 87) or refuses an open request (op 165).
+// Container 0 is the equipment, 1 to 249 are ordinary container windows; the numbers above name
+// the bank, crafting, shop and trade lists.
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,4 +159,19 @@ void Protocol::container_replace() {
     }
     if (inBuffer.Failed()) return;
     if (ItemSlots* slots = core->FindItemSlots(number)) slots->ReplaceItem(NewItem(record), slot);
+}
+
+void Protocol::container_closed() {
+    const uint8_t number = inBuffer.GetByte();
+    if (inBuffer.Failed()) return;
+    if (Container* container = core->FindContainerWindow(number)) {
+        if (container->panel) container->panel->Close(container, true);
+        else if (container->state == 1) container->state = 2;
+    }
+    if (core->FindWindow(WindowType::Split) && core->useItemX == 0xFFFF && core->useItemY == number)
+        CloseSplit();
+}
+
+void Protocol::open_refused() {
+    if (!pendingOpens.empty()) pendingOpens.pop_front();
 }

@@ -1,11 +1,15 @@
-// The game state (state 2) messages of a connection: the dispatch table and the readers the
-// handlers share.
+// The game state (state 2) messages of a connection: the dispatch table, and the readers and
+// window helpers the handlers share.
 #include <string>
 
 #include "core.h"
 #include "creature.h"
+#include "font.h"
 #include "protocol.h"
 #include "shapes.h"
+#include "windows/game/action.h"
+#include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 #include "world.h"
 
 namespace {
@@ -206,4 +210,39 @@ bool Protocol::NeedWorld(const std::string& text) {
 
 Creature* Protocol::FindCreature(uint32_t id) const {
     return core->world ? core->world->GetCreature(id) : nullptr;
+}
+
+void Protocol::ReadAndIgnore(std::initializer_list<Field> fields) {
+    for (Field field : fields) {
+        switch (field) {
+            case FieldU8: inBuffer.GetByte(); break;
+            case FieldU16: inBuffer.GetU16(); break;
+            case FieldU32: inBuffer.GetU32(); break;
+            case FieldStr8: inBuffer.GetString(); break;
+            case FieldStrVar: inBuffer.GetStringVar(); break;
+        }
+    }
+}
+
+void Protocol::CloseSplit() {
+    if (Window* split = core->FindWindow(WindowType::Split)) split->Close();
+}
+
+void Protocol::RemoveWindowAndSplit(uint32_t type) {
+    Window* open = core->FindWindow(type);
+    if (!open) return;
+    core->RemoveWindow(open);
+    CloseSplit();
+}
+
+std::string Protocol::ServerMenuTitle(const std::string& name, const std::string& subjectColour,
+                                      const std::string& subject) {
+    return name + MakeColorCode(192, 192, 192, 192) + " \x95 " + subjectColour + subject;
+}
+
+void Protocol::OpenServerMenu(Action* menu) {
+    menu->keepOpen = 1;
+    menu->centred = 1;
+    menu->Open(int32_t(core->clientWidth / 2), int32_t(core->clientHeight / 4));
+    core->AddWindow(menu);
 }

@@ -1,6 +1,6 @@
-// Game-state messages of the player's house, the auctioneer's rental list and the guilds. Counts
-// from the server reserve nothing: records are read one by one and the reading stops at the end
-// of the message.
+// Game-state messages of the player's house, the auctioneer's rental list with its closing and
+// texts, and the guilds. Counts from the server reserve nothing: records are read one by one and
+// the reading stops at the end of the message.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -157,4 +157,11 @@ void Protocol::guild_data() {
     if (wasEmpty == isEmpty) return;
     if (isEmpty && window) window->Close();
     RefreshStatusPanel(core);
+}
+
+void Protocol::rental_closed() { core->CloseWindowOfType(WindowType::Rental); }
+
+void Protocol::auction_text() {
+    const std::string text = inBuffer.GetString();
+    if (!inBuffer.Failed()) core->ShowMessage("Auction", text, 0);
 }

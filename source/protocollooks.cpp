@@ -1,5 +1,5 @@
-// Examined items: the description record, its tooltip (op 163) and the party line telling what
-// a member found in a container (op 166).
+// Examined items: the description record, its tooltip (op 163) or the server's refusal (op 164),
+// and the party line telling what a member found in a container (op 166).
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -102,4 +102,8 @@ void Protocol::look_text() {
         line += MakeColorCode(224, 224, 170, 224) + names[i] + plain;
     }
     channel->AppendLine(line + ".");
+}
+
+void Protocol::look_refused() {
+    if (!pendingLooks.empty()) pendingLooks.pop_front();
 }

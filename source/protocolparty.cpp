@@ -1,15 +1,15 @@
-// The party and friend-list messages of the game state: the members of the party with their
-// window and channel, and the whole friend list.
+// The party messages of the game state: invitations to a party with their menu, and the members
+// of the party with their window and channel.
 #include <algorithm>
 #include <string>
 
 #include "core.h"
+#include "font.h"
 #include "notification.h"
 #include "protocol.h"
+#include "windows/game/action.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
-#include "windows/game/friendlist.h"
-#include "windows/game/paneltop.h"
 #include "windows/game/partylist.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
@@ -123,29 +123,34 @@ void Protocol::party_left() {
     if (member.first != 0) AddPartyLine(core, member.name + " has left the party.");
 }
 
-void Protocol::friend_list() {
-    inBuffer.GetByte();
-    const uint8_t count = inBuffer.GetByte();
-    std::vector<FriendRecord> records;
-    for (uint8_t i = 0; i < count; ++i) {
-        FriendRecord record{};
-        record.id = inBuffer.GetU32();
-        record.state = inBuffer.GetByte();
-        record.second = inBuffer.GetByte();
-        record.text = inBuffer.GetString();
-        record.name = inBuffer.GetString();
-        if (inBuffer.Failed()) return;
-        const auto& foes = core->foes;
-        record.foe = std::find(foes.begin(), foes.end(), record.name) != foes.end() ? 1 : 0;
-        records.push_back(std::move(record));
-    }
-    // Byte order, unsigned: std::string compares its chars as unsigned.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const FriendRecord& a, const FriendRecord& b) { return a.name < b.name; });
-    core->friends = std::move(records);
-    if (core->paneltopWindow) core->paneltopWindow->Refresh();
-    if (auto* list = dynamic_cast<Friendlist*>(core->FindWindow(WindowType::Friendlist))) {
-        list->UpdateScroll();
-        list->Refresh();
-    }
+void Protocol::party_invite() {
+    const uint32_t id = inBuffer.GetU32();
+    const std::string name = inBuffer.GetString();
+    if (inBuffer.Failed()) return;
+    core->AddNotification(NoteSocial, name + " invites you to a party.");
+    auto* menu = new Action(core, nullptr,
+                            ServerMenuTitle(name, MakeColorCode(128, 245, 128, 192), "Party"), id);
+    menu->AddEntry(ActionCode::AcceptAndJoin, "Accept & join");
+    menu->AddEntry(ActionCode::RejectInvitation, "Reject invitation");
+    OpenServerMenu(menu);
+    core->AddPartyInvite(id, name);
 }
+
+void Protocol::party_invite_withdrawn() { core->RemovePartyInvite(inBuffer.GetU32()); }
+
+void Protocol::party_disbanded() {
+    core->ClearParty();
+    if (Window* list = core->FindWindow(WindowType::Partylist)) list->Close();
+    AddPartyLine(core, "The party has been disbanded.");
+}
+
+void Protocol::party_member_status() {
+    const uint32_t id = inBuffer.GetU32();
+    const uint8_t first = inBuffer.GetByte();
+    const uint8_t second = inBuffer.GetByte();
+    if (inBuffer.Failed()) return;
+    core->OnDeath(id, first, second);
+    core->MarkWindowsDirty(WindowType::Partylist);
+}
+
+void Protocol::party_ignored() { ReadAndIgnore({FieldU32}); }

@@ -1,5 +1,6 @@
 // Player messages of the game state: hit points, mana, experience, capacity, statistics, status
-// effects, outfits, the abilities' texts, states and bar, and the place on the world map.
+// effects, outfits, the abilities' texts, states and bar, and the place on the world map (the
+// server's map markers are read and dropped).
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -267,3 +268,5 @@ void Protocol::new_outfit() {
     core->outfits.push_back(outfit);
     core->AddNotification(NoteAlert, "You've received a new outfit!");
 }
+
+void Protocol::marker_ignored() { ReadAndIgnore({FieldU8, FieldU8, FieldU8, FieldStrVar}); }

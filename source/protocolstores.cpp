@@ -1,5 +1,5 @@
-// The bank and the merchants' shops: their opening, contents, the server's sale question and
-// their closing.
+// The bank and the merchants' shops: their opening, contents, the bank balance, the server's sale
+// question and their closing.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "protocol.h"
 #include "windows/dialogs/bank.h"
 #include "windows/dialogs/shop.h"
+#include "windows/game/paneltop.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -170,3 +171,11 @@ void Protocol::bank_open() {
 }
 
 void Protocol::bank() { RemoveWindowAndSplit(WindowType::Bank); }
+
+void Protocol::bank_balance() {
+    const uint32_t balance = inBuffer.GetU32();
+    if (inBuffer.Failed()) return;
+    core->bankBalance = balance;
+    core->MarkWindowsDirty(WindowType::Bank);
+    UpdateHouseWarning(*core);
+}

@@ -1,8 +1,11 @@
 // Texts the client words itself from a code or a few numbers: the fixed server texts (op 95),
-// the damage line (op 20), the experience line (op 22) and the player's death (op 252).
+// the damage line (op 20), the experience line (op 22) and the player's death (op 252) or the end
+// of the session it brings (ops 17 and 49); and the notification lines the server words (op 94),
+// with the automatic screenshot an advance or a death takes.
 #include <algorithm>
 #include <string>
 
+#include "converttext.h"
 #include "core.h"
 #include "creature.h"
 #include "item.h"
@@ -18,6 +21,8 @@
 #include "world.h"
 
 namespace {
+
+const uint32_t ScreenshotDelay = 500;
 
 // How a fixed text is shown: a message box with its title, or a notification line of a kind.
 struct ServerText {
@@ -209,4 +214,21 @@ void Protocol::death() {
     }
     core->gameHalted = 1;
     if (player) player->dead = 1;
+}
+
+void Protocol::death_disconnect() { core->OnDisconnect("You died."); }
+
+void Protocol::notification_line() {
+    const uint8_t lineKind = inBuffer.GetByte();
+    std::string text = inBuffer.GetStringVar();
+    if (inBuffer.Failed()) return;
+    ConvertText(text);
+    core->AddNotification(NotificationKind(lineKind), text);
+    if (lineKind == NoteAdvance) ScheduleScreenshot();
+}
+
+void Protocol::ScheduleScreenshot() {
+    if (!core->options.autoscreen || core->screenshotPending || core->screenshotBusy) return;
+    core->SetScreenshotDeadline(ScreenshotDelay);
+    core->screenshotPending = 1;
 }
