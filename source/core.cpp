@@ -69,9 +69,9 @@ void Core::ResetDefaults() {
     connectKind = 0;
     loginName.clear();
     password.clear();
-    pingTimes.clear();
-    pingSamples.clear();
-    lastPingSent = 0;
+    latency.pingTimes.clear();
+    latency.pingSamples.clear();
+    latency.lastPingSent = 0;
     frameCounter = 0;
     fpsFrames = 0;
     frameTimeMs = 0;
@@ -103,7 +103,7 @@ void Core::Init() {
     dragTo = dragFrom = nullptr;
     targetingSpell = nullptr;
     targets.clear();
-    inGame = pingOutstanding = screenshotPending = 0;
+    inGame = latency.pingOutstanding = screenshotPending = 0;
     for (uint8_t& mode : inputModes) mode = 0;
     steamReady = 0;
     steamEnabled = 1;

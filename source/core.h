@@ -306,12 +306,16 @@ public:
     uint32_t transferToken{};
     Digest transferKey{};
     uint8_t inGame{};
-    uint8_t pingOutstanding{};
-    std::list<uint64_t> pingTimes{};
-    std::vector<uint32_t> pingSamples{};
-    uint64_t lastPingSent{};
-    uint32_t pingAverage{};
-    uint32_t pingFrameTime{};
+    // The pings of the game (one a second) and the round trips measured (OnPingReply).
+    struct PingFigures {
+        uint8_t pingOutstanding{};
+        std::list<uint64_t> pingTimes{};      // the send times of the pings not yet answered
+        std::vector<uint32_t> pingSamples{};  // the last round trips, in milliseconds
+        uint64_t lastPingSent{};
+        uint32_t pingAverage{};    // the mean of the samples, which the status panel shows
+        uint32_t pingFrameTime{};  // the average frame time when the last answer came
+    };
+    PingFigures latency{};
     uint8_t recording{};
     // The recordings list while one exists (it registers itself; not owned).
     Renderer* recordingList{};

@@ -123,30 +123,31 @@ void Core::UpdateFrameRate() {
 
 void Core::OnSecondTimer() {
     if (!inGame) return;
-    pingTimes.push_back(WallClockMs());
+    latency.pingTimes.push_back(WallClockMs());
     if (activeConnection) activeConnection->SendPing();
-    pingOutstanding = 1;
+    latency.pingOutstanding = 1;
 }
 
 void Core::OnPingReply() {
-    pingOutstanding = 0;
-    if (pingTimes.empty()) return;
-    lastPingSent = pingTimes.front();
-    pingTimes.pop_front();
-    const uint32_t delay = ElapsedMs(lastPingSent, WallClockMs());
+    latency.pingOutstanding = 0;
+    if (latency.pingTimes.empty()) return;
+    latency.lastPingSent = latency.pingTimes.front();
+    latency.pingTimes.pop_front();
+    const uint32_t delay = ElapsedMs(latency.lastPingSent, WallClockMs());
 
     // The first measurement of a game is replaced by the second, which then counts twice.
-    if (pingSamples.size() == 1) {
-        pingSamples.clear();
-        pingSamples.push_back(delay);
+    if (latency.pingSamples.size() == 1) {
+        latency.pingSamples.clear();
+        latency.pingSamples.push_back(delay);
     }
-    pingSamples.push_back(delay);
-    if (pingSamples.size() > MaxPingSamples) pingSamples.erase(pingSamples.begin());
+    latency.pingSamples.push_back(delay);
+    if (latency.pingSamples.size() > MaxPingSamples)
+        latency.pingSamples.erase(latency.pingSamples.begin());
 
-    pingFrameTime = frameStats.average;
+    latency.pingFrameTime = frameStats.average;
     uint64_t sum = 0;
-    for (uint32_t sample : pingSamples) sum += sample;
-    pingAverage = static_cast<uint32_t>(sum / pingSamples.size());
+    for (uint32_t sample : latency.pingSamples) sum += sample;
+    latency.pingAverage = static_cast<uint32_t>(sum / latency.pingSamples.size());
 }
 
 void Core::SaveConfig() {

@@ -152,8 +152,8 @@ void Core::ClearSessionLists() {
     friends.clear();
     partyInvites.clear();
     party.clear();
-    pingSamples.clear();
-    pingTimes.clear();
+    latency.pingSamples.clear();
+    latency.pingTimes.clear();
     questProgress.clear();
     quests.clear();
     guilds.clear();

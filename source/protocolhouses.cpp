@@ -47,7 +47,7 @@ void Protocol::house_invitees() {
         if (!inBuffer.Failed()) house.guests.push_back(std::move(guest));
     }
     if (inBuffer.Failed()) return;
-    house.receivedAt = WallClockMs() - core->pingAverage / 2;
+    house.receivedAt = WallClockMs() - core->latency.pingAverage / 2;
     house.daysToDue = uint8_t(std::min(house.secondsToDue / SecondsPerDay, MostDaysToDue));
     core->hasHouse = 1;
     core->houseInfo = std::move(house);

@@ -74,8 +74,8 @@ void Protocol::transfer_done() {
     Send(TransferDoneOp);
     if (closed) return;  // the send failed and ended the game
     // Pings sent here are never answered.
-    core->pingOutstanding = 0;
-    core->pingTimes.clear();
+    core->latency.pingOutstanding = 0;
+    core->latency.pingTimes.clear();
     core->SwitchActiveConnection();
     core->AddNotification(NoteSocial, "Client: Transfer close connection");
     core->CloseConnection(kind);

@@ -211,28 +211,29 @@ protected:
 
 TEST_F(Ping, OnlyInGameAPingIsSent) {
     core->OnSecondTimer();
-    EXPECT_TRUE(core->pingTimes.empty());
-    EXPECT_EQ(core->pingOutstanding, 0);
+    EXPECT_TRUE(core->latency.pingTimes.empty());
+    EXPECT_EQ(core->latency.pingOutstanding, 0);
     core->inGame = 1;
     core->OnSecondTimer();
-    EXPECT_EQ(core->pingTimes, (std::list<uint64_t>{fake.wallClock}));
-    EXPECT_EQ(core->pingOutstanding, 1);
+    EXPECT_EQ(core->latency.pingTimes, (std::list<uint64_t>{fake.wallClock}));
+    EXPECT_EQ(core->latency.pingOutstanding, 1);
     core->inGame = 0;
 }
 
 TEST_F(Ping, SecondReplyReplacesTheFirstAndCountsTwice) {
     core->inGame = 1;
     SendAndAnswer(40);
-    EXPECT_EQ(core->pingSamples, (std::vector<uint32_t>{40}));
-    EXPECT_EQ(core->pingAverage, 40u);
-    EXPECT_EQ(core->pingOutstanding, 0);
+    EXPECT_EQ(core->latency.pingSamples, (std::vector<uint32_t>{40}));
+    EXPECT_EQ(core->latency.pingAverage, 40u);
+    EXPECT_EQ(core->latency.pingOutstanding, 0);
 
     SendAndAnswer(30);
-    EXPECT_EQ(core->pingSamples, (std::vector<uint32_t>{30, 30}));
+    EXPECT_EQ(core->latency.pingSamples, (std::vector<uint32_t>{30, 30}));
 
     for (uint32_t delay = 10; delay <= 100; delay += 10) SendAndAnswer(delay);
-    EXPECT_EQ(core->pingSamples, (std::vector<uint32_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-    EXPECT_EQ(core->pingAverage, 55u);
+    EXPECT_EQ(core->latency.pingSamples,
+              (std::vector<uint32_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(core->latency.pingAverage, 55u);
     core->inGame = 0;
 }
 
@@ -244,17 +245,17 @@ TEST_F(Ping, RepliesMatchTheOldestUnansweredPing) {
     core->OnSecondTimer();
     fake.wallClock += 20;
     core->OnPingReply();
-    EXPECT_EQ(core->lastPingSent, first);
-    EXPECT_EQ(core->pingSamples, (std::vector<uint32_t>{1020}));
-    EXPECT_EQ(core->pingTimes.size(), 1u);
+    EXPECT_EQ(core->latency.lastPingSent, first);
+    EXPECT_EQ(core->latency.pingSamples, (std::vector<uint32_t>{1020}));
+    EXPECT_EQ(core->latency.pingTimes.size(), 1u);
     core->inGame = 0;
 }
 
 TEST_F(Ping, ReplyWithoutAPingOnlyClearsTheFlag) {
-    core->pingOutstanding = 1;
+    core->latency.pingOutstanding = 1;
     core->OnPingReply();
-    EXPECT_EQ(core->pingOutstanding, 0);
-    EXPECT_TRUE(core->pingSamples.empty());
+    EXPECT_EQ(core->latency.pingOutstanding, 0);
+    EXPECT_TRUE(core->latency.pingSamples.empty());
 }
 
 class TestWalkerTick : public CreatureWorld {

@@ -307,11 +307,11 @@ TEST_F(ProtocolTest, UnknownGameMessageEndsTheConnection) {
 TEST_F(ProtocolTest, GameMessagesWithoutFieldsKeepTheFrameInStep) {
     EnterGame();
     Protocol* connection = core->connection1;
-    core->pingTimes.push_back(FakePlatform::wallClock);
-    core->pingOutstanding = 1;
+    core->latency.pingTimes.push_back(FakePlatform::wallClock);
+    core->latency.pingOutstanding = 1;
     // A keep-alive and six silent messages, then a counter check of 4 + 7 and a ping reply.
     Deliver(ServerFrame(Enciphered(FromHex("00 20 21 51 c8 c9 cf f1 0b00 f0"))));
-    ASSERT_TRUE(PumpUntil([&] { return core->pingOutstanding == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return core->latency.pingOutstanding == 0; }));
     EXPECT_EQ(connection->messageCounter, 12);
     EXPECT_EQ(core->connection1, connection);
     EXPECT_EQ(StatusCount(), 0);
@@ -320,13 +320,13 @@ TEST_F(ProtocolTest, GameMessagesWithoutFieldsKeepTheFrameInStep) {
 
 TEST_F(ProtocolTest, PingReplyMeasuresTheOldestPing) {
     EnterGame();
-    core->pingTimes = {FakePlatform::wallClock - 35, FakePlatform::wallClock - 5};
-    core->pingOutstanding = 1;
+    core->latency.pingTimes = {FakePlatform::wallClock - 35, FakePlatform::wallClock - 5};
+    core->latency.pingOutstanding = 1;
     Deliver(ServerFrame(Enciphered({240})));
-    ASSERT_TRUE(PumpUntil([&] { return core->pingOutstanding == 0; }));
-    EXPECT_EQ(core->pingSamples, (std::vector<uint32_t>{35}));
-    EXPECT_EQ(core->pingAverage, 35u);
-    EXPECT_EQ(core->pingTimes.size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return core->latency.pingOutstanding == 0; }));
+    EXPECT_EQ(core->latency.pingSamples, (std::vector<uint32_t>{35}));
+    EXPECT_EQ(core->latency.pingAverage, 35u);
+    EXPECT_EQ(core->latency.pingTimes.size(), 1u);
     EXPECT_EQ(core->connection1->messageCounter, 5);
 }
 

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(HouseAndGuildMessages, TheHouseInfoFillsTheRecordAndAnEmptyGuestListEmptiesIt) {
-    core->pingAverage = 100;
+    core->latency.pingAverage = 100;
     core->houseInfo.guests = {{"Old", 0}};
     ASSERT_TRUE(Deliver(HouseInfoMessage(172800, {})));
     const HouseInfo& house = core->houseInfo;

@@ -224,8 +224,8 @@ TEST_F(TransferTest, OldConnectionPingsInGameUntilTheMoveIsDoneThenOnlyTheNewOne
     EXPECT_EQ(core->connection1, nullptr);
     EXPECT_EQ(core->connection2, next);
     EXPECT_EQ(core->activeConnection, next);
-    EXPECT_EQ(core->pingOutstanding, 0);
-    EXPECT_TRUE(core->pingTimes.empty());
+    EXPECT_EQ(core->latency.pingOutstanding, 0);
+    EXPECT_TRUE(core->latency.pingTimes.empty());
 
     core->OnSecondTimer();
     const SentFrame nextPing = NextFrame(b, 2, true);

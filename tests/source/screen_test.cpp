@@ -69,9 +69,9 @@ TEST_F(WindowProcedure, FocusMessagesSetTheFocusedByte) {
 TEST_F(WindowProcedure, OnlyTimerOneDrivesThePing) {
     core->inGame = 1;
     Send(WM_TIMER, 2);
-    EXPECT_TRUE(core->pingTimes.empty());
+    EXPECT_TRUE(core->latency.pingTimes.empty());
     Send(WM_TIMER, SecondTimer);
-    EXPECT_EQ(core->pingTimes.size(), 1u);
+    EXPECT_EQ(core->latency.pingTimes.size(), 1u);
     core->inGame = 0;
 }
 

@@ -50,21 +50,21 @@ bool GameMessages::Deliver(const std::vector<uint8_t>& payload) {
     bytes[1] = uint8_t(size >> 8);
     std::copy(payload.begin(), payload.end(), bytes.begin() + 2);
     bytes.back() = 240;
-    core->pingTimes.push_back(FakePlatform::wallClock);
-    core->pingOutstanding = 1;
+    core->latency.pingTimes.push_back(FakePlatform::wallClock);
+    core->latency.pingOutstanding = 1;
     connection->server.Send(bytes);
     const SOCKET socket = protocol->socket;
     try {
-        for (int tries = 0; tries < 500 && core->pingOutstanding && Connected(); ++tries) {
+        for (int tries = 0; tries < 500 && core->latency.pingOutstanding && Connected(); ++tries) {
             core->OnSocketMessage(SocketMessage1, WPARAM(socket), FD_READ);
-            if (core->pingOutstanding) Sleep(1);
+            if (core->latency.pingOutstanding) Sleep(1);
         }
     } catch (const ProgramExit& exit) {
         exitCode = exit.code;
         if (!FakePlatform::boxes.empty()) fatalText = FakePlatform::boxes.back().text;
         FakePlatform::boxes.clear();
     }
-    return core->pingOutstanding == 0;
+    return core->latency.pingOutstanding == 0;
 }
 
 bool GameMessages::Connected() const { return core->connection1 == protocol && !protocol->closed; }

@@ -22,7 +22,7 @@ constexpr uint32_t SoldKind = 1;
 const DialogDescriptor& Descriptor =
     Dialog::Register({"Auction", WindowType::Rental, Width, Height, 2, 1, 1});
 
-uint64_t HalfPingAgo(Core* core) { return WallClockMs() - core->pingAverage / 2; }
+uint64_t HalfPingAgo(Core* core) { return WallClockMs() - core->latency.pingAverage / 2; }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void Rental::SetHouses(HouseEntry entry) {
         entry.nameFirst + " " + entry.nameSecond + " (" + std::to_string(entry.size) + "sqm)";
     if (entry.bidHolder.empty()) entry.bidHolder = NoBidder;
     // The window's time already has half the ping taken off; the house's takes it once more.
-    entry.referenceTime = referenceTime - core->pingAverage / 2;
+    entry.referenceTime = referenceTime - core->latency.pingAverage / 2;
     entry.hasOwner = entry.owner.empty() ? 0 : 1;
     list->AddItemValue(entry.rowText, entry.hasOwner);
     houses.push_back(std::move(entry));

@@ -275,7 +275,7 @@ void Padding::DrawDebugStats() {
     };
     std::vector<Row> rows;
     if (core->options.framerate) rows.push_back({"Framerate", core->fpsText});
-    if (core->options.ping) rows.push_back({"Ping", std::to_string(core->pingAverage)});
+    if (core->options.ping) rows.push_back({"Ping", std::to_string(core->latency.pingAverage)});
     if (core->showFrameTimes) {
         const FrameStats& stats = core->frameStats;
         rows.push_back({"Index", std::to_string(core->frameCounter)});

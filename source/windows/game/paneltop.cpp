@@ -303,7 +303,7 @@ int32_t Paneltop::BarWidth() const { return width - 2 * (Inset + Inset); }
 void Paneltop::DrawLiveRows() {
     const int32_t barWidth = BarWidth();
     if (connectionRow.h) {
-        const PingQuality quality = QualityOfPing(core->pingAverage);
+        const PingQuality quality = QualityOfPing(core->latency.pingAverage);
         DrawRowBar(connectionRow, barWidth, quality.skinX, quality.word);
     }
     if (experienceRow.h)
@@ -326,9 +326,10 @@ void Paneltop::OnMouseUp(int32_t mx, int32_t my) {
     if (mx < x + Inset || mx >= x + width - Inset) return;
     const int32_t px = mx - x, py = my - y;
     if (Inside(connectionRow, px, py)) {
-        const std::string word = QualityOfPing(core->pingAverage).word;
+        const std::string word = QualityOfPing(core->latency.pingAverage).word;
         ShowTooltip(mx, my, "",
-                    word + " connection ( ping: " + std::to_string(core->pingAverage) + " )");
+                    word + " connection ( ping: " + std::to_string(core->latency.pingAverage) +
+                        " )");
     } else if (Inside(experienceRow, px, py)) {
         ShowTooltip(mx, my, "",
                     "Experience:  " + std::to_string(core->experience) + " / " +

@@ -287,7 +287,7 @@ protected:
 };
 
 TEST_F(PaddingDrawing, TheDebugRowsCloseUp) {
-    core->pingAverage = 42;
+    core->latency.pingAverage = 42;
     core->fpsText = "60";
     core->options.ping = 1;
     core->options.framerate = 0;

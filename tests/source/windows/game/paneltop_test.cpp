@@ -165,7 +165,7 @@ TEST_F(PaneltopTest, TheConnectionTooltipNamesTheMeanPing) {
     core->options.mping = 1;
     Open();
     for (uint32_t ping : {99u, 100u, 399u, 400u}) {
-        core->pingAverage = ping;
+        core->latency.pingAverage = ping;
         ReleaseOver(panel->connectionRow);
         ASSERT_NE(Tooltip(), nullptr);
         EXPECT_EQ(Tooltip()->title, std::string(QualityOfPing(ping).word) +
@@ -537,7 +537,7 @@ protected:
 TEST_F(PaneltopDrawing, TheLiveRowsShowTheirTexts) {
     core->options.mping = core->options.beta_mcap = core->options.beta_mpool = 1;
     Open();
-    core->pingAverage = 250;
+    core->latency.pingAverage = 250;
     core->carriedWeight = 15500;
     core->capacity = 20000;
     core->skillPool = 12345;
