@@ -426,11 +426,14 @@ public:
     uint8_t barSlot{};
 
     // Pointer state the game field keeps for the world model.
-    // Either byte set switches the world's hover picking off.
-    uint8_t hoverPickingOff[2]{};
-    Creature* hoverCreature{};
-    ItemPart* hoverPart{};
-    Tile* hoverTile{};
+    // What the pointer is over on the game field, as the world's drawing picks it.
+    struct HoverState {
+        uint8_t pickingOff[2]{};  // either byte set switches the picking off
+        Creature* creature{};
+        ItemPart* part{};  // the image part of a movable item, drawn outlined
+        Tile* tile{};
+    };
+    HoverState hover{};
     Window* chatBox{};
 
 private:

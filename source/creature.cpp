@@ -56,7 +56,7 @@ Creature::Creature(Core* owner, uint32_t id, uint32_t shapeId, uint32_t outfit,
 
 Creature::~Creature() {
     if (owner->followTarget == this) owner->followTarget = nullptr;
-    if (owner->hoverCreature == this) owner->hoverCreature = nullptr;
+    if (owner->hover.creature == this) owner->hover.creature = nullptr;
     auto& targets = owner->targets;
     targets.erase(std::remove(targets.begin(), targets.end(), this), targets.end());
     if (standingTile) standingTile->RemoveCreature(this);

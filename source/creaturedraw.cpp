@@ -256,7 +256,7 @@ void Creature::DrawMarker(int32_t x, int32_t y, uint8_t alpha) {
     const Creature* player = owner->player;
     const bool target = owner->IsTarget(this);
     const bool followed = owner->followTarget == this && player && player->position.z == position.z;
-    if (!target && !followed && owner->hoverCreature != this) {
+    if (!target && !followed && owner->hover.creature != this) {
         ReleaseImages();
         return;
     }

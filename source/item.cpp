@@ -90,7 +90,7 @@ void Item::SyncAnimation() {
 
 void Item::ClearParts() {
     for (const auto& part : parts)
-        if (owner->hoverPart == part.get()) owner->hoverPart = nullptr;
+        if (owner->hover.part == part.get()) owner->hover.part = nullptr;
     parts.clear();
     outlinePart.reset();
     cell = nullptr;

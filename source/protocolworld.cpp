@@ -74,9 +74,9 @@ void Protocol::map_full() {
         core->SelectTarget(0, nullptr);
         core->followTarget = nullptr;
         core->dragTo = nullptr;
-        core->hoverCreature = nullptr;
-        core->hoverTile = nullptr;
-        core->hoverPart = nullptr;
+        core->hover.creature = nullptr;
+        core->hover.tile = nullptr;
+        core->hover.part = nullptr;
         if (auto* field = dynamic_cast<::Field*>(core->fieldWindow)) field->StartFadeIn();
     }
     const uint32_t tag = inBuffer.GetU32();

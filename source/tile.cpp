@@ -70,7 +70,7 @@ Tile::Tile(Core* owner, uint16_t x, uint16_t y, uint8_t z)
     : owner(owner), render(owner->render), x(x), y(y), z(z) {}
 
 Tile::~Tile() {
-    if (owner->hoverTile == this) owner->hoverTile = nullptr;
+    if (owner->hover.tile == this) owner->hover.tile = nullptr;
     for (Creature* creature : creatures) creature->standingTile = nullptr;
     for (const auto* list : {&walkers, &betweenWalkers})
         for (Creature* creature : *list) creature->drawTile = nullptr;
@@ -342,7 +342,7 @@ void Tile::DrawParts(const std::vector<ItemPart*>& parts, int32_t px, int32_t py
     for (ItemPart* part : parts) {
         const int32_t shift = part->item->movable ? -1 : 0;
         part->DrawOnTile(px + shift, py + shift, coverClass);
-        if (highlight && part->item->movable && part == owner->hoverPart)
+        if (highlight && part->item->movable && part == owner->hover.part)
             part->DrawOutline(px + shift, py + shift, HoverAlpha);
     }
 }
@@ -387,7 +387,7 @@ void Tile::ExpireThings() {
 
 bool Tile::ShowsDropPreview() const {
     const uint8_t* modes = owner->inputModes;
-    if (owner->hoverTile != this || !modes[InputDrop] || modes[InputSpellTarget] ||
+    if (owner->hover.tile != this || !modes[InputDrop] || modes[InputSpellTarget] ||
         modes[InputUseWith])
         return false;
     const Thing* dragged = owner->dragTo;

@@ -141,7 +141,7 @@ void World::RemoveCreature(Creature* creature) {
     owner->targets.erase(std::remove(owner->targets.begin(), owner->targets.end(), creature),
                          owner->targets.end());
     if (owner->player == creature) owner->player = nullptr;
-    if (owner->hoverCreature == creature) owner->hoverCreature = nullptr;
+    if (owner->hover.creature == creature) owner->hover.creature = nullptr;
     if (owner->followTarget == creature) owner->followTarget = nullptr;
     DropOverhangs(creature);
     delete creature;

@@ -121,18 +121,18 @@ std::string World::CheckConsistency() const {
     const std::pair<const Creature*, const char*> pointers[] = {
         {core.player, "player"},
         {core.followTarget, "followed creature"},
-        {core.hoverCreature, "hovered creature"}};
+        {core.hover.creature, "hovered creature"}};
     for (const auto& [creature, name] : pointers)
         if (creature && !held.count(creature))
             return std::string("the Core's ") + name + " is not a creature the world holds";
     for (const Creature* creature : core.targets)
         if (!held.count(creature))
             return "the Core's targets name a creature the world does not hold";
-    if (core.hoverTile && !tiles.count(core.hoverTile))
+    if (core.hover.tile && !tiles.count(core.hover.tile))
         return "the Core's hovered tile no longer exists";
     if (core.dragFrom && !things.count(core.dragFrom))
         return "the Core's picked thing is not on a tile";
-    if (core.hoverPart && !parts.count(core.hoverPart))
+    if (core.hover.part && !parts.count(core.hover.part))
         return "the Core's hovered image part is not on a tile";
     return "";
 }

@@ -89,12 +89,12 @@ void World::UpdateCreatures() {
     Creature* player = owner->player;
     if (player && weather) weather->Render();
 
-    owner->hoverCreature = nullptr;
-    owner->hoverPart = nullptr;
-    owner->hoverTile = nullptr;
+    owner->hover.creature = nullptr;
+    owner->hover.part = nullptr;
+    owner->hover.tile = nullptr;
     const Mouse* mouse = owner->GetMouse();
     Window* field = owner->fieldWindow;
-    if (!player || owner->hoverPickingOff[0] || owner->hoverPickingOff[1] || !mouse || !field ||
+    if (!player || owner->hover.pickingOff[0] || owner->hover.pickingOff[1] || !mouse || !field ||
         !field->HitTest(mouse->x, mouse->y))
         return;
 
@@ -102,14 +102,15 @@ void World::UpdateCreatures() {
     const bool aiming =
         owner->inputModes[InputSpellTarget] != 0 || owner->inputModes[InputUseWith] != 0;
     if (creature && (creature != player || aiming) && !creature->notTargetable) {
-        owner->hoverCreature = creature;
+        owner->hover.creature = creature;
         return;
     }
     Tile* tile = PickThing(mouse->x, mouse->y, true, false);
     if (!tile || tile->things.empty() || tile->z != player->position.z) return;
-    owner->hoverTile = tile;
+    owner->hover.tile = tile;
     const Item* item = static_cast<Item*>(owner->dragFrom);
-    if (item && item->movable && !item->parts.empty()) owner->hoverPart = item->parts.front().get();
+    if (item && item->movable && !item->parts.empty())
+        owner->hover.part = item->parts.front().get();
 }
 
 void World::ResetView() {
@@ -201,9 +202,9 @@ void World::Draw() {
 }
 
 void World::DrawMarkers() {
-    Creature* hovered = owner->hoverCreature;
+    Creature* hovered = owner->hover.creature;
     Creature* followed = owner->followTarget;
-    if (owner->hoverPart) owner->hoverPart->DrawOutline(LastPosition, LastPosition, MarkerAlpha);
+    if (owner->hover.part) owner->hover.part->DrawOutline(LastPosition, LastPosition, MarkerAlpha);
     const std::vector<Creature*> targets = owner->targets;
     for (Creature* target : targets)
         if (target != hovered && target != followed)

@@ -382,7 +382,7 @@ TEST_F(CreatureDraw, MarkersPulseForTargetsAndStayStillForTheHovered) {
     EXPECT_TRUE(RecordingDriver::Take().empty());  // neither target nor hovered
     EXPECT_TRUE(rat->markerImages.empty());
 
-    core->hoverCreature = rat;
+    core->hover.creature = rat;
     rat->DrawMarker(100, 200, 120);
     Log log = Only(RecordingDriver::Take(), "DrawImageTinted(");
     ASSERT_EQ(log.size(), 1u);
@@ -416,7 +416,7 @@ TEST_F(CreatureDraw, MarkersPulseForTargetsAndStayStillForTheHovered) {
 
     // Neither any more: the outlines go.
     core->targets.clear();
-    core->hoverCreature = nullptr;
+    core->hover.creature = nullptr;
     rat->DrawMarker(100, 200, 120);
     EXPECT_TRUE(rat->markerImages.empty());
 }

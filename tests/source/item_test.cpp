@@ -201,25 +201,25 @@ TEST_F(ItemTest, RebuildingOrDeletingLetsGoOfCoresPointers) {
     auto item = Make(Ranges, ItemIdle, 5);
     auto other = Make(Ranges, ItemIdle, 5);
     ASSERT_FALSE(item->parts.empty());
-    core->hoverPart = item->parts.front().get();
+    core->hover.part = item->parts.front().get();
     item->count = 6;
     item->Refresh(0);
-    EXPECT_EQ(core->hoverPart, nullptr);
+    EXPECT_EQ(core->hover.part, nullptr);
 
-    core->hoverPart = item->parts.front().get();
+    core->hover.part = item->parts.front().get();
     core->dragTo = core->dragFrom = item.get();
     item.reset();
-    EXPECT_EQ(core->hoverPart, nullptr);
+    EXPECT_EQ(core->hover.part, nullptr);
     EXPECT_EQ(core->dragTo, nullptr);
     EXPECT_EQ(core->dragFrom, nullptr);
 
-    core->hoverPart = other->parts.front().get();
+    core->hover.part = other->parts.front().get();
     core->dragTo = core->dragFrom = other.get();
     Make(Ranges, ItemIdle, 5).reset();
-    EXPECT_EQ(core->hoverPart, other->parts.front().get());
+    EXPECT_EQ(core->hover.part, other->parts.front().get());
     EXPECT_EQ(core->dragTo, other.get());
     EXPECT_EQ(core->dragFrom, other.get());
-    core->hoverPart = nullptr;
+    core->hover.part = nullptr;
     core->dragTo = core->dragFrom = nullptr;
 }
 

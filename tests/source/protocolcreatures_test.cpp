@@ -80,11 +80,11 @@ TEST_F(CreatureMessages, StepUpAFloorGoesNorthWest) {
 TEST_F(CreatureMessages, StepOutOfViewRemovesTheCreature) {
     rat->serverPosition = rat->position = Position{PlayerX + 12, PlayerY, PlayerZ};
     core->followTarget = rat;
-    core->hoverCreature = rat;
+    core->hover.creature = rat;
     ASSERT_TRUE(Deliver("68 05000000 02"));
     EXPECT_EQ(world->GetCreature(RatId), nullptr);
     EXPECT_EQ(core->followTarget, nullptr);
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
 }
 
 TEST_F(CreatureMessages, UnknownIdOfAStepEndsTheConnection) {
@@ -104,13 +104,13 @@ TEST_F(CreatureMessages, HiddenCreatureShowsNoNumber) {
 
 TEST_F(CreatureMessages, RemovalReachesACreatureWithoutItsTile) {
     core->SelectTarget(0, rat);
-    core->followTarget = core->hoverCreature = rat;
+    core->followTarget = core->hover.creature = rat;
     world->GetLayer(PlayerZ)->DeleteTile(PlayerX + 1, PlayerY);
     ASSERT_TRUE(Deliver("62 05000000"));
     EXPECT_EQ(world->GetCreature(RatId), nullptr);
     EXPECT_TRUE(core->targets.empty());
     EXPECT_EQ(core->followTarget, nullptr);
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
     ASSERT_TRUE(Deliver("62 05000000"));  // already gone: nothing
 }
 

@@ -78,12 +78,12 @@ class TileTest : public WorldData {};
 TEST_F(TileTest, CreatingATileInAnOccupiedSlotReplacesTheOther) {
     Layer* layer = world->GetLayer(7);
     Tile* first = layer->CreateTile(100, 100);
-    core->hoverTile = first;
+    core->hover.tile = first;
     Tile* second = layer->CreateTile(127, 100);
     EXPECT_EQ(layer->GetTile(100, 100), nullptr);
     EXPECT_EQ(layer->GetSlot(100, 100), second);
     EXPECT_EQ(layer->GetTile(127, 100), second);
-    EXPECT_EQ(core->hoverTile, nullptr);  // the Core never points at a deleted tile
+    EXPECT_EQ(core->hover.tile, nullptr);  // the Core never points at a deleted tile
 
     Tile* third = layer->CreateTile(127, 123);
     EXPECT_EQ(layer->GetTile(127, 100), nullptr);
@@ -217,10 +217,10 @@ TEST_F(TileTest, ANewSeatTurnsWhoeverSitsOnIt) {
 TEST_F(TileTest, ChangingCountAndColourRebuildsTheThing) {
     Tile* tile = MakeTile(Here, {Ground, Box});
     Item* box = static_cast<Item*>(tile->GetThing(1));
-    core->hoverPart = box->parts[0].get();
+    core->hover.part = box->parts[0].get();
     tile->ChangeThingCount(1, 7);
     EXPECT_EQ(box->count, 7u);
-    EXPECT_EQ(core->hoverPart, nullptr);
+    EXPECT_EQ(core->hover.part, nullptr);
     tile->ChangeThingSubId(1, 0x05102840);
     EXPECT_EQ(box->subId, 0x05102840u);
     ASSERT_EQ(tile->groundParts.size(), 2u);
@@ -234,9 +234,9 @@ TEST_F(TileTest, RemovedThingsLeaveTheCoreAndTheLightSources) {
     ASSERT_EQ(world->lightSources, std::vector<Thing*>{lamp});
     Item* box = static_cast<Item*>(tile->GetThing(2));
     core->dragTo = lamp;
-    core->hoverPart = box->parts[0].get();
+    core->hover.part = box->parts[0].get();
     tile->RemoveThing(2);
-    EXPECT_EQ(core->hoverPart, nullptr);
+    EXPECT_EQ(core->hover.part, nullptr);
     EXPECT_EQ(core->dragTo, lamp);
     tile->RemoveThing(1);
     EXPECT_EQ(core->dragTo, nullptr);
@@ -362,13 +362,13 @@ TEST_F(TileTest, DroppingACreatureTakesItOutOfTheWorld) {
     Creature* player = MakeCreature(1, Here, "Me");
     Creature* other = MakeCreature(2, Here);
     core->player = player;
-    core->hoverCreature = other;
+    core->hover.creature = other;
     core->targets = {other, player};
     Tile* tile = world->GetTileXY(Here.x, Here.y, Here.z);
     tile->DropCreature(other);
     EXPECT_EQ(tile->creatures, std::vector<Creature*>{player});
     EXPECT_EQ(world->creatures, std::vector<Creature*>{player});
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
     EXPECT_EQ(core->targets, std::vector<Creature*>{player});
     EXPECT_EQ(world->GetCreature(2), nullptr);
     tile->DropCreature(player);
@@ -408,7 +408,7 @@ TEST_F(TileDrawing, PaintsGroundLowerAndUpperPartsInOrder) {
 TEST_F(TileDrawing, TheThingUnderThePointerIsOutlinedWhenItCanBeMoved) {
     Tile* tile = MakeTile(Here, {Ground, Box});
     Item* box = static_cast<Item*>(tile->GetThing(1));
-    core->hoverPart = box->parts[0].get();
+    core->hover.part = box->parts[0].get();
     Drawn();
     tile->Draw(0, 0);
     const std::vector<std::string> drawn = Drawn();
@@ -417,7 +417,7 @@ TEST_F(TileDrawing, TheThingUnderThePointerIsOutlinedWhenItCanBeMoved) {
     // The outline is one pixel larger on each side, drawn one pixel up and left of the image.
     EXPECT_EQ(drawn[2], "DrawImageTinted(-2,-2,0x78E0E0E0,img:0)");
 
-    core->hoverPart =
+    core->hover.part =
         static_cast<Item*>(tile->GetThing(0))->parts[0].get();  // the ground stays put
     tile->Draw(0, 0);
     EXPECT_EQ(Drawn().size(), 2u);
@@ -474,7 +474,7 @@ protected:
         core->dragTo = source->GetThing(1);
         core->useItemX = 90;
         core->useItemY = 90;
-        core->hoverTile = target;
+        core->hover.tile = target;
         core->inputModes[InputDrop] = 1;
         Drawn();
     }
@@ -505,9 +505,9 @@ TEST_F(DropPreview, OnlyOverAFreeGroundTileOtherThanTheSource) {
     core->inputModes[InputDrop] = 0;
     EXPECT_TRUE(Previews().empty());
     core->inputModes[InputDrop] = 1;
-    core->hoverTile = source;
+    core->hover.tile = source;
     EXPECT_TRUE(Previews().empty());
-    core->hoverTile = target;
+    core->hover.tile = target;
     target->InsertThing(0, MakeThing(Water, Here));
     EXPECT_TRUE(Previews().empty());
     target->RemoveThing(0);

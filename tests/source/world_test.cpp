@@ -417,7 +417,7 @@ TEST_F(WorldTest, DetachingCreaturesEmptiesTheTilesAndTheCore) {
     Creature* player = MakePlayer();
     Creature* other = MakeCreature(2, Position{101, 100, 7});
     core->targets = {other};
-    core->hoverCreature = other;
+    core->hover.creature = other;
     core->followTarget = other;
     world->flaggedCreatures = {other};
     world->DetachCreatures();
@@ -427,7 +427,7 @@ TEST_F(WorldTest, DetachingCreaturesEmptiesTheTilesAndTheCore) {
     EXPECT_TRUE(world->GetTileXY(101, 100, 7)->creatures.empty());
     EXPECT_EQ(core->player, nullptr);
     EXPECT_TRUE(core->targets.empty());
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
     EXPECT_EQ(core->followTarget, nullptr);
     (void)player;
 }
@@ -436,7 +436,7 @@ TEST_F(WorldTest, TheFullMapResetEmptiesEffectsAndFloors) {
     world->motions->effects.push_back(new FieldEffect);
     world->throws->effects.push_back(new FieldEffect);
     MakeTile(Here, {Lamp});
-    core->hoverTile = world->GetTileXY(100, 100, 7);
+    core->hover.tile = world->GetTileXY(100, 100, 7);
     world->ClearEffects();
     world->DetachCreatures();
     world->ClearLayers();
@@ -444,7 +444,7 @@ TEST_F(WorldTest, TheFullMapResetEmptiesEffectsAndFloors) {
     EXPECT_TRUE(world->throws->effects.empty());
     EXPECT_TRUE(world->layers.empty());
     EXPECT_TRUE(world->lightSources.empty());
-    EXPECT_EQ(core->hoverTile, nullptr);
+    EXPECT_EQ(core->hover.tile, nullptr);
 }
 
 TEST_F(WorldTest, DeletingTilesEmptiesEachSlotOnItsStampedFloor) {

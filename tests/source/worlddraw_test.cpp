@@ -89,9 +89,9 @@ protected:
         core->options.layers = 0;
         core->testWalker.testing = 0;
         core->targets.clear();
-        core->hoverCreature = nullptr;
-        core->hoverPart = nullptr;
-        core->hoverTile = nullptr;
+        core->hover.creature = nullptr;
+        core->hover.part = nullptr;
+        core->hover.tile = nullptr;
         core->dragFrom = nullptr;
         std::copy(&savedGrids[0][0][0], &savedGrids[0][0][0] + 16,
                   &core->interfaceItems.gridA[0][0]);
@@ -146,27 +146,27 @@ TEST_F(WorldDraw, HoveringFindsTheCreatureUnderTheMouse) {
     Creature* rat = MakeCreature(2, At(3, 0), "Rat");
     MouseAt(400, 250);
     world->UpdateCreatures();
-    EXPECT_EQ(core->hoverCreature, rat);
+    EXPECT_EQ(core->hover.creature, rat);
     rat->notTargetable = 1;
     world->UpdateCreatures();
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
 
     // The own creature only while a spell or a use waits for its target.
     MouseAt(ScreenX(0), ScreenY(0));
     world->UpdateCreatures();
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
     core->inputModes[InputUseWith] = 1;
     world->UpdateCreatures();
     core->inputModes[InputUseWith] = 0;
-    EXPECT_EQ(core->hoverCreature, player);
+    EXPECT_EQ(core->hover.creature, player);
 
     // Either switch turns hover picking off.
     MouseAt(400, 250);
-    for (uint8_t& off : core->hoverPickingOff) {
+    for (uint8_t& off : core->hover.pickingOff) {
         off = 1;
         world->UpdateCreatures();
         off = 0;
-        EXPECT_EQ(core->hoverCreature, nullptr);
+        EXPECT_EQ(core->hover.creature, nullptr);
     }
 }
 
@@ -176,19 +176,19 @@ TEST_F(WorldDraw, HoveringATileMarksItsMovableThing) {
     world->RebuildView(9);
     MouseAt(ScreenX(2), ScreenY(1));
     world->UpdateCreatures();
-    EXPECT_EQ(core->hoverTile, tile);
+    EXPECT_EQ(core->hover.tile, tile);
     ASSERT_EQ(core->dragFrom, tile->things.back());
-    EXPECT_EQ(core->hoverPart, static_cast<Item*>(tile->things.back())->parts.front().get());
+    EXPECT_EQ(core->hover.part, static_cast<Item*>(tile->things.back())->parts.front().get());
 
     MouseAt(ScreenX(-2), ScreenY(1));  // only the player's floor is hovered
     world->UpdateCreatures();
     EXPECT_EQ(core->dragFrom, below->things.back());
-    EXPECT_EQ(core->hoverTile, nullptr);
+    EXPECT_EQ(core->hover.tile, nullptr);
 
     MouseAt(FieldX - 1, ScreenY(1));  // off the field: nothing
     world->UpdateCreatures();
-    EXPECT_EQ(core->hoverPart, nullptr);
-    EXPECT_EQ(core->hoverTile, nullptr);
+    EXPECT_EQ(core->hover.part, nullptr);
+    EXPECT_EQ(core->hover.tile, nullptr);
 }
 
 TEST_F(WorldDraw, WithoutThePlayerNothingIsHoveredDrawnOrTicked) {
@@ -199,7 +199,7 @@ TEST_F(WorldDraw, WithoutThePlayerNothingIsHoveredDrawnOrTicked) {
     EXPECT_EQ(core->player, nullptr);
     MouseAt(400, 250);
     world->UpdateCreatures();
-    EXPECT_EQ(core->hoverCreature, nullptr);
+    EXPECT_EQ(core->hover.creature, nullptr);
     EXPECT_EQ(world->PickCreature(400, 250, true), nullptr);
     EXPECT_EQ(world->PickThing(ScreenX(1), ScreenY(1), true, false), nullptr);
     Drawn();
