@@ -382,8 +382,8 @@ std::string Config::Format() const {
     out.OptionLines(core.options, OptionsAfterJournal);
 
     out.Section("Network");
-    out.Line("host", core.host);
-    out.Line("port", core.port);
+    out.Line("host", core.login.host);
+    out.Line("port", core.login.port);
     out.Bool("steam", core.steamEnabled);
 
     out.Section("Controls - movement");

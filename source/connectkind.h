@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// What a new connection asks of the server once it greets the client (Core::connectKind).
+// What a new connection asks of the server once it greets the client (the connectKind of
+// Core::login).
 namespace ConnectKind {
 constexpr uint32_t Login = 1;
 constexpr uint32_t NewAccount = 2;

@@ -66,9 +66,9 @@ void Core::ResetDefaults() {
     useItemX = dropX = 4;
     useItemY = dropY = 4;
     useItemZ = dropZ = 7;
-    connectKind = 0;
-    loginName.clear();
-    password.clear();
+    login.connectKind = 0;
+    login.loginName.clear();
+    login.password.clear();
     latency.pingTimes.clear();
     latency.pingSamples.clear();
     latency.lastPingSent = 0;
@@ -142,8 +142,8 @@ void Core::Init() {
 
     if (testWalker.testing) {
         targetFps = 5;
-        loginName = testWalker.autoUsername;
-        password = testWalker.autoPassword;
+        login.loginName = testWalker.autoUsername;
+        login.password = testWalker.autoPassword;
         testWalker.runCharacter = testWalker.autoCharacter;
         if (testWalker.autoIncrement != 0) {
             // The next test client takes the next avatar, also when this one writes the
@@ -152,7 +152,7 @@ void Core::Init() {
                 (int64_t(testWalker.autoCharacter) + 1) % testWalker.autoIncrement);
             config->Write();
         }
-        connectKind = 1;
+        login.connectKind = 1;
         Connect(0);
     }
 }
@@ -253,6 +253,6 @@ void Core::ToggleStatusShown(uint32_t index) {
     if (index < statusEffects.size()) statusEffects[index].shown ^= 1;
 }
 
-void Core::SetHost(const std::string& text) { host = text; }
-void Core::SetPort(const std::string& text) { port = text; }
+void Core::SetHost(const std::string& text) { login.host = text; }
+void Core::SetPort(const std::string& text) { login.port = text; }
 void Core::SetLanguage(const std::string& text) { language = text; }

@@ -292,13 +292,17 @@ public:
     // Connections let go of while one of them may still be handling a socket event: deleted
     // once that handling is over (DeleteClosedConnections).
     std::vector<Protocol*> closedConnections{};
-    uint32_t connectKind{};
-    std::string host{};
-    std::string port{};
-    std::string loginName{};
-    std::string password{};
-    std::string loginExtra{};
-    std::string avatarName{};
+    // The login data: what a new connection asks of which server, for which account.
+    struct LoginData {
+        uint32_t connectKind{};  // a ConnectKind
+        std::string host{};
+        std::string port{};
+        std::string loginName{};  // the account name
+        std::string password{};
+        std::string loginExtra{};  // the new password, or the mail address of a lost account
+        std::string avatarName{};  // the avatar chosen
+    };
+    LoginData login{};
     // The server a move goes to (op 245), and the key and token the new connection proves
     // itself with.
     std::string transferHost{};

@@ -119,7 +119,7 @@ void Core::RenameFriend(const std::string& oldName, const std::string& newName) 
 }
 
 bool Core::IsOwnName(const std::string& name) const {
-    return name == (player ? player->name : avatarName);
+    return name == (player ? player->name : login.avatarName);
 }
 
 bool Core::IsOnFriendList(const std::string& name) {

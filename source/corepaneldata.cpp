@@ -105,8 +105,9 @@ void Core::BuildPanelData() {
 // The entering avatar's own layout of the side, else the last record's; with neither, the
 // side's settings key. The fallback byte tells the panels that the layout is not the avatar's.
 std::string Core::GetPanelData(bool left) {
-    auto own = std::find_if(panelRecords.begin(), panelRecords.end(),
-                            [&](const PanelRecord& record) { return record.name == avatarName; });
+    auto own =
+        std::find_if(panelRecords.begin(), panelRecords.end(),
+                     [&](const PanelRecord& record) { return record.name == login.avatarName; });
     const std::vector<std::string>* entries = nullptr;
     if (own != panelRecords.end() && !Side(*own, left).empty()) {
         panelLayoutFallback = 0;

@@ -100,9 +100,9 @@ void Protocol::Connect() {
     const char* failure = nullptr;
     if (!initialse(core->hwnd, SocketMessage()))
         failure = "Failed to initialise the event and create the socket. Please try again later.";
-    else if (!gethostbyname(core->host.c_str()))
+    else if (!gethostbyname(core->login.host.c_str()))
         failure = "Invalid host. Could not connect to game server. Please try again later.";
-    else if (!ConnectTo(ParsePort(core->port), core->host))
+    else if (!ConnectTo(ParsePort(core->login.port), core->login.host))
         failure = "Could not connect to game server. Please try again later.";
     // A socket error already reported (and closed) the connection.
     if (failure && !closed) core->OnDisconnect(failure + std::string(SupportLine));

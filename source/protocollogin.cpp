@@ -74,7 +74,7 @@ uint8_t Protocol::ParseCharacter() {
 }
 
 void Protocol::OnConnect() {
-    switch (core->connectKind) {
+    switch (core->login.connectKind) {
         case 1: SendLogin(); break;
         case 2: SendNewAccount(); break;
         case 3: SendLostPassword(); break;
@@ -99,27 +99,28 @@ void Protocol::SendLoginBlock(uint8_t opcode, const std::vector<uint8_t>& plaint
 }
 
 void Protocol::SendLogin() {
-    SetSessionKey(MakeSessionKey(core->password, challenge));
-    SendLoginBlock(2, LoginPlaintext(sessionKey, core->loginName));
+    SetSessionKey(MakeSessionKey(core->login.password, challenge));
+    SendLoginBlock(2, LoginPlaintext(sessionKey, core->login.loginName));
 }
 
 void Protocol::SendChangePassword() {
-    SetSessionKey(MakeSessionKey(core->password, challenge));
-    SendLoginBlock(5, PasswordChangePlaintext(sessionKey, core->loginExtra, core->loginName));
+    SetSessionKey(MakeSessionKey(core->login.password, challenge));
+    SendLoginBlock(5, PasswordChangePlaintext(sessionKey, core->login.loginExtra,
+                                              core->login.loginName));
 }
 
 void Protocol::SendNewAccount() {
     NetworkMessage message;
     message.AddByte(3);
-    message.AddString(core->loginName);
-    message.AddString(core->loginExtra);
+    message.AddString(core->login.loginName);
+    message.AddString(core->login.loginExtra);
     flush(message);
 }
 
 void Protocol::SendLostPassword() {
     NetworkMessage message;
     message.AddByte(4);
-    message.AddString(core->loginExtra);
+    message.AddString(core->login.loginExtra);
     flush(message);
 }
 

@@ -50,10 +50,11 @@ void Protocol::SendSteamLogin(const SessionCallback& answer) {
         core->ShowStatus("Veltor", AuthorisationFailed);
         return;
     }
-    SetSessionKey(MakeSessionKey(core->password, challenge));
-    const bool linking = core->connectKind == 6;
+    SetSessionKey(MakeSessionKey(core->login.password, challenge));
+    const bool linking = core->login.connectKind == 6;
     uint8_t block[LoginBlockSize];
-    if (!EncipherLoginBlock(LoginPlaintext(sessionKey, linking ? core->loginName : ""), block)) {
+    if (!EncipherLoginBlock(LoginPlaintext(sessionKey, linking ? core->login.loginName : ""),
+                            block)) {
         core->OnDisconnect("Encryption error.");
         return;
     }

@@ -26,9 +26,9 @@ class FrontSession {
 public:
     explicit FrontSession(ProtocolState state)
         : core(MakeTestCore()), connection(InitCore(core.get()), state) {
-        core->connectKind = 1;
-        core->loginName = "tester";
-        core->password = "secret";
+        core->login.connectKind = 1;
+        core->login.loginName = "tester";
+        core->login.password = "secret";
     }
     ~FrontSession() { FakePlatform::boxes.clear(); }
 

@@ -82,7 +82,7 @@ TEST_F(ConfigTest, ReaderRules) {
              EXPECT_EQ(c.options.quality, 1);
              EXPECT_EQ(c.engine, DriverOpenGL);
              EXPECT_EQ(c.depth, 32);
-             EXPECT_EQ(c.port, "4080");
+             EXPECT_EQ(c.login.port, "4080");
              EXPECT_EQ(c.channelsPreset, "World,Help,NPC");
              EXPECT_EQ(c.panelLeftLayout, "50,2,1,0,157;40,0,2,0,199");
              EXPECT_EQ(c.keys[KeyNorth], 17u);
@@ -156,8 +156,8 @@ TEST_F(ConfigTest, ReaderRules) {
              EXPECT_EQ(c.channelsPreset, "A, B ");
              EXPECT_EQ(c.enterCommands, "/a;/b");
              EXPECT_EQ(c.journalSelection, " x");
-             EXPECT_EQ(c.host, "example.test");
-             EXPECT_EQ(c.port, "7171");
+             EXPECT_EQ(c.login.host, "example.test");
+             EXPECT_EQ(c.login.port, "7171");
          }},
         {"foes = \nignored = a,,b",
          [](const Core& c) {
@@ -289,7 +289,7 @@ TEST_F(ConfigTest, ReadingAndWritingBackGivesTheSameBytes) {
         core->slotLimit = 0xFFFFFFFE;
         core->journalFilter = 0xFFFFFFFF;
         core->journalSelection = "Quest: a = b";
-        core->host = "::1";
+        core->login.host = "::1";
         core->steamEnabled = pattern;
         core->loggedChannels = {"World", "Trade"};
         core->enterCommands = "/a;/b";
@@ -321,8 +321,8 @@ TEST_F(ConfigTest, ReadingAndWritingBackGivesTheSameBytes) {
 TEST_F(ConfigTest, ValuesLoseTheirControlCharacters) {
     using Names = std::vector<std::string>;
     const std::pair<std::function<void(Core&)>, const char*> cases[] = {
-        {[](Core& c) { c.host = "a\nb"; }, "\n      host = ab\n"},
-        {[](Core& c) { c.port = "\r71\00171\037"; }, "\n      port = 7171\n"},
+        {[](Core& c) { c.login.host = "a\nb"; }, "\n      host = ab\n"},
+        {[](Core& c) { c.login.port = "\r71\00171\037"; }, "\n      port = 7171\n"},
         {[](Core& c) {
              c.foes = Names{"Fo\ne", "\tx"};
          },

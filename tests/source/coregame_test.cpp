@@ -227,11 +227,11 @@ TEST_F(GameTest, LeavingSavesThePanelsWithTheContainersNumberedInOrder) {
     // Read back, the same avatar gets its own layout and the other one keeps its record.
     core->panelRecords.clear();
     core->ParsePanelData();
-    core->avatarName = "Ann";
+    core->login.avatarName = "Ann";
     EXPECT_EQ(core->GetPanelData(false), "20,3,0,0,150,8;20,1,0,0,120,4;");
     EXPECT_EQ(core->GetPanelData(true), "50,2,1,0,157;20,2,2,1,100,6;");
     EXPECT_EQ(core->panelLayoutFallback, 0);
-    core->avatarName = "Bob";
+    core->login.avatarName = "Bob";
     EXPECT_EQ(core->GetPanelData(false), "b1;");
     EXPECT_EQ(core->GetPanelData(true), "b2;");
 }
@@ -432,7 +432,7 @@ TEST_F(GameTest, TheTestWalkerLeavesAndEndsAtOnce) {
 TEST_F(GameTest, AtEveryClientHeightTheColumnsHoldTheirWindowsApart) {
     InGame();
     core->options.bar = core->options.panel = core->options.inventory = 1;
-    core->avatarName = "Ann";
+    core->login.avatarName = "Ann";
     core->panelLeftLayout = "50,2,1,0,157;40,0,2,0,199";
     core->panelRightLayout = "21,41,2,0,200";
     const std::vector<int32_t> upwards = [] {

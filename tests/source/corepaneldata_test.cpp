@@ -111,7 +111,7 @@ TEST_F(PanelDataTest, TheEnteringAvatarGetsItsOwnSideElseTheLastRecordsElseTheSe
     core->panelLeftLayout = "LEFT";
     core->panelRightLayout = "RIGHT";
     for (const auto& c : cases) {
-        core->avatarName = c.avatar;
+        core->login.avatarName = c.avatar;
         core->panelRecords = c.records;
         core->panelLayoutFallback = 1 - c.fallback;
         EXPECT_EQ(core->GetPanelData(c.left), c.text) << c.what;

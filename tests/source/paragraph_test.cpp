@@ -145,7 +145,7 @@ TEST_F(ParagraphTest, TheOwnCharacterSpeaksTwiceAsFast) {
     EXPECT_EQ(texts[1]->msPerChar, 26u);
     // Before the player's creature exists, the avatar's name tells.
     core->player = nullptr;
-    core->avatarName = "Bob";
+    core->login.avatarName = "Bob";
     EXPECT_EQ(Paragraph(core.get(), bob, "hi").msPerChar, 13u);
 }
 

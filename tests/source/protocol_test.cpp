@@ -65,11 +65,11 @@ class ProtocolTest : public SpriteData {
 protected:
     void SetUp() override {
         SpriteData::SetUp();
-        core->host = "127.0.0.1";
-        core->port = std::to_string(server.port);
-        core->connectKind = 1;
-        core->loginName = "tester";
-        core->password = "secret";
+        core->login.host = "127.0.0.1";
+        core->login.port = std::to_string(server.port);
+        core->login.connectKind = 1;
+        core->login.loginName = "tester";
+        core->login.password = "secret";
         core->clientVersion = 14;
         KnowShapes();
     }
@@ -499,7 +499,7 @@ TEST_F(ProtocolTest, RefusedConnectionShowsItsSocketError) {
         LoopbackServer closedAgain;  // nothing listens on its port any more
         unused = closedAgain.port;
     }
-    core->port = std::to_string(unused);
+    core->login.port = std::to_string(unused);
     core->Connect(0);
     EXPECT_EQ(DisconnectText(),
               std::string("Connection lost. Please try again later.") + SupportLine);
@@ -511,7 +511,7 @@ TEST_F(ProtocolTest, AnEndedAttemptTakesItsProgressBoxAndLeavesOlderNotices) {
         LoopbackServer closedAgain;
         unused = closedAgain.port;
     }
-    core->port = std::to_string(unused);
+    core->login.port = std::to_string(unused);
     core->ShowStatus("Veltor - Error", "An earlier error.");
     core->Connect(0);
     ASSERT_TRUE(PumpUntil([&] { return core->connection1 == nullptr; }));
@@ -566,7 +566,7 @@ TEST_F(ProtocolTest, ConnectionIsDeletedOnlyAfterItsHandlerReturns) {
 }
 
 TEST_F(ProtocolTest, AccountNameOf100BytesIsSentAnd101Refused) {
-    core->loginName = std::string(100, 'n');
+    core->login.loginName = std::string(100, 'n');
     core->Connect(0);
     NextClientFrame(1);
     Deliver(ServerFrame(FromHex("01 04030201")));
@@ -580,7 +580,7 @@ TEST_F(ProtocolTest, AccountNameOf100BytesIsSentAnd101Refused) {
     core->DeleteClosedConnections();
     server.Close();
     consumed = server.received.size();
-    core->loginName = std::string(101, 'n');
+    core->login.loginName = std::string(101, 'n');
     core->Connect(0);
     NextClientFrame(1);
     Deliver(ServerFrame(FromHex("01 04030201")));
@@ -663,9 +663,9 @@ TEST_F(ProtocolTest, FatalServerTextEndsTheProgramAfterTheDispatch) {
 // An account request (here a new account) is answered with a server text; the attempt's
 // progress box stays under the answer until the connection ends, which the server does next.
 TEST_F(ProtocolTest, AnAccountRequestsAnswerShowsAndTheServersCloseEndsTheAttempt) {
-    core->connectKind = 2;
-    core->loginName = "newcomer";
-    core->loginExtra = "newcomer@example.org";
+    core->login.connectKind = 2;
+    core->login.loginName = "newcomer";
+    core->login.loginExtra = "newcomer@example.org";
     core->Connect(0);
     NextClientFrame(1);  // the client's greeting
     Deliver(ServerFrame(FromHex("01 04030201")));

@@ -36,7 +36,7 @@ class SteamKindWithoutSteam : public WithoutSteam,
                               public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(SteamKindWithoutSteam, EndsTheAttemptWithAuthorisationFailed) {
-    core->connectKind = GetParam();
+    core->login.connectKind = GetParam();
     core->connection1->OnConnect();
     EXPECT_EQ(core->connection1, nullptr);
     auto* status = dynamic_cast<Status*>(core->windows.back());

@@ -54,11 +54,11 @@ class TransferTest : public StartedCore {
 protected:
     void SetUp() override {
         StartedCore::SetUp();
-        core->host = "127.0.0.1";
-        core->port = std::to_string(a.server.port);
-        core->connectKind = 1;
-        core->loginName = "tester";
-        core->password = "secret";
+        core->login.host = "127.0.0.1";
+        core->login.port = std::to_string(a.server.port);
+        core->login.connectKind = 1;
+        core->login.loginName = "tester";
+        core->login.password = "secret";
     }
 
     // Socket events go to the slot of their message, as the main window routes them. With `only`,

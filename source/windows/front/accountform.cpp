@@ -82,7 +82,7 @@ void AccountForm::Refuse(const std::string& title, const std::string& text) {
 }
 
 void AccountForm::Connect(uint32_t kind) {
-    core->connectKind = kind;
+    core->login.connectKind = kind;
     core->Connect(0);
     Close();
 }
@@ -92,7 +92,7 @@ void AccountForm::SubmitLogin(const Input& account, const Input& password, uint3
         Refuse("Login Information", "Please fill in both login forms.");
         return;
     }
-    core->loginName = account.text;
-    core->password = password.text;
+    core->login.loginName = account.text;
+    core->login.password = password.text;
     Connect(kind);
 }

@@ -114,7 +114,7 @@ void Avatars::Play() {
     core->AddWindow(
         new Status(core, "Connecting", "Connecting to the gameworld", Status::Connecting));
     if (const AvatarEntry* entry = Selected()) {
-        core->avatarName = entry->name;
+        core->login.avatarName = entry->name;
         if (Protocol* connection = core->activeConnection) connection->SendSelectAvatar(entry->id);
     }
     // The status box stays until the server's answer.

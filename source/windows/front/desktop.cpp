@@ -121,7 +121,7 @@ void Desktop::Place(int32_t screenWidth, int32_t screenHeight) {
 void Desktop::OnCommand(Button* button) {
     switch (button->id) {
         case FrontButton::Play:
-            core->connectKind = ConnectKind::SteamLogin;
+            core->login.connectKind = ConnectKind::SteamLogin;
             core->Connect(0);
             break;
         case FrontButton::Login: core->AddWindow(new Login(core))->OnOpen(); break;

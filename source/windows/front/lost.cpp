@@ -21,6 +21,6 @@ void Lost::Submit() {
         Refuse("Account Information", "Please fill in your e-mail address.");
         return;
     }
-    core->loginExtra = mailInput->text;
+    core->login.loginExtra = mailInput->text;
     Connect(ConnectKind::LostAccount);
 }

@@ -12,8 +12,8 @@ Networks::Networks(Core* core) : SettingsPage(core) { Build(); }
 
 void Networks::Build() {
     BuildPage("Network", WindowType::Networks, 259, 142, 0);
-    hostInput = Hold(new Input(core, this, HostLength, {33, 65, 154, 18}, core->host, 0, 0));
-    portInput = Hold(new Input(core, this, PortLength, {192, 65, 34, 18}, core->port, 0, 1));
+    hostInput = Hold(new Input(core, this, HostLength, {33, 65, 154, 18}, core->login.host, 0, 0));
+    portInput = Hold(new Input(core, this, PortLength, {192, 65, 34, 18}, core->login.port, 0, 1));
     AddOkButton();
     AddLeftButton(DefaultButton, "default");
     AddCloseButton();
@@ -31,8 +31,8 @@ void Networks::PaintContent() {
 }
 
 void Networks::Apply() {
-    core->host = hostInput->text;
-    core->port = portInput->text;
+    core->login.host = hostInput->text;
+    core->login.port = portInput->text;
     core->AddWindow(new Settings(core));
     Close();
 }

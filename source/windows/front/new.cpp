@@ -21,7 +21,7 @@ void New::Submit() {
         Refuse("Account Information", "Please fill in both account forms.");
         return;
     }
-    core->loginName = accountInput->text;
-    core->loginExtra = mailInput->text;
+    core->login.loginName = accountInput->text;
+    core->login.loginExtra = mailInput->text;
     Connect(ConnectKind::NewAccount);
 }

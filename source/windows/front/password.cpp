@@ -35,8 +35,8 @@ void Password::Submit() {
         Refuse("Account Information", "Please make sure the new password is matched.");
         return;
     }
-    core->loginName = accountInput->text;
-    core->password = passwordInput->text;
-    core->loginExtra = newInput->text;
+    core->login.loginName = accountInput->text;
+    core->login.password = passwordInput->text;
+    core->login.loginExtra = newInput->text;
     Connect(ConnectKind::ChangePassword);
 }

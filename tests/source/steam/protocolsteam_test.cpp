@@ -69,9 +69,9 @@ protected:
         WriteSettings();
         StartedCore::SetUp();
         connection.emplace(core);
-        core->connectKind = 5;
-        core->loginName = "tester";
-        core->password = "secret";
+        core->login.connectKind = 5;
+        core->login.loginName = "tester";
+        core->login.password = "secret";
         core->connection1->challenge = Challenge;
     }
 
@@ -113,7 +113,7 @@ struct LoginCase {
 class SteamLoginKinds : public SteamLogin, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(SteamLoginKinds, SendTheSteamIdTheLanguageTheTicketAndTheBlock) {
-    core->connectKind = GetParam().kind;
+    core->login.connectKind = GetParam().kind;
     Hello();
     EXPECT_EQ(script.Count("GetAuthTicketForWebApi gameserver 7"), 1);
     ASSERT_NE(core->connection1->pending, nullptr);

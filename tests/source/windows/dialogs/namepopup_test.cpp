@@ -136,7 +136,7 @@ TEST_P(NamePopupTest, RefusesAnEmptyOrOwnNameAndClosesAnyway) {
 }
 
 TEST_P(NamePopupTest, WithoutAPlayerNoNameIsOwn) {
-    core->avatarName = "Hero";
+    core->login.avatarName = "Hero";
     Open();
     Submit("Hero");
     EXPECT_EQ(Sent(), std::vector<Bytes>{GetParam().request("Hero")});

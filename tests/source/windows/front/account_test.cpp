@@ -125,8 +125,8 @@ TEST_F(AccountTest, ALoginWithAnEmptyFieldShowsAMessageAndConnectsNothing) {
         EXPECT_EQ(login->accountInput->text, c.account);
         EXPECT_EQ(login->passwordInput->text, c.password);
         EXPECT_EQ(core->connection1, nullptr);
-        EXPECT_EQ(core->connectKind, 0u);
-        EXPECT_EQ(core->loginName, "");
+        EXPECT_EQ(core->login.connectKind, 0u);
+        EXPECT_EQ(core->login.loginName, "");
         while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
     }
 }
@@ -138,9 +138,9 @@ TEST_F(AccountTest, ALoginStoresTheTypedTextsConnectsAndCloses) {
     Type("Secret 1");
     EXPECT_EQ(login->passwordInput->shownText, std::string(8, '\x95'));
     login->passwordInput->OnSubmit();
-    EXPECT_EQ(core->loginName, " ");
-    EXPECT_EQ(core->password, "Secret 1");
-    EXPECT_EQ(core->connectKind, 1u);
+    EXPECT_EQ(core->login.loginName, " ");
+    EXPECT_EQ(core->login.password, "Secret 1");
+    EXPECT_EQ(core->login.connectKind, 1u);
     EXPECT_TRUE(ConnectingShown());
     EXPECT_TRUE(ServerReached());
     EXPECT_TRUE(Messages().empty());

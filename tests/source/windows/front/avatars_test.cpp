@@ -211,7 +211,7 @@ TEST_F(AvatarsTest, PlayWithoutChoosingPlaysTheFirstAvatar) {
     Open({Entry(0x04030201, "Aria"), Entry(6, "Bo")});
     Press(core->windows.back(), Avatars::PlayButton);
     EXPECT_EQ(Sent(1), (std::vector<Bytes>{{7, 1, 2, 3, 4}}));
-    EXPECT_EQ(core->avatarName, "Aria");
+    EXPECT_EQ(core->login.avatarName, "Aria");
     // The list made way for the progress box, which waits for the server.
     ASSERT_EQ(Types(), (std::vector<uint32_t>{WindowType::Status}));
     auto* progress = static_cast<Status*>(core->windows.back());
@@ -226,7 +226,7 @@ TEST_F(AvatarsTest, EnterPlaysTheChosenAvatar) {
     avatars->list->Select(1);
     avatars->OnSubmit();
     EXPECT_EQ(Sent(1), (std::vector<Bytes>{{7, 6, 0, 0, 0}}));
-    EXPECT_EQ(core->avatarName, "Bo");
+    EXPECT_EQ(core->login.avatarName, "Bo");
     EXPECT_EQ(core->FindWindow(WindowType::Avatars), nullptr);
 }
 

@@ -215,7 +215,7 @@ TEST_F(DesktopTest, PlayConnectsForTheSteamLogin) {
     core->steamReady = 1;
     Desktop* desktop = Open(new Desktop(core.get()));
     Press(desktop, 103);
-    EXPECT_EQ(core->connectKind, 5u);
+    EXPECT_EQ(core->login.connectKind, 5u);
     EXPECT_TRUE(ConnectingShown());
     EXPECT_TRUE(ServerReached());
     EXPECT_EQ(core->windows.front(), desktop);

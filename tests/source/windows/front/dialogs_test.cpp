@@ -217,7 +217,7 @@ TEST_F(DialogTest, AFailedCheckShowsItsMessageAndKeepsTheDialog) {
         EXPECT_TRUE(Listed(dialog));
         EXPECT_EQ(InputTexts(dialog), c.typed);
         EXPECT_EQ(core->connection1, nullptr);
-        EXPECT_EQ(core->connectKind, 0u);
+        EXPECT_EQ(core->login.connectKind, 0u);
         CloseAll();
     }
 }
@@ -231,7 +231,7 @@ TEST_F(DialogTest, AMismatchedNewPasswordEmptiesOnlyTheTwoNewInputs) {
               std::vector<std::string>{
                   "Account Information: Please make sure the new password is matched."});
     EXPECT_EQ(core->connection1, nullptr);
-    EXPECT_EQ(core->password, "");
+    EXPECT_EQ(core->login.password, "");
 }
 
 TEST_F(DialogTest, ASubmitStoresItsFieldsAndConnectsWithItsKind) {
@@ -270,14 +270,15 @@ TEST_F(DialogTest, ASubmitStoresItsFieldsAndConnectsWithItsKind) {
     };
     for (const auto& c : cases) {
         core->steamReady = c.steam;
-        core->loginName = core->password = core->loginExtra = "kept";
+        core->login.loginName = core->login.password = core->login.loginExtra = "kept";
         AccountForm* dialog = Open(c.make(core.get()));
         SCOPED_TRACE(dialog->name + (c.steam ? " with Steam" : ""));
         Fill(dialog, c.typed);
         // Enter in the last input: it passes to the dialog, with or without an action button.
         dialog->inputs.back()->OnSubmit();
-        EXPECT_EQ(core->connectKind, c.kind);
-        EXPECT_EQ((std::vector<std::string>{core->loginName, core->password, core->loginExtra}),
+        EXPECT_EQ(core->login.connectKind, c.kind);
+        EXPECT_EQ((std::vector<std::string>{core->login.loginName, core->login.password,
+                                            core->login.loginExtra}),
                   c.stored);
         EXPECT_TRUE(ConnectingShown());
         EXPECT_TRUE(ServerReached());
@@ -295,7 +296,7 @@ TEST_F(DialogTest, TheActionButtonSubmits) {
     Link* link = Open(new Link(core.get()));
     Fill(link, {"tester", "secret"});
     Press(link, 98);
-    EXPECT_EQ(core->connectKind, 6u);
+    EXPECT_EQ(core->login.connectKind, 6u);
     EXPECT_FALSE(Listed(link));
 }
 

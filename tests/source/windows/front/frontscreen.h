@@ -29,8 +29,8 @@ protected:
         socketWindow = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                        nullptr, nullptr);
         core->hwnd = socketWindow;
-        core->host = "127.0.0.1";
-        core->port = std::to_string(server.port);
+        core->login.host = "127.0.0.1";
+        core->login.port = std::to_string(server.port);
     }
     void TearDown() override {
         core.reset();

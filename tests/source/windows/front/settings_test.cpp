@@ -407,16 +407,16 @@ TEST_F(SettingsTest, ThePortTakesFiveDigitsOnly) {
 }
 
 TEST_F(SettingsTest, DefaultRefillsTheInputsOnlyAndOkOrEnterApplies) {
-    core->host = "game.example";
-    core->port = "7171";
+    core->login.host = "game.example";
+    core->login.port = "7171";
     auto* page = Open(new Networks(core.get()));
     EXPECT_EQ(page->hostInput->text, "game.example");
     Press(page, SettingsPage::DefaultButton);
     EXPECT_EQ(page->hostInput->text, DefaultHost);
     EXPECT_EQ(page->portInput->text, DefaultPort);
     Press(page, ButtonId::Close);
-    EXPECT_EQ(core->host, "game.example");
-    EXPECT_EQ(core->port, "7171");
+    EXPECT_EQ(core->login.host, "game.example");
+    EXPECT_EQ(core->login.port, "7171");
     EXPECT_TRUE(core->windows.empty());
 
     for (bool enter : {false, true}) {
@@ -427,8 +427,8 @@ TEST_F(SettingsTest, DefaultRefillsTheInputsOnlyAndOkOrEnterApplies) {
         Type(enter ? "enter.host" : "ok.host");
         if (enter) core->focusedInput->OnSubmit();  // the input passes Enter to its page
         else Press(next, ButtonId::Ok);
-        EXPECT_EQ(core->host, enter ? "enter.host" : "ok.host");
-        EXPECT_EQ(core->port, "7171");
+        EXPECT_EQ(core->login.host, enter ? "enter.host" : "ok.host");
+        EXPECT_EQ(core->login.port, "7171");
         EXPECT_EQ(OnlyPage()->typeId, WindowType::Settings);
         EXPECT_EQ(core->windows.size(), 1u);
         core->RemoveWindow(OnlyPage());

@@ -72,7 +72,7 @@ TEST_F(ChannelTest, EachAddOperationBuildsItsLine) {
     keeper.talk = 1;
     Creature nameless(core.get(), 3, Person, 0, {}, Position{}, " ", 100, 100, 0);
     nameless.talk = 1;
-    core->avatarName = "Hero";  // no player creature yet
+    core->login.avatarName = "Hero";  // no player creature yet
 
     Channel* world = Page(300);
     world->AddLine(1, 2, 3, 4, "plain");
@@ -206,7 +206,7 @@ protected:
             CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         core->hwnd = window;
         core->options.smiley = 1;
-        core->avatarName = "Hero";
+        core->login.avatarName = "Hero";
         world = Page(300);
     }
     void TearDown() override {

@@ -155,7 +155,7 @@ TEST_F(ConsolePanelsTest, InTheNormalLayoutEquipmentAndAbilityBarStandBesideTheC
 
 TEST_F(ConsolePanelsTest, EntriesAreRestoredWithTheirHeightCollapseAndPin) {
     Wide();
-    core->avatarName = "Ann";
+    core->login.avatarName = "Ann";
     core->panelRecords = {{"Ann",
                            {"52,0,0,1,120", "20,5,0,0,110,8", "53,0,0,0,100", "99,1,1,1,100",
                             "21,41,2,0", "20,300,0,0,90,8", "20,6,0,0,90", "54,0,0,0,150"},
@@ -185,7 +185,7 @@ TEST_F(ConsolePanelsTest, EntriesAreRestoredWithTheirHeightCollapseAndPin) {
 
 TEST_F(ConsolePanelsTest, ContainersComeBackOnlyFromTheAvatarsOwnLayout) {
     Wide();
-    core->avatarName = "Bob";
+    core->login.avatarName = "Bob";
     core->panelRecords = {{"Ann", {"20,5,0,0,110,8"}, {}}};
     Open();
     EXPECT_EQ(core->panelLayoutFallback, 1);
@@ -227,7 +227,7 @@ TEST_F(ConsolePanelsTest, ASavedLayoutComesBackWithItsContainersNumberedInOrder)
     core->shapes = LoadSpriteCase(core.get(), "sample").release();
     Creature player(core.get(), 1, PersonShape, 0, {}, Position{}, "Ann", 100, 100, 0);
     core->player = &player;
-    core->avatarName = "Ann";
+    core->login.avatarName = "Ann";
     core->panelRecords = {
         {"Ann", {"20,7,0,1,120,8", "20,3,0,0,100,4"}, {"50,2,1,0,157", "20,9,2,0,90,6"}}};
     Open();
