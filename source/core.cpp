@@ -63,9 +63,9 @@ void Core::ResetDefaults() {
     dataVersion = 0;
     steamEnabled = 1;
     steamReady = 0;
-    useItemX = dropX = 4;
-    useItemY = dropY = 4;
-    useItemZ = dropZ = 7;
+    drag.useItemX = drag.dropX = 4;
+    drag.useItemY = drag.dropY = 4;
+    drag.useItemZ = drag.dropZ = 7;
     login.connectKind = 0;
     login.loginName.clear();
     login.password.clear();
@@ -100,7 +100,7 @@ void Core::Init() {
     consoleWindow = leftPanel = fieldWindow = equipmentWindow = rightPanel = paneltopWindow =
         nullptr;
     containerPanel = nullptr;
-    dragTo = dragFrom = nullptr;
+    drag.dragTo = drag.dragFrom = nullptr;
     targetingSpell = nullptr;
     targets.clear();
     inGame = latency.pingOutstanding = screenshotPending = 0;

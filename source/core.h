@@ -281,9 +281,6 @@ public:
     Window* paneltopWindow{};
     Creature* player{};
     uint8_t inputModes[InputModeCount]{};
-    uint16_t useItemX{};
-    uint16_t useItemY{};
-    uint8_t useItemZ{};
 
     // Connections.
     Protocol* connection1{};
@@ -415,18 +412,26 @@ public:
     std::vector<GuildInfo> guilds{};
 
     // Drag, drop and use bookkeeping.
-    Thing* dragTo{};
-    uint16_t dropX{};
-    uint16_t dropY{};
-    uint8_t dropZ{};
-    uint8_t useItemIndex{};
-    Thing* dragFrom{};    // the thing the last World::PickThing found
-    uint8_t pickStack{};  // its index in its tile's stack
-    uint32_t moveCount{};
-    uint8_t moveMultiplier{};
+    // A thing being moved or used: where it comes from, where it goes, and how many of it.
+    struct DragState {
+        Thing* dragTo{};  // the thing held
+        // The source: a tile, or a slot when useItemX names one (itemplace.h).
+        uint16_t useItemX{};
+        uint16_t useItemY{};
+        uint8_t useItemZ{};
+        uint16_t dropX{};  // the target, tile or slot alike
+        uint16_t dropY{};
+        uint8_t dropZ{};
+        uint8_t useItemIndex{};     // the thing's index in its source tile's stack
+        Thing* dragFrom{};          // the thing the last World::PickThing found
+        uint8_t pickStack{};        // its index in its tile's stack
+        uint32_t moveCount{};       // the amount to move
+        uint8_t moveMultiplier{};   // stacks bought at once (0 counts as 1)
+        uint32_t moveStackCount{};  // the count of the dragged stack
+    };
+    DragState drag{};
     uint32_t pendingSalePrice{};  // the total of the server's last sell question, in copper coins
-    uint32_t moveStackCount{};
-    Spell* targetingSpell{};  // the pending spell: chosen for the next click on the game field
+    Spell* targetingSpell{};      // the pending spell: chosen for the next click on the game field
     uint8_t barSlot{};
 
     // Pointer state the game field keeps for the world model.

@@ -35,7 +35,7 @@ Outcome Logout(Sure& box) {
 Outcome Buy(Sure& box) {
     Core* core = box.core;
     if (!box.item) return Outcome::Closing;
-    const int32_t repeats = core->moveMultiplier >= 2 ? core->moveMultiplier : 1;
+    const int32_t repeats = core->drag.moveMultiplier >= 2 ? core->drag.moveMultiplier : 1;
     for (int32_t i = 0; i < repeats; ++i) core->MoveThing(box.item, false, true, box.moveArg);
     return Outcome::Closing;
 }
@@ -43,7 +43,7 @@ Outcome Buy(Sure& box) {
 // The buy move changed the shop item's count; the shop keeps its whole stack.
 void CancelBuy(Sure& box) {
     if (!box.item) return;
-    box.item->count = box.core->moveStackCount;
+    box.item->count = box.core->drag.moveStackCount;
     box.item->Refresh(0);
 }
 

@@ -49,7 +49,7 @@ bool Core::AskLogout() {
 void Core::EnterGame() {
     ClearSessionLists();
     targets.clear();
-    dragTo = nullptr;
+    drag.dragTo = nullptr;
     inputModes[InputDrop] = inputModes[InputDragArmed] = 0;
 
     DeleteWindowsExcept(nullptr);

@@ -148,7 +148,7 @@ void FocusInput(Core* core, int32_t step) {
 Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
     if (IsTile(x)) {
         Tile* tile = world ? world->GetTileXY(x, y, z) : nullptr;
-        return tile ? tile->GetThing(useItemIndex) : nullptr;
+        return tile ? tile->GetThing(drag.useItemIndex) : nullptr;
     }
     // The shop's offer entries are no server container's; the shop's row names them.
     if (x == ShopSlot && y == ShopChoiceContainer) {
@@ -166,10 +166,10 @@ Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
 }
 
 void Core::DropThing() {
-    Thing* thing = FindDraggedThing(useItemX, useItemY, useItemZ);
-    if (!thing || (useItemX == ShopSlot && useItemY == ShopChoiceContainer)) return;
-    const bool toTile = IsTile(dropX);
-    if (!IsTile(useItemX)) {
+    Thing* thing = FindDraggedThing(drag.useItemX, drag.useItemY, drag.useItemZ);
+    if (!thing || (drag.useItemX == ShopSlot && drag.useItemY == ShopChoiceContainer)) return;
+    const bool toTile = IsTile(drag.dropX);
+    if (!IsTile(drag.useItemX)) {
         MoveThing(thing, true, false, toTile ? 2 : 1);
     } else if (thing->shape && thing->shape->flagBits8 != 0) {
         MoveThing(thing, true, false, toTile ? 4 : 3);
@@ -180,7 +180,8 @@ void Core::DropThing() {
 
 void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
     if (!thing || AsItem(thing)->count == 0 || !player) return;
-    if ((mode == 3 || mode == 4) && !Within(*player, useItemX, useItemY, useItemZ, 1)) {
+    if ((mode == 3 || mode == 4) &&
+        !Within(*player, drag.useItemX, drag.useItemY, drag.useItemZ, 1)) {
         AddNotification(NoteRefusal, "Too far away.");
         return;
     }
@@ -189,132 +190,136 @@ void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
     Item* item = AsItem(thing);
     const uint16_t id = uint16_t(item->shapeId);
     const Position at = player->position;
-    const int32_t sourceDx = useItemX - at.x, sourceDy = useItemY - at.y;
-    const int32_t dropDx = dropX - at.x, dropDy = dropY - at.y, dropDz = dropZ - at.z;
+    const int32_t sourceDx = drag.useItemX - at.x, sourceDy = drag.useItemY - at.y;
+    const int32_t dropDx = drag.dropX - at.x, dropDy = drag.dropY - at.y,
+                  dropDz = drag.dropZ - at.z;
     if (Protocol* connection = activeConnection) {
         switch (mode) {
             case 1:
-                connection->SendMoveSlotToSlot(uint8_t(useItemY), useItemZ, uint8_t(dropY), dropZ,
-                                               id);
+                connection->SendMoveSlotToSlot(uint8_t(drag.useItemY), drag.useItemZ,
+                                               uint8_t(drag.dropY), drag.dropZ, id);
                 break;
             case 2:
-                connection->SendMoveSlotToMap(uint8_t(useItemY), useItemZ, dropDx, dropDy, dropDz,
-                                              id);
+                connection->SendMoveSlotToMap(uint8_t(drag.useItemY), drag.useItemZ, dropDx, dropDy,
+                                              dropDz, id);
                 break;
             case 3:
-                connection->SendMoveMapToSlot(sourceDx, sourceDy, useItemIndex, uint8_t(dropY),
-                                              dropZ, id);
+                connection->SendMoveMapToSlot(sourceDx, sourceDy, drag.useItemIndex,
+                                              uint8_t(drag.dropY), drag.dropZ, id);
                 break;
             case 4:
-                connection->SendMoveMapToMap(sourceDx, sourceDy, useItemIndex, dropDx, dropDy,
+                connection->SendMoveMapToMap(sourceDx, sourceDy, drag.useItemIndex, dropDx, dropDy,
                                              dropDz, id);
                 break;
             default: break;
         }
     }
-    if (useItemY == ItemPlace::ShopNumber) {
-        item->count = moveStackCount;
+    if (drag.useItemY == ItemPlace::ShopNumber) {
+        item->count = drag.moveStackCount;
         item->Refresh(0);
     }
 }
 
 void Core::PushThing(Thing*) {
     if (!player) return;
-    if (!Within(*player, useItemX, useItemY, useItemZ, 1)) {
+    if (!Within(*player, drag.useItemX, drag.useItemY, drag.useItemZ, 1)) {
         AddNotification(NoteRefusal, "Too far away.");
         return;
     }
-    if (!Within(*player, dropX, dropY, dropZ, 2)) {
+    if (!Within(*player, drag.dropX, drag.dropY, drag.dropZ, 2)) {
         AddNotification(NoteRefusal, "You cannot push that far.");
         return;
     }
-    Creature* pushed = FirstCreature(world, useItemX, useItemY, useItemZ);
+    Creature* pushed = FirstCreature(world, drag.useItemX, drag.useItemY, drag.useItemZ);
     if (!pushed || pushed->notPushable || !activeConnection) return;
-    Creature* onTarget = FirstCreature(world, dropX, dropY, dropZ);
+    Creature* onTarget = FirstCreature(world, drag.dropX, drag.dropY, drag.dropZ);
     if (onTarget && !onTarget->notPushable) {
         activeConnection->SendPushToCreature(pushed->id, onTarget->id);
     } else {
         const Position at = player->position;
-        activeConnection->SendPushCreature(pushed->id, dropX - at.x, dropY - at.y, dropZ - at.z);
+        activeConnection->SendPushCreature(pushed->id, drag.dropX - at.x, drag.dropY - at.y,
+                                           drag.dropZ - at.z);
     }
 }
 
 bool Core::ChooseMoveCount(Thing* thing, bool ask, uint8_t mode) {
     if (!ask) return false;
     Item* item = AsItem(thing);
-    moveStackCount = item->count;
-    moveMultiplier = 1;
+    drag.moveStackCount = item->count;
+    drag.moveMultiplier = 1;
     const bool shift = KeyHeld(VK_SHIFT);
     const bool whole = shift || KeyHeld(VK_MENU) || KeyHeld(VK_CONTROL);
-    const bool fromShop = useItemY == ItemPlace::ShopNumber;
-    if (useItemX != ShopSlot && whole != bool(options.nosplit)) {
+    const bool fromShop = drag.useItemY == ItemPlace::ShopNumber;
+    if (drag.useItemX != ShopSlot && whole != bool(options.nosplit)) {
         if (!fromShop) {
-            moveCount = shift ? 1 : item->count;
+            drag.moveCount = shift ? 1 : item->count;
         } else {
             // Whole stacks of what the shop offers, at most 1000 items.
             const uint32_t offered = std::min<uint32_t>(item->amount, 1000);
-            moveCount = item->count ? offered / item->count * item->count : 0;
+            drag.moveCount = item->count ? offered / item->count * item->count : 0;
         }
         return false;
     }
-    if (fromShop || useItemY == ShopChoiceContainer) {
-        if ((thing->shape && thing->shape->stackable) || useItemY == ShopChoiceContainer)
+    if (fromShop || drag.useItemY == ShopChoiceContainer) {
+        if ((thing->shape && thing->shape->stackable) || drag.useItemY == ShopChoiceContainer)
             return OpenSplitWindow(this, thing, mode, true);
-        moveCount = 1;
+        drag.moveCount = 1;
     }
     if (item->count < 2) return false;
     if (shift) {
-        moveCount = 1;
+        drag.moveCount = 1;
         return false;
     }
     return OpenSplitWindow(this, thing, mode, false);
 }
 
 bool Core::ConfirmBuy(Thing* thing, bool confirmed, uint8_t mode) {
-    if (confirmed || useItemY != ItemPlace::ShopNumber) return false;
+    if (confirmed || drag.useItemY != ItemPlace::ShopNumber) return false;
     Item* item = AsItem(thing);
-    const uint32_t total = std::max<uint32_t>(moveCount * std::max<uint8_t>(moveMultiplier, 1), 1);
+    const uint32_t total =
+        std::max<uint32_t>(drag.moveCount * std::max<uint8_t>(drag.moveMultiplier, 1), 1);
     // The shop value prices the stack shown; an empty stack count prices nothing.
     const uint32_t price =
-        moveStackCount ? uint32_t(uint64_t(item->value) * total / moveStackCount) : 0;
-    Window* box = AddWindow(
-        new Sure(this, "Buying", BuyQuestion(total, price, moveMultiplier), Sure::Buy, item, mode));
+        drag.moveStackCount ? uint32_t(uint64_t(item->value) * total / drag.moveStackCount) : 0;
+    Window* box = AddWindow(new Sure(this, "Buying", BuyQuestion(total, price, drag.moveMultiplier),
+                                     Sure::Buy, item, mode));
     box->OnOpen();
     return true;
 }
 
 void Core::UseThing(uint16_t targetId) {
-    Thing* thing = FindDraggedThing(useItemX, useItemY, useItemZ);
+    Thing* thing = FindDraggedThing(drag.useItemX, drag.useItemY, drag.useItemZ);
     if (!thing) {
         AddNotification(NoteRefusal, "Unable to locate the using item.");
         return;
     }
     if (!player || !activeConnection) return;
-    const uint16_t usedId = dragTo ? uint16_t(AsItem(dragTo)->shapeId) : 0;
+    const uint16_t usedId = drag.dragTo ? uint16_t(AsItem(drag.dragTo)->shapeId) : 0;
     const Position at = player->position;
-    const bool toTile = IsTile(dropX);
-    if (!IsTile(useItemX)) {
-        const bool worn = useItemX == EquipmentSlot || useItemX == ContainerSlot;
+    const bool toTile = IsTile(drag.dropX);
+    if (!IsTile(drag.useItemX)) {
+        const bool worn = drag.useItemX == EquipmentSlot || drag.useItemX == ContainerSlot;
         if (!toTile)
-            activeConnection->SendUseSlotOnSlot(uint8_t(useItemY), useItemZ, uint8_t(dropY), dropZ,
-                                                usedId, targetId);
+            activeConnection->SendUseSlotOnSlot(uint8_t(drag.useItemY), drag.useItemZ,
+                                                uint8_t(drag.dropY), drag.dropZ, usedId, targetId);
         else if (worn)
-            activeConnection->SendUseSlotOnMap(uint8_t(useItemY), useItemZ, dropX - at.x,
-                                               dropY - at.y, usedId, targetId);
+            activeConnection->SendUseSlotOnMap(uint8_t(drag.useItemY), drag.useItemZ,
+                                               drag.dropX - at.x, drag.dropY - at.y, usedId,
+                                               targetId);
         else AddNotification(NoteRefusal, "Unable to use this item.");
         return;
     }
-    if (!Within(*player, useItemX, useItemY, useItemZ, 1)) {
+    if (!Within(*player, drag.useItemX, drag.useItemY, drag.useItemZ, 1)) {
         AddNotification(NoteRefusal, "Out of range.");
         return;
     }
-    const int32_t sourceDx = useItemX - at.x, sourceDy = useItemY - at.y;
+    const int32_t sourceDx = drag.useItemX - at.x, sourceDy = drag.useItemY - at.y;
     if (toTile)
-        activeConnection->SendUseMapOnMap(sourceDx, sourceDy, useItemIndex, dropX - at.x,
-                                          dropY - at.y, usedId, targetId);
+        activeConnection->SendUseMapOnMap(sourceDx, sourceDy, drag.useItemIndex, drag.dropX - at.x,
+                                          drag.dropY - at.y, usedId, targetId);
     else
-        activeConnection->SendUseMapOnSlot(sourceDx, sourceDy, useItemIndex, uint8_t(dropY), dropZ,
-                                           usedId, targetId);
+        activeConnection->SendUseMapOnSlot(sourceDx, sourceDy, drag.useItemIndex,
+                                           uint8_t(drag.dropY), drag.dropZ, usedId, targetId);
 }
 
 void Core::OnDeath(uint32_t id, uint8_t first, uint8_t second) {

@@ -45,8 +45,8 @@ Item::Item(Core* owner, uint32_t shapeId, uint32_t subId, uint16_t x, uint16_t y
 Item::~Item() {
     // Every item window, the split window and the field share Core's held, picked and hovered
     // item: whichever deletes it, Core must not keep pointing at it.
-    if (owner->dragTo == this) owner->dragTo = nullptr;
-    if (owner->dragFrom == this) owner->dragFrom = nullptr;
+    if (owner->drag.dragTo == this) owner->drag.dragTo = nullptr;
+    if (owner->drag.dragFrom == this) owner->drag.dragFrom = nullptr;
     ClearParts();
     if (shape) shape->ReleaseImages(appliedKey);
 }

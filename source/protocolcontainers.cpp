@@ -168,7 +168,8 @@ void Protocol::container_closed() {
         if (container->panel) container->panel->Close(container, true);
         else if (container->state == 1) container->state = 2;
     }
-    if (core->FindWindow(WindowType::Split) && core->useItemX == 0xFFFF && core->useItemY == number)
+    if (core->FindWindow(WindowType::Split) && core->drag.useItemX == 0xFFFF &&
+        core->drag.useItemY == number)
         CloseSplit();
 }
 

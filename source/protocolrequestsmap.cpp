@@ -31,7 +31,7 @@ std::optional<TileOffset> Protocol::OffsetFromPlayer(int32_t x, int32_t y, int32
 std::optional<Var15> Protocol::MoveCount(uint16_t shapeId) const {
     const Shape* shape = core->GetShape(shapeId);
     if (!shape || !shape->stackable) return std::nullopt;
-    return Var15{core->moveCount};
+    return Var15{core->drag.moveCount};
 }
 
 void Protocol::AddPendingLook() {

@@ -136,8 +136,8 @@ void Protocol::server_text() {
         core->ShowMessage(entry->boxTitle, entry->text, 0);
         return;
     }
-    if (code == ContainerFullCode && core->useItemY <= 0xFF)
-        if (Container* container = core->FindContainerWindow(uint8_t(core->useItemY)))
+    if (code == ContainerFullCode && core->drag.useItemY <= 0xFF)
+        if (Container* container = core->FindContainerWindow(uint8_t(core->drag.useItemY)))
             container->Highlight();
     core->AddNotification(entry->kind, entry->text);
     if (code == LevelCode || (code >= FirstSkillCode && code <= LastSkillCode))

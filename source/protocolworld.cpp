@@ -73,7 +73,7 @@ void Protocol::map_full() {
         world->ClearEffects();
         core->SelectTarget(0, nullptr);
         core->followTarget = nullptr;
-        core->dragTo = nullptr;
+        core->drag.dragTo = nullptr;
         core->hover.creature = nullptr;
         core->hover.tile = nullptr;
         core->hover.part = nullptr;

@@ -390,18 +390,18 @@ bool Tile::ShowsDropPreview() const {
     if (owner->hover.tile != this || !modes[InputDrop] || modes[InputSpellTarget] ||
         modes[InputUseWith])
         return false;
-    const Thing* dragged = owner->dragTo;
+    const Thing* dragged = owner->drag.dragTo;
     if (!dragged || !AsItem(dragged)->movable || !dragged->shape || dragged->shape->flagBits8 == 0)
         return false;
     if (AnyShape(things, [](const Shape& shape) { return shape.flagBit5; })) return false;
     const Shape* bottom = things.empty() ? nullptr : things.front()->shape;
     if (!bottom || !IsGround(*bottom) || IsBlocking(*bottom)) return false;
-    return !(x == owner->useItemX && y == owner->useItemY);
+    return !(x == owner->drag.useItemX && y == owner->drag.useItemY);
 }
 
 void Tile::DrawDropPreview(int32_t px, int32_t py) {
     if (!ShowsDropPreview()) return;
-    Item* dragged = AsItem(owner->dragTo);
+    Item* dragged = AsItem(owner->drag.dragTo);
     const int32_t lift = std::min(height, MaxElevation);
     if (dragged->count > 1 && KeyHeld(VK_SHIFT)) {
         // Moving part of a stack: one piece shows where it goes.

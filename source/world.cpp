@@ -193,7 +193,7 @@ void World::AddLightThing(Thing* thing) { lightSources.push_back(thing); }
 void World::RemoveLightThing(Thing* thing) {
     auto at = std::find(lightSources.begin(), lightSources.end(), thing);
     if (at != lightSources.end()) lightSources.erase(at);
-    if (owner->dragTo == thing) owner->dragTo = nullptr;
+    if (owner->drag.dragTo == thing) owner->drag.dragTo = nullptr;
 }
 
 void World::ClearEffects() {

@@ -155,8 +155,8 @@ public:
     // The first creature added to the world whose box holds the point, hidden ones passed over:
     // on the player's floor, or on the floor shown at the point.
     Creature* PickCreature(int32_t x, int32_t y, bool sameFloor);
-    // The tile of the item under the point, which goes to Core::dragFrom with its stack index
-    // in Core::pickStack; null when none. lookAround also finds things on the tiles east, south
+    // The tile of the item under the point, which goes to Core::drag.dragFrom with its stack
+    // index in pickStack; null when none. lookAround also finds things on the tiles east, south
     // and south-east that are drawn over the point; playerFloor searches the player's floor
     // rather than the one shown there.
     Tile* PickThing(int32_t x, int32_t y, bool lookAround, bool playerFloor);

@@ -130,7 +130,7 @@ std::string World::CheckConsistency() const {
             return "the Core's targets name a creature the world does not hold";
     if (core.hover.tile && !tiles.count(core.hover.tile))
         return "the Core's hovered tile no longer exists";
-    if (core.dragFrom && !things.count(core.dragFrom))
+    if (core.drag.dragFrom && !things.count(core.drag.dragFrom))
         return "the Core's picked thing is not on a tile";
     if (core.hover.part && !parts.count(core.hover.part))
         return "the Core's hovered image part is not on a tile";

@@ -108,7 +108,7 @@ void World::UpdateCreatures() {
     Tile* tile = PickThing(mouse->x, mouse->y, true, false);
     if (!tile || tile->things.empty() || tile->z != player->position.z) return;
     owner->hover.tile = tile;
-    const Item* item = static_cast<Item*>(owner->dragFrom);
+    const Item* item = static_cast<Item*>(owner->drag.dragFrom);
     if (item && item->movable && !item->parts.empty())
         owner->hover.part = item->parts.front().get();
 }

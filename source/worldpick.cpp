@@ -131,7 +131,7 @@ Creature* World::PickCreature(int32_t px, int32_t py, bool sameFloor) {
 }
 
 Tile* World::PickThing(int32_t px, int32_t py, bool lookAround, bool playerFloor) {
-    owner->dragFrom = nullptr;
+    owner->drag.dragFrom = nullptr;
     const Creature* player = owner->player;
     const FieldView view = GetFieldView();
     if (!player || view.Empty()) return nullptr;
@@ -148,8 +148,8 @@ Tile* World::PickThing(int32_t px, int32_t py, bool lookAround, bool playerFloor
         const Around around{dx, dy, view.InTileX(px), view.InTileY(py)};
         const int32_t index = PickOnTile(*tile, lookAround ? &around : nullptr);
         if (index < 0) continue;
-        owner->dragFrom = tile->things[size_t(index)];
-        owner->pickStack = uint8_t(index);
+        owner->drag.dragFrom = tile->things[size_t(index)];
+        owner->drag.pickStack = uint8_t(index);
         return tile;
     }
     return nullptr;

@@ -60,10 +60,11 @@ protected:
 
     void Hold(int key) { heldKeys[key] = int16_t(0x8000); }
     void From(uint16_t x, uint16_t y, uint8_t z = 7, uint8_t index = 1) {
-        core->useItemX = x, core->useItemY = y, core->useItemZ = z, core->useItemIndex = index;
+        core->drag.useItemX = x, core->drag.useItemY = y, core->drag.useItemZ = z,
+        core->drag.useItemIndex = index;
     }
     void To(uint16_t x, uint16_t y, uint8_t z = 7) {
-        core->dropX = x, core->dropY = y, core->dropZ = z;
+        core->drag.dropX = x, core->drag.dropY = y, core->drag.dropZ = z;
     }
     // The requests sent since the last call.
     Requests Sent() {
@@ -212,12 +213,12 @@ TEST_F(Moving, StackCountFollowsModifiersAndTheNoSplitOption) {
         std::fill(std::begin(heldKeys), std::end(heldKeys), 0);
         if (c.key) Hold(c.key);
         core->options.nosplit = c.nosplit;
-        core->moveCount = c.stack == 1 ? 1 : 0;
+        core->drag.moveCount = c.stack == 1 ? 1 : 0;
         From(ContainerSlot, 2, 0);
         EXPECT_EQ(core->ChooseMoveCount(SlotItem(c.stack), true, 1), c.splitWindow);
-        EXPECT_EQ(core->moveStackCount, c.stack);
+        EXPECT_EQ(core->drag.moveStackCount, c.stack);
         if (!c.splitWindow) {
-            EXPECT_EQ(core->moveCount, c.moved);
+            EXPECT_EQ(core->drag.moveCount, c.moved);
         }
     }
 }
@@ -285,8 +286,8 @@ TEST_F(Moving, BuyQuestionNamesCountPriceAndCoins) {
         SCOPED_TRACE(c.name);
         Item* item = SlotItem(1);
         item->value = c.value;
-        core->moveCount = c.moveCount, core->moveStackCount = c.stackCount,
-        core->moveMultiplier = c.multiplier;
+        core->drag.moveCount = c.moveCount, core->drag.moveStackCount = c.stackCount,
+        core->drag.moveMultiplier = c.multiplier;
         ASSERT_TRUE(core->ConfirmBuy(item, false, 1));
         std::string expected = c.question;
         for (size_t at; (at = expected.find("[w]")) != std::string::npos;)

@@ -207,20 +207,20 @@ TEST_F(ItemTest, RebuildingOrDeletingLetsGoOfCoresPointers) {
     EXPECT_EQ(core->hover.part, nullptr);
 
     core->hover.part = item->parts.front().get();
-    core->dragTo = core->dragFrom = item.get();
+    core->drag.dragTo = core->drag.dragFrom = item.get();
     item.reset();
     EXPECT_EQ(core->hover.part, nullptr);
-    EXPECT_EQ(core->dragTo, nullptr);
-    EXPECT_EQ(core->dragFrom, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragFrom, nullptr);
 
     core->hover.part = other->parts.front().get();
-    core->dragTo = core->dragFrom = other.get();
+    core->drag.dragTo = core->drag.dragFrom = other.get();
     Make(Ranges, ItemIdle, 5).reset();
     EXPECT_EQ(core->hover.part, other->parts.front().get());
-    EXPECT_EQ(core->dragTo, other.get());
-    EXPECT_EQ(core->dragFrom, other.get());
+    EXPECT_EQ(core->drag.dragTo, other.get());
+    EXPECT_EQ(core->drag.dragFrom, other.get());
     core->hover.part = nullptr;
-    core->dragTo = core->dragFrom = nullptr;
+    core->drag.dragTo = core->drag.dragFrom = nullptr;
 }
 
 TEST_F(ItemTest, ZeroLengthAnimationShowsItsFirstKeyframe) {

@@ -59,9 +59,9 @@ const std::vector<Case> SharedCases = {
     {"move_slot_to_slot", [](Protocol& p) { p.SendMoveSlotToSlot(1, 4, 0, 5, Sword); }},
     {"move_slot_to_slot_huge",
      [](Protocol& p) {
-         p.core->moveCount = 70000;  // past the 15-bit count, and past 16 bits
+         p.core->drag.moveCount = 70000;  // past the 15-bit count, and past 16 bits
          p.SendMoveSlotToSlot(1, 4, 0, 5, Coins);
-         p.core->moveCount = 300;
+         p.core->drag.moveCount = 300;
      }},
     {"use_map_item", [](Protocol& p) { p.SendUseMapItem(101, 199, 1, Sword); }},
     {"use_map_on_map", [](Protocol& p) { p.SendUseMapOnMap(0, -1, 2, 1, 0, Key, Grass); }},
@@ -174,7 +174,7 @@ protected:
         player = std::make_unique<Creature>(core.get(), 1, Person, 0, std::vector<Shape*>{},
                                             Position{100, 200, 7}, "Player", 100, 100, 0);
         core->player = player.get();
-        core->moveCount = 300;
+        core->drag.moveCount = 300;
     }
 
     void TearDown() override {

@@ -233,13 +233,13 @@ TEST_F(TileTest, RemovedThingsLeaveTheCoreAndTheLightSources) {
     Thing* lamp = tile->GetThing(1);
     ASSERT_EQ(world->lightSources, std::vector<Thing*>{lamp});
     Item* box = static_cast<Item*>(tile->GetThing(2));
-    core->dragTo = lamp;
+    core->drag.dragTo = lamp;
     core->hover.part = box->parts[0].get();
     tile->RemoveThing(2);
     EXPECT_EQ(core->hover.part, nullptr);
-    EXPECT_EQ(core->dragTo, lamp);
+    EXPECT_EQ(core->drag.dragTo, lamp);
     tile->RemoveThing(1);
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
     EXPECT_TRUE(world->lightSources.empty());
 
     MakeTile(Position{101, 100, 7}, {Lamp});
@@ -471,9 +471,9 @@ protected:
         source = MakeTile(Position{90, 90, 7}, {Ground});
         source->AddThing(MakeThing(Box, Position{90, 90, 7}, ItemIdle, 5));
         target = MakeTile(Here, {Ground, Box});
-        core->dragTo = source->GetThing(1);
-        core->useItemX = 90;
-        core->useItemY = 90;
+        core->drag.dragTo = source->GetThing(1);
+        core->drag.useItemX = 90;
+        core->drag.useItemY = 90;
         core->hover.tile = target;
         core->inputModes[InputDrop] = 1;
         Drawn();
@@ -495,7 +495,7 @@ protected:
 TEST_F(DropPreview, ShowsTheDraggedThingLiftedByTheStack) {
     // The box's image, one pixel up and left, lifted by the target's 10 pixels.
     EXPECT_EQ(Previews(), std::vector<std::string>{"DrawImageTinted(-11,-11,0x60FFFFFF,img:0)"});
-    EXPECT_EQ(static_cast<Item*>(core->dragTo)->parts[0]->elevation, 0);  // put back
+    EXPECT_EQ(static_cast<Item*>(core->drag.dragTo)->parts[0]->elevation, 0);  // put back
 }
 
 TEST_F(DropPreview, OnlyOverAFreeGroundTileOtherThanTheSource) {
@@ -514,8 +514,8 @@ TEST_F(DropPreview, OnlyOverAFreeGroundTileOtherThanTheSource) {
     target->AddThing(MakeThing(NoDrop, Here));
     EXPECT_TRUE(Previews().empty());
     target->RemoveThing(2);
-    core->useItemX = Here.x;
-    core->useItemY = Here.y;
+    core->drag.useItemX = Here.x;
+    core->drag.useItemY = Here.y;
     EXPECT_TRUE(Previews().empty());
 }
 

@@ -83,7 +83,8 @@ TEST_F(WorldCheck, EachBrokenRuleIsNamed) {
         {"a target the world does not hold",
          [&](const Subjects& s) { core->targets.push_back(s.stranger); },
          "the Core's targets name a creature the world does not hold"},
-        {"a picked thing that is on no tile", [&](const Subjects& s) { core->dragFrom = s.loose; },
+        {"a picked thing that is on no tile",
+         [&](const Subjects& s) { core->drag.dragFrom = s.loose; },
          "the Core's picked thing is not on a tile"},
     };
     for (const auto& c : cases) {
@@ -101,7 +102,7 @@ TEST_F(WorldCheck, EachBrokenRuleIsNamed) {
                 if (tile) tile->creatures.clear(), tile->walkers.clear();
         core->followTarget = nullptr;
         core->targets.clear();
-        core->dragFrom = nullptr;
+        core->drag.dragFrom = nullptr;
         world->DetachCreatures();
         nextId = 1;
     }

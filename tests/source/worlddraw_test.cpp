@@ -92,7 +92,7 @@ protected:
         core->hover.creature = nullptr;
         core->hover.part = nullptr;
         core->hover.tile = nullptr;
-        core->dragFrom = nullptr;
+        core->drag.dragFrom = nullptr;
         std::copy(&savedGrids[0][0][0], &savedGrids[0][0][0] + 16,
                   &core->interfaceItems.gridA[0][0]);
         std::copy(&savedGrids[1][0][0], &savedGrids[1][0][0] + 16,
@@ -177,12 +177,12 @@ TEST_F(WorldDraw, HoveringATileMarksItsMovableThing) {
     MouseAt(ScreenX(2), ScreenY(1));
     world->UpdateCreatures();
     EXPECT_EQ(core->hover.tile, tile);
-    ASSERT_EQ(core->dragFrom, tile->things.back());
+    ASSERT_EQ(core->drag.dragFrom, tile->things.back());
     EXPECT_EQ(core->hover.part, static_cast<Item*>(tile->things.back())->parts.front().get());
 
     MouseAt(ScreenX(-2), ScreenY(1));  // only the player's floor is hovered
     world->UpdateCreatures();
-    EXPECT_EQ(core->dragFrom, below->things.back());
+    EXPECT_EQ(core->drag.dragFrom, below->things.back());
     EXPECT_EQ(core->hover.tile, nullptr);
 
     MouseAt(FieldX - 1, ScreenY(1));  // off the field: nothing

@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         core->fieldWindow = nullptr;
         core->options.elastic = 0;
-        core->dragFrom = nullptr;
+        core->drag.dragFrom = nullptr;
         WorldData::TearDown();
     }
     Position TileOf(const Tile* tile) const { return tile->GetPosition(); }
@@ -120,7 +120,7 @@ TEST_F(WorldPick, OffThePlayersFloorTheFloorShownCounts) {
     Tile* shown = world->PickThing(ScreenX(3), ScreenY(0), false, false);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(TileOf(shown), At(3, 0, 8));
-    EXPECT_EQ(core->pickStack, 1);
+    EXPECT_EQ(core->drag.pickStack, 1);
     Tile* own = world->PickThing(ScreenX(3), ScreenY(0), false, true);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(TileOf(own), At(3, 0));
@@ -131,16 +131,16 @@ TEST_F(WorldPick, OffThePlayersFloorTheFloorShownCounts) {
 TEST_F(WorldPick, TheTopmostPickableThingOfTheTile) {
     Tile* tile = MakeTile(At(1, 1), {Ground, Box, Glass});
     ASSERT_EQ(world->PickThing(ScreenX(1), ScreenY(1), false, true), tile);
-    EXPECT_EQ(core->dragFrom, tile->things[1]);  // glass is passed over
-    EXPECT_EQ(core->pickStack, 1);
+    EXPECT_EQ(core->drag.dragFrom, tile->things[1]);  // glass is passed over
+    EXPECT_EQ(core->drag.pickStack, 1);
 
     static_cast<Item*>(tile->things[1])->expired = 1;  // an effect no longer shown
     ASSERT_EQ(world->PickThing(ScreenX(1), ScreenY(1), false, true), tile);
-    EXPECT_EQ(core->pickStack, 0);
+    EXPECT_EQ(core->drag.pickStack, 0);
 
     MakeTile(At(2, 1), {Glass});
     EXPECT_EQ(world->PickThing(ScreenX(2), ScreenY(1), true, true), nullptr);
-    EXPECT_EQ(core->dragFrom, nullptr);
+    EXPECT_EQ(core->drag.dragFrom, nullptr);
 }
 
 // The clicked tile holds a box on the ground; on the tile south-east of it, three boxes are
@@ -158,9 +158,9 @@ protected:
     std::string Picked(int32_t inX, int32_t inY, bool lookAround = true) {
         const Tile* tile = world->PickThing(ScreenX(1, inX), ScreenY(1, inY), lookAround, true);
         if (!tile) return "-";
-        EXPECT_EQ(core->dragFrom, tile->things[core->pickStack]);
+        EXPECT_EQ(core->drag.dragFrom, tile->things[core->drag.pickStack]);
         return std::to_string(tile->x - Here.x) + "," + std::to_string(tile->y - Here.y) + ":" +
-               std::to_string(core->pickStack);
+               std::to_string(core->drag.pickStack);
     }
 
     Tile* clicked = nullptr;
@@ -245,11 +245,11 @@ TEST_F(WorldPick, NothingIsPickedWithoutThePlayerOrATileSize) {
     Tile* tile = MakeTile(At(1, 0), {Ground, Box});
     MakeCreature(2, At(3, 0), "Rat");
     ASSERT_EQ(world->PickThing(ScreenX(1), ScreenY(0), true, true), tile);
-    ASSERT_EQ(core->dragFrom, tile->things[1]);
+    ASSERT_EQ(core->drag.dragFrom, tile->things[1]);
     const auto nothing = [&](const char* why) {
-        core->dragFrom = tile->things[1];
+        core->drag.dragFrom = tile->things[1];
         EXPECT_EQ(world->PickThing(ScreenX(1), ScreenY(0), true, true), nullptr) << why;
-        EXPECT_EQ(core->dragFrom, nullptr) << why;
+        EXPECT_EQ(core->drag.dragFrom, nullptr) << why;
         EXPECT_EQ(world->PickCreature(400, 250, true), nullptr) << why;
         EXPECT_EQ(world->PickCreature(400, 250, false), nullptr) << why;
         EXPECT_FALSE(world->OnFieldRightClick(400, 250)) << why;

@@ -10,7 +10,7 @@ Core::Core(Unstarted) {
     ResetDefaults();
     options = {};
     for (uint32_t& key : keys) key = 0;
-    moveMultiplier = 1;
+    drag.moveMultiplier = 1;
 }
 
 Font* MakeTestFont(Core* core, uint32_t id) {

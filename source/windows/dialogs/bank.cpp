@@ -145,10 +145,10 @@ void Bank::Draw() {
 }
 
 void Bank::Hold(uint8_t slot, Item* item) {
-    core->useItemX = ItemPlace::BankSlot;
-    core->useItemY = ItemPlace::BankNumber;
-    core->useItemZ = slot;
-    core->dragTo = item;
+    core->drag.useItemX = ItemPlace::BankSlot;
+    core->drag.useItemY = ItemPlace::BankNumber;
+    core->drag.useItemZ = slot;
+    core->drag.dragTo = item;
 }
 
 void Bank::OnMouseDown(int32_t mx, int32_t my) {
@@ -159,9 +159,9 @@ void Bank::OnMouseDown(int32_t mx, int32_t my) {
         core->SetCursor(0);
         ReleaseCapture();
         if (dragging || resizing || !item || slot >= StorageSlots) return;
-        core->dropX = ItemPlace::BankSlot;
-        core->dropY = ItemPlace::BankNumber;
-        core->dropZ = slot;
+        core->drag.dropX = ItemPlace::BankSlot;
+        core->drag.dropY = ItemPlace::BankNumber;
+        core->drag.dropZ = slot;
         core->UseThing(uint16_t(item->shapeId));
         return;
     }
@@ -178,9 +178,9 @@ void Bank::OnMouseUp(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
     if (slot >= StorageSlots) return;
     if (dropping) {
-        core->dropX = ItemPlace::BankSlot;
-        core->dropY = ItemPlace::BankNumber;
-        core->dropZ = slot;
+        core->drag.dropX = ItemPlace::BankSlot;
+        core->drag.dropY = ItemPlace::BankNumber;
+        core->drag.dropZ = slot;
         core->DropThing();
     } else if (Item* item = ItemAt(slot); item && core->activeConnection) {
         core->activeConnection->SendLookSlotItem(ItemPlace::BankNumber, slot,

@@ -153,10 +153,10 @@ void Brew::OnMouseDown(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
     Item* item = ItemAt(slot);
     if (!item) return;
-    core->useItemX = kind.itemX;
-    core->useItemY = kind.container;
-    core->useItemZ = slot;
-    core->dragTo = item;
+    core->drag.useItemX = kind.itemX;
+    core->drag.useItemY = kind.container;
+    core->drag.useItemZ = slot;
+    core->drag.dragTo = item;
     core->inputModes[InputDragArmed] = 1;
 }
 
@@ -165,9 +165,9 @@ void Brew::OnMouseUp(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
     if (slot >= SlotCount) return;
     if (core->inputModes[InputDrop]) {
-        core->dropX = kind.itemX;
-        core->dropY = kind.container;
-        core->dropZ = slot;
+        core->drag.dropX = kind.itemX;
+        core->drag.dropY = kind.container;
+        core->drag.dropZ = slot;
         core->DropThing();
     } else if (Item* item = ItemAt(slot);
                item && core->inputModes[InputDragArmed] && core->activeConnection) {

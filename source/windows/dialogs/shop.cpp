@@ -308,12 +308,12 @@ void Shop::Draw() {
 
 void Shop::DrawOverlay() {
     const Mouse* mouse = core->GetMouse();
-    const bool held = core->useItemX == ItemPlace::ShopSlot;
+    const bool held = core->drag.useItemX == ItemPlace::ShopSlot;
     if (mouse && core->inputModes[InputDrop]) {
         // Over the grid the held item came from, the cell's drop mark; over a grid it may be
         // dropped into, that grid's outline.
         const auto mark = [&](int32_t slot, uint16_t row, int32_t top, int32_t rows) {
-            if (held && core->useItemY == row)
+            if (held && core->drag.useItemY == row)
                 ItemGrid::PaintDropMark(render, x + GridLeft + slot % columns * Cell,
                                         y + top + slot / columns * Cell);
             else
@@ -357,10 +357,10 @@ void Shop::DrawHovered() {
 }
 
 void Shop::PickUp(uint16_t row, uint8_t slot, ShopEntry* item) {
-    core->useItemX = ItemPlace::ShopSlot;
-    core->useItemY = row;
-    core->useItemZ = slot;
-    core->dragTo = item;
+    core->drag.useItemX = ItemPlace::ShopSlot;
+    core->drag.useItemY = row;
+    core->drag.useItemZ = slot;
+    core->drag.dragTo = item;
 }
 
 void Shop::OnMouseDown(int32_t mx, int32_t my) {
@@ -393,17 +393,17 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
         else if (offered) connection->SendLookShopItem(uint16_t(offered->shapeId), offerSlot);
         return;
     }
-    const bool fromShop = core->useItemX == ItemPlace::ShopSlot;
+    const bool fromShop = core->drag.useItemX == ItemPlace::ShopSlot;
     if (goodsSlot < goodsCells) {
-        core->dropX = ItemPlace::ShopSlot;
-        core->dropY = GoodsRow;
-        core->dropZ = goodsSlot;
-        if (fromShop && core->useItemY == GoodsRow) {
+        core->drag.dropX = ItemPlace::ShopSlot;
+        core->drag.dropY = GoodsRow;
+        core->drag.dropZ = goodsSlot;
+        if (fromShop && core->drag.useItemY == GoodsRow) {
             core->AddNotification(NoteRefusal, "Sorry, this is not possible.");
-        } else if (fromShop && core->useItemY == OfferRow) {
-            ShopEntry* held = GetOffer(core->useItemZ);
-            if (!held || !core->dragTo) return;
-            core->moveCount = 1;
+        } else if (fromShop && core->drag.useItemY == OfferRow) {
+            ShopEntry* held = GetOffer(core->drag.useItemZ);
+            if (!held || !core->drag.dragTo) return;
+            core->drag.moveCount = 1;
             if (held->amount > 1) {
                 countRecord =
                     std::make_unique<Item>(core, held->shapeId, held->subId, 0, 0, 0,
@@ -415,10 +415,10 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
         } else {
             core->DropThing();
         }
-    } else if (offerSlot < offerCells && fromShop && core->useItemY == GoodsRow) {
-        core->dropX = ItemPlace::EquipmentSlot;
-        core->dropY = 0;
-        core->dropZ = BuySlot;
+    } else if (offerSlot < offerCells && fromShop && core->drag.useItemY == GoodsRow) {
+        core->drag.dropX = ItemPlace::EquipmentSlot;
+        core->drag.dropY = 0;
+        core->drag.dropZ = BuySlot;
         core->DropThing();
     }
 }
@@ -462,31 +462,32 @@ void Shop::OnRightClick(int32_t mx, int32_t my) {
 }
 
 void Shop::AskSellConfirmation() {
-    const Item* held = static_cast<const Item*>(core->dragTo);
+    const Item* held = static_cast<const Item*>(core->drag.dragTo);
     if (!held) return;
-    const uint32_t count = core->moveCount;
+    const uint32_t count = core->drag.moveCount;
     const uint64_t total = uint64_t(held->value) * count;
     auto* record = new Item(core, held->shapeId, held->subId, 0, 0, 0, std::min(count, MostShown),
                             uint16_t(count), held->value, ItemIdle);
-    core->moveMultiplier = 1;
+    core->drag.moveMultiplier = 1;
     core->AddWindow(new Sure(core, "Selling", SaleQuestion(count, total), Sure::Sell, record, 0));
 }
 
 bool Shop::ConfirmSell(const Item* asked) {
-    ShopEntry* entry = core->useItemX == ItemPlace::ShopSlot && core->useItemY == OfferRow
-                           ? GetOffer(core->useItemZ)
+    ShopEntry* entry = core->drag.useItemX == ItemPlace::ShopSlot && core->drag.useItemY == OfferRow
+                           ? GetOffer(core->drag.useItemZ)
                            : nullptr;
     if (!entry || !asked || entry->shapeId != asked->shapeId || !core->activeConnection)
         return false;
-    core->activeConnection->SendShopSell(uint16_t(entry->shapeId), core->useItemZ, core->moveCount);
+    core->activeConnection->SendShopSell(uint16_t(entry->shapeId), core->drag.useItemZ,
+                                         core->drag.moveCount);
     return true;
 }
 
 void Shop::SellSelected(uint8_t all) {
-    ShopEntry* entry = core->useItemY == OfferRow ? GetOffer(core->useItemZ) : nullptr;
+    ShopEntry* entry = core->drag.useItemY == OfferRow ? GetOffer(core->drag.useItemZ) : nullptr;
     if (!entry || !core->activeConnection) return;
     const uint32_t count = all ? entry->amount : 1;
-    core->activeConnection->SendShopSell(uint16_t(entry->shapeId), core->useItemZ, count);
+    core->activeConnection->SendShopSell(uint16_t(entry->shapeId), core->drag.useItemZ, count);
     auto* console = dynamic_cast<Console*>(core->consoleWindow);
     if (Channel* info = console ? console->FindChannel(InfoChannel) : nullptr)
         info->AppendLine(SoldLine(entry->name, count, uint64_t(entry->value) * count));

@@ -34,10 +34,10 @@ Split::Split(Core* core, Item* source, uint8_t moveKind, bool bulk)
     : Window(core),
       source(source),
       moveKind(moveKind),
-      bulk(bulk && core->useItemY != ShopChoiceY),
-      heldX(core->useItemX),
-      heldY(core->useItemY),
-      heldZ(core->useItemZ),
+      bulk(bulk && core->drag.useItemY != ShopChoiceY),
+      heldX(core->drag.useItemX),
+      heldY(core->drag.useItemY),
+      heldZ(core->drag.useItemZ),
       heldThing(core->FindDraggedThing(heldX, heldY, heldZ)),
       sourceCount(source->count) {
     if (this->bulk) {
@@ -201,9 +201,9 @@ void Split::OnCommand(Button* button) {
 }
 
 bool Split::SourceUnchanged() {
-    return core->useItemX == heldX && core->useItemY == heldY && core->useItemZ == heldZ &&
-           heldThing && core->FindDraggedThing(heldX, heldY, heldZ) == heldThing &&
-           source->count == sourceCount;
+    return core->drag.useItemX == heldX && core->drag.useItemY == heldY &&
+           core->drag.useItemZ == heldZ && heldThing &&
+           core->FindDraggedThing(heldX, heldY, heldZ) == heldThing && source->count == sourceCount;
 }
 
 void Split::OnSubmit() {
@@ -220,16 +220,16 @@ void Split::OnSubmit() {
         Close();
         return;
     }
-    core->moveMultiplier = multiplier;
+    core->drag.moveMultiplier = multiplier;
     if (bulk) {
         if (moveItem->amount == 0) {
             Close();
             return;
         }
-        core->moveCount = moveItem->amount;
+        core->drag.moveCount = moveItem->amount;
         source->count = moveItem->amount;
     } else {
-        core->moveCount = moveItem->count;
+        core->drag.moveCount = moveItem->count;
     }
     if (heldY == ShopChoiceY) {
         if (auto* shop = dynamic_cast<Shop*>(core->FindWindow(WindowType::Shop)))

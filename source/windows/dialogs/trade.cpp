@@ -157,10 +157,10 @@ void Trade::OnMouseDown(int32_t mx, int32_t my) {
     const uint8_t cell = OwnSlotAt(mx, my);
     Item* item = ownSlots.ItemAt(cell);
     if (!item) return;
-    core->useItemX = ItemPlace::TradeSlot;
-    core->useItemY = ItemPlace::OwnOfferNumber;
-    core->useItemZ = cell;
-    core->dragTo = item;
+    core->drag.useItemX = ItemPlace::TradeSlot;
+    core->drag.useItemY = ItemPlace::OwnOfferNumber;
+    core->drag.useItemZ = cell;
+    core->drag.dragTo = item;
     core->inputModes[InputDragArmed] = 1;
 }
 
@@ -170,11 +170,11 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
     if (core->inputModes[InputDrop]) {
         const uint8_t cell = OwnSlotAt(mx, my);
         if (cell >= Cells) return;
-        core->dropX = ItemPlace::TradeSlot;
-        core->dropY = ItemPlace::OwnOfferNumber;
-        core->dropZ = cell;
+        core->drag.dropX = ItemPlace::TradeSlot;
+        core->drag.dropY = ItemPlace::OwnOfferNumber;
+        core->drag.dropZ = cell;
         const bool withinOffer =
-            core->useItemX == ItemPlace::TradeSlot && core->useItemY == core->dropY;
+            core->drag.useItemX == ItemPlace::TradeSlot && core->drag.useItemY == core->drag.dropY;
         if (own.size() >= Cells && !(withinOffer && own.size() == Cells)) {
             core->AddNotification(NoteRefusal, "You've got no more trade slots.");
             return;

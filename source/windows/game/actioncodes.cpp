@@ -172,7 +172,7 @@ void StartTalking(Core* core, const std::string& name) {
     if (core->activeConnection) core->activeConnection->SendTalk(ChannelId::Main, text);
 }
 
-// --- The held item (Core::dragTo at Core's use-item position) ---------------------------------
+// --- The held item (Core::drag.dragTo at its use-item position) --------------------------------
 
 // Open and Use name the bank, equipment and container slots as slots and every other place as a
 // field position; Examine names the shop's slots as slots too.
@@ -180,18 +180,19 @@ bool OpenedAsSlot(uint16_t x) { return x == BankSlot || x == EquipmentSlot || x 
 bool ExaminedAsSlot(uint16_t x) { return OpenedAsSlot(x) || x == ShopSlot; }
 
 uint16_t HeldShapeId(const Core* core) {
-    return uint16_t(static_cast<const Item*>(core->dragTo)->shapeId);
+    return uint16_t(static_cast<const Item*>(core->drag.dragTo)->shapeId);
 }
 
 void OpenHeldItem(const Action& menu, Protocol& connection) {
     Core* core = menu.core;
     uint8_t kind = ContainerColumn;
-    if (OpenedAsSlot(core->useItemX)) {
-        connection.SendOpenSlotItem(uint8_t(core->useItemY), core->useItemZ, HeldShapeId(core));
+    if (OpenedAsSlot(core->drag.useItemX)) {
+        connection.SendOpenSlotItem(uint8_t(core->drag.useItemY), core->drag.useItemZ,
+                                    HeldShapeId(core));
         kind = uint8_t(menu.context);
     } else if (core->player) {
-        connection.SendOpenMapItem(core->useItemX, core->useItemY, core->useItemIndex,
-                                   HeldShapeId(core));
+        connection.SendOpenMapItem(core->drag.useItemX, core->drag.useItemY,
+                                   core->drag.useItemIndex, HeldShapeId(core));
     } else {
         return;  // nothing was asked for, so no window waits for a place
     }
@@ -199,27 +200,29 @@ void OpenHeldItem(const Action& menu, Protocol& connection) {
 }
 
 void UseHeldItem(const Core* core, Protocol& connection) {
-    if (OpenedAsSlot(core->useItemX))
-        connection.SendUseSlotItem(uint8_t(core->useItemY), core->useItemZ, HeldShapeId(core));
+    if (OpenedAsSlot(core->drag.useItemX))
+        connection.SendUseSlotItem(uint8_t(core->drag.useItemY), core->drag.useItemZ,
+                                   HeldShapeId(core));
     else
-        connection.SendUseMapItem(core->useItemX, core->useItemY, core->useItemIndex,
+        connection.SendUseMapItem(core->drag.useItemX, core->drag.useItemY, core->drag.useItemIndex,
                                   HeldShapeId(core));
 }
 
 void ExamineHeldItem(const Action& menu, Protocol& connection) {
     const Core* core = menu.core;
     const size_t looks = connection.pendingLooks.size();
-    if (ExaminedAsSlot(core->useItemX))
-        connection.SendLookSlotItem(uint8_t(core->useItemY), core->useItemZ, HeldShapeId(core));
+    if (ExaminedAsSlot(core->drag.useItemX))
+        connection.SendLookSlotItem(uint8_t(core->drag.useItemY), core->drag.useItemZ,
+                                    HeldShapeId(core));
     else
-        connection.SendLookMapItem(core->useItemX, core->useItemY, core->useItemZ,
-                                   core->useItemIndex, HeldShapeId(core));
+        connection.SendLookMapItem(core->drag.useItemX, core->drag.useItemY, core->drag.useItemZ,
+                                   core->drag.useItemIndex, HeldShapeId(core));
     PlaceLookAtMenu(connection, looks, menu);
 }
 
 void ExamineShopOffer(const Action& menu, Protocol& connection) {
     const size_t looks = connection.pendingLooks.size();
-    connection.SendLookShopItem(HeldShapeId(menu.core), menu.core->useItemZ);
+    connection.SendLookShopItem(HeldShapeId(menu.core), menu.core->drag.useItemZ);
     PlaceLookAtMenu(connection, looks, menu);
 }
 
@@ -318,7 +321,7 @@ void Action::Execute(uint32_t row) {
     Creature* player = core->player;
     Creature* creature = core->world ? core->world->GetCreature(context) : nullptr;
     Channel* channel = OwnerOpen() ? dynamic_cast<Channel*>(owner) : nullptr;
-    const bool itemHeld = core->dragTo != nullptr;
+    const bool itemHeld = core->drag.dragTo != nullptr;
     Protocol* connection = core->activeConnection;
 
     auto* panelWindow = OwnerOpen() ? dynamic_cast<Panellist*>(owner) : nullptr;
@@ -468,9 +471,9 @@ void Action::Execute(uint32_t row) {
             break;
 
         case ActionCode::BuyItem:
-            core->dropX = EquipmentSlot;
-            core->dropY = 0;
-            core->dropZ = BuySlot;
+            core->drag.dropX = EquipmentSlot;
+            core->drag.dropY = 0;
+            core->drag.dropZ = BuySlot;
             core->DropThing();
             break;
         case ActionCode::SellItem:

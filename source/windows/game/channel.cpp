@@ -410,8 +410,9 @@ void Channel::DrawSelection() {
     if (!dragging || selStartLine < 0 || selEndLine < 0 || !font) return;
     if (WideLayout() && core->inputModes[InputDrop] && core->player) {
         const Position& at = core->player->position;
-        if (core->useItemZ == at.z && std::abs(int32_t(core->useItemX) - int32_t(at.x)) <= 1 &&
-            std::abs(int32_t(core->useItemY) - int32_t(at.y)) <= 1) {
+        if (core->drag.useItemZ == at.z &&
+            std::abs(int32_t(core->drag.useItemX) - int32_t(at.x)) <= 1 &&
+            std::abs(int32_t(core->drag.useItemY) - int32_t(at.y)) <= 1) {
             dragging = 0;
             return;
         }

@@ -105,9 +105,9 @@ Container::~Container() {
             window->owner = nullptr;
             window->state = 3;
         }
-    if (core->inputModes[InputDrop] && core->useItemX == ContainerSlot &&
-        core->useItemY == containerIndex)
-        core->dragTo = nullptr;
+    if (core->inputModes[InputDrop] && core->drag.useItemX == ContainerSlot &&
+        core->drag.useItemY == containerIndex)
+        core->drag.dragTo = nullptr;
     ClearItems();
     delete std::exchange(icon, nullptr);
 }
@@ -383,9 +383,9 @@ void Container::OnMouseDown(int32_t mx, int32_t my) {
         if (busy) return;
         if (slot >= items.size() && slot != NoSlot && slot < slotCount) return;  // an empty cell
         if (Item* item = ItemAt(slot)) {
-            core->dropX = ContainerSlot;
-            core->dropY = containerIndex;
-            core->dropZ = slot;
+            core->drag.dropX = ContainerSlot;
+            core->drag.dropY = containerIndex;
+            core->drag.dropZ = slot;
             core->UseThing(ItemId(item));
         } else {
             core->AddNotification(NoteRefusal, UseWithText);
@@ -429,25 +429,25 @@ void Container::OnMouseUp(int32_t mx, int32_t my) {
         if (modes[InputDragArmed] && ItemAt(slot)) ClickItem(slot);
         return;
     }
-    if (core->dragTo) DropOn(slot);
+    if (core->drag.dragTo) DropOn(slot);
 }
 
 void Container::ClickItem(uint8_t slot) {
     Item* item = ItemAt(slot);
     if (!floating && KeyHeld(VK_SPACE)) {
-        core->dropX = EquipmentSlot;
-        core->dropY = 0;
-        core->dropZ = BagSlot;
+        core->drag.dropX = EquipmentSlot;
+        core->drag.dropY = 0;
+        core->drag.dropZ = BagSlot;
         core->DropThing();
         return;
     }
     if (floating && !AnyModifierHeld()) {
         auto* equipment = dynamic_cast<Equipment*>(core->equipmentWindow);
         if (!equipment || equipment->ItemAt(BagSlot) || (item->shape && item->shape->container)) {
-            core->moveCount = item->count;
-            core->dropX = EquipmentSlot;
-            core->dropY = 0;
-            core->dropZ = BagSlot;
+            core->drag.moveCount = item->count;
+            core->drag.dropX = EquipmentSlot;
+            core->drag.dropY = 0;
+            core->drag.dropZ = BagSlot;
             core->MoveThing(item, false, false, MoveToSlotMode);
             return;
         }
@@ -461,9 +461,9 @@ void Container::ClickItem(uint8_t slot) {
 
 void Container::DropOn(uint8_t slot) {
     if (slot >= slotCount) return;
-    const auto* held = static_cast<const Item*>(core->dragTo);
+    const auto* held = static_cast<const Item*>(core->drag.dragTo);
     const bool full = items.size() >= slotCount;
-    if (full && (core->useItemY != containerIndex || items.size() != slotCount)) {
+    if (full && (core->drag.useItemY != containerIndex || items.size() != slotCount)) {
         const Item* target = ItemAt(slot);
         if (!target) return;
         const bool stacks = held->shapeId == target->shapeId && target->shape &&
@@ -473,9 +473,9 @@ void Container::DropOn(uint8_t slot) {
             return;
         }
     }
-    core->dropX = ContainerSlot;
-    core->dropY = containerIndex;
-    core->dropZ = slot;
+    core->drag.dropX = ContainerSlot;
+    core->drag.dropY = containerIndex;
+    core->drag.dropZ = slot;
     core->DropThing();
 }
 

@@ -176,9 +176,9 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
     if (modes[InputUseWith]) {
         modes[InputUseWith] = modes[InputDrop] = 0;
         if (item) {
-            core->dropX = EquipmentSlot;
-            core->dropY = 0;
-            core->dropZ = slot;
+            core->drag.dropX = EquipmentSlot;
+            core->drag.dropY = 0;
+            core->drag.dropZ = slot;
             core->UseThing(uint16_t(item->shapeId));
         } else if (slot == NoSlot) {
             core->AddNotification(NoteRefusal, UseWithText);
@@ -251,9 +251,9 @@ void Equipment::OnMouseUp(int32_t mx, int32_t my) {
         return;
     }
     if (slot == NoSlot) return;
-    core->dropX = EquipmentSlot;
-    core->dropY = 0;
-    core->dropZ = slot;
+    core->drag.dropX = EquipmentSlot;
+    core->drag.dropY = 0;
+    core->drag.dropZ = slot;
     core->DropThing();
 }
 

@@ -138,10 +138,10 @@ void Field::ChooseUseTarget(int32_t mx, int32_t my) {
         return;
     }
     const Tile* tile = world->PickThing(mx, my, true, false);
-    if (tile && core->dragFrom) {
+    if (tile && core->drag.dragFrom) {
         if (connection)
-            connection->SendUseWithMap(tile->x, tile->y, tile->z, core->pickStack,
-                                       ShapeIdOf(core->dragFrom));
+            connection->SendUseWithMap(tile->x, tile->y, tile->z, core->drag.pickStack,
+                                       ShapeIdOf(core->drag.dragFrom));
         return;
     }
     core->AddNotification(NoteRefusal, "Unable to pick a field thing.");
@@ -154,35 +154,35 @@ void Field::UseHeldThingOn(int32_t mx, int32_t my) {
     Protocol* connection = core->activeConnection;
     const Creature* creature = world->PickCreature(mx, my, false);
     if (creature && creature->position.z == player->position.z) {
-        if (!connection || !core->dragTo) return;
-        const uint16_t heldId = ShapeIdOf(core->dragTo);
-        if (!ItemPlace::IsTile(core->useItemX))
-            connection->SendUseSlotItemOnCreature(uint8_t(core->useItemY), core->useItemZ,
+        if (!connection || !core->drag.dragTo) return;
+        const uint16_t heldId = ShapeIdOf(core->drag.dragTo);
+        if (!ItemPlace::IsTile(core->drag.useItemX))
+            connection->SendUseSlotItemOnCreature(uint8_t(core->drag.useItemY), core->drag.useItemZ,
                                                   creature->id, heldId);
         else
-            connection->SendUseMapItemOnCreature(core->useItemX - player->position.x,
-                                                 core->useItemY - player->position.y,
-                                                 core->useItemIndex, creature->id, heldId);
+            connection->SendUseMapItemOnCreature(core->drag.useItemX - player->position.x,
+                                                 core->drag.useItemY - player->position.y,
+                                                 core->drag.useItemIndex, creature->id, heldId);
         return;
     }
     const Tile* tile = world->PickThing(mx, my, true, false);
     if (!tile) return;
     if (tile->z != player->position.z) {
         core->AddNotification(NoteRefusal, "You cannot use this item with a different layer.");
-    } else if (core->dragFrom) {
-        core->dropX = tile->x;
-        core->dropY = tile->y;
-        core->dropZ = tile->z;
-        core->UseThing(ShapeIdOf(core->dragFrom));
+    } else if (core->drag.dragFrom) {
+        core->drag.dropX = tile->x;
+        core->drag.dropY = tile->y;
+        core->drag.dropZ = tile->z;
+        core->UseThing(ShapeIdOf(core->drag.dragFrom));
     }
 }
 
 void Field::Hold(const Tile* tile) {
-    core->useItemX = tile->x;
-    core->useItemY = tile->y;
-    core->useItemZ = tile->z;
-    core->useItemIndex = core->pickStack;
-    core->dragTo = core->dragFrom;
+    core->drag.useItemX = tile->x;
+    core->drag.useItemY = tile->y;
+    core->drag.useItemZ = tile->z;
+    core->drag.useItemIndex = core->drag.pickStack;
+    core->drag.dragTo = core->drag.dragFrom;
 }
 
 // --- Releasing ---------------------------------------------------------------------------------
@@ -198,25 +198,26 @@ void Field::OnMouseUp(int32_t mx, int32_t my) {
         const Tile* target = world->PickThing(mx, my, true, false);
         if (!target) target = bare;
         if (!target) return;
-        core->dropX = target->x;
-        core->dropY = target->y;
-        core->dropZ = target->z;
+        core->drag.dropX = target->x;
+        core->drag.dropY = target->y;
+        core->drag.dropZ = target->z;
         core->DropThing();
         return;
     }
     if (!modes[InputDragArmed]) return;
-    const Tile* held = world->GetTileXY(core->useItemX, core->useItemY, core->useItemZ);
+    const Tile* held =
+        world->GetTileXY(core->drag.useItemX, core->drag.useItemY, core->drag.useItemZ);
     if (!held || held->things.empty()) return;
 
     if (AltOrCtrlOrShift()) {
         Look(mx, my);
     } else if (KeyHeld(VK_SPACE)) {
-        Thing* thing = core->dragTo;
+        Thing* thing = core->drag.dragTo;
         if (!thing || !thing->shape || thing->shape->pickupClass == 0) return;
-        core->moveCount = AsItem(thing)->count;
-        core->dropX = ItemPlace::EquipmentSlot;
-        core->dropY = 0;
-        core->dropZ = PickupSlot;
+        core->drag.moveCount = AsItem(thing)->count;
+        core->drag.dropX = ItemPlace::EquipmentSlot;
+        core->drag.dropY = 0;
+        core->drag.dropZ = PickupSlot;
         core->MoveThing(thing, false, false, MoveToSlotMode);
     } else {
         Click(mx, my, player);
@@ -224,9 +225,10 @@ void Field::OnMouseUp(int32_t mx, int32_t my) {
 }
 
 void Field::LookAtHeldThing() {
-    if (core->dragTo && core->activeConnection)
-        core->activeConnection->SendLookMapItem(core->useItemX, core->useItemY, core->useItemZ,
-                                                core->useItemIndex, ShapeIdOf(core->dragTo));
+    if (core->drag.dragTo && core->activeConnection)
+        core->activeConnection->SendLookMapItem(core->drag.useItemX, core->drag.useItemY,
+                                                core->drag.useItemZ, core->drag.useItemIndex,
+                                                ShapeIdOf(core->drag.dragTo));
 }
 
 // Ctrl+Alt on another player opens a private conversation with it; any other modifier looks.
@@ -286,15 +288,16 @@ void Field::Click(int32_t mx, int32_t my, Creature* player) {
 bool Field::WalkTowards(int32_t mx, int32_t my, Creature* player) {
     World* world = core->world;
     const Position at = player->position;
-    if (player->seated || std::abs(int32_t(core->useItemZ) - at.z) > 1) return false;
+    if (player->seated || std::abs(int32_t(core->drag.useItemZ) - at.z) > 1) return false;
     const Tile* destination = world->PickThing(mx, my, true, true);
     if (!destination)
-        destination = world->GetTileXY(core->useItemX, core->useItemY, core->useItemZ);
+        destination =
+            world->GetTileXY(core->drag.useItemX, core->drag.useItemY, core->drag.useItemZ);
     if (!destination) return false;
     const Position goal = destination->GetPosition();
-    core->useItemX = goal.x;
-    core->useItemY = goal.y;
-    core->useItemZ = goal.z;
+    core->drag.useItemX = goal.x;
+    core->drag.useItemY = goal.y;
+    core->drag.useItemZ = goal.z;
     core->followTarget = nullptr;
     // A blocked goal has no path, unless it leads to another floor.
     if (!world->WalkTo(player, goal)) return false;
@@ -336,7 +339,7 @@ void Field::OnRightClick(int32_t mx, int32_t my) {
     const bool modifier = AltOrCtrlOrShift();
     if (nearby && !modifier && tile->UseFlaggedThing()) return;
     const bool fromWorld = world->OnFieldRightClick(mx, my);
-    if ((fromWorld && !modifier) || !core->dragFrom) return;
+    if ((fromWorld && !modifier) || !core->drag.dragFrom) return;
     if (!modifier) {
         if (nearby) UsePickedThing(tile, mx, my, player);
     } else if (nearby || !fromWorld) {
@@ -347,7 +350,7 @@ void Field::OnRightClick(int32_t mx, int32_t my) {
 // The direct action on the thing next to the player: sit on the seat under the player, hold a
 // thing that is used with another, open a container, or use the thing.
 void Field::UsePickedThing(const Tile* tile, int32_t mx, int32_t my, Creature* player) {
-    Thing* thing = core->dragFrom;
+    Thing* thing = core->drag.dragFrom;
     const Shape* shape = thing->shape;
     Protocol* connection = core->activeConnection;
     if (tile->GetPosition() == player->position && thing == tile->things.back() && shape &&
@@ -360,10 +363,10 @@ void Field::UsePickedThing(const Tile* tile, int32_t mx, int32_t my, Creature* p
         core->SetCursor(TargetCursor);
     } else if (shape && shape->container) {
         if (!connection) return;
-        connection->SendOpenMapItem(tile->x, tile->y, core->pickStack, ShapeIdOf(thing));
+        connection->SendOpenMapItem(tile->x, tile->y, core->drag.pickStack, ShapeIdOf(thing));
         connection->pendingOpens.push_back({uint16_t(mx), uint16_t(my), 255});
     } else if (connection) {
-        connection->SendUseMapItem(tile->x, tile->y, core->pickStack, ShapeIdOf(thing));
+        connection->SendUseMapItem(tile->x, tile->y, core->drag.pickStack, ShapeIdOf(thing));
     }
 }
 
@@ -376,7 +379,7 @@ void Field::OpenThingMenu(const Tile* tile, bool nearby, bool fromWorld, int32_t
     else menu->AddEntry(ActionCode::None, "-");
     Hold(tile);
 
-    const Shape* shape = core->dragFrom->shape;
+    const Shape* shape = core->drag.dragFrom->shape;
     const bool useWith = shape && shape->useWith, container = shape && shape->container;
     const bool climbable = nearby && tile->HasFlaggedThing();
     const std::string hint = fromWorld ? "" : RightClickHint;

@@ -21,11 +21,11 @@ uint8_t OpenColumn(const Panel* panel) {
 }
 
 void HoldSlotItem(Core* core, SlotAddress address, Item* item) {
-    core->useItemX = address.placeX;
-    core->useItemY = address.container;
-    core->useItemZ = address.slot;
-    core->useItemIndex = address.slot;
-    core->dragTo = item;
+    core->drag.useItemX = address.placeX;
+    core->drag.useItemY = address.container;
+    core->drag.useItemZ = address.slot;
+    core->drag.useItemIndex = address.slot;
+    core->drag.dragTo = item;
 }
 
 void RightClickSlotItem(Core* core, Window* owner, SlotAddress address, Item* item, int32_t mx,

@@ -69,7 +69,7 @@ bool Sure::IsItemQuestion() const {
 // shows an item of the shop window.
 bool Sure::OwnsItem() const { return action == SellQuestion || action == Sell; }
 
-int32_t Sure::StackCount() const { return std::max<int32_t>(core->moveMultiplier, 1); }
+int32_t Sure::StackCount() const { return std::max<int32_t>(core->drag.moveMultiplier, 1); }
 
 void Sure::Build() {
     ResetLayout();

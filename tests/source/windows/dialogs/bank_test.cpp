@@ -214,7 +214,7 @@ TEST_F(BankTest, RightClicksUseOrOfferChoices) {
     bank->OnRightClick(SlotX(*bank, 1), SlotY(*bank, 1));
     platform = before;
     EXPECT_EQ(core->inputModes[InputUseWith], 1);
-    EXPECT_EQ(core->useItemZ, 1);
+    EXPECT_EQ(core->drag.useItemZ, 1);
     bank->OnMouseDown(bank->x + 5, bank->y + 100);
     EXPECT_EQ(core->inputModes[InputUseWith], 0);
     EXPECT_EQ(core->inputModes[InputDrop], 0);
@@ -236,13 +236,13 @@ TEST_F(BankTest, AHeldItemTheServerTakesAwayIsNoLongerHeld) {
     Bank* bank = Open("0000" + U16(Sword) + U16(Key) + "ff");
     ASSERT_NE(bank, nullptr);
     bank->OnMouseDown(SlotX(*bank, 1), SlotY(*bank, 1));
-    ASSERT_EQ(core->dragTo, bank->ItemAt(1));
+    ASSERT_EQ(core->drag.dragTo, bank->ItemAt(1));
     ASSERT_TRUE(Deliver("53fa01"));
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
 
     // Closing the window deletes the held item with the others.
     bank->OnMouseDown(SlotX(*bank, 2), SlotY(*bank, 2));
-    ASSERT_EQ(core->dragTo, bank->ItemAt(2));
+    ASSERT_EQ(core->drag.dragTo, bank->ItemAt(2));
     core->RemoveWindow(bank);
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
 }

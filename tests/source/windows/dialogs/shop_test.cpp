@@ -281,13 +281,13 @@ TEST_F(ShopTest, AQuestionWhoseEntryChangedSellsNothing) {
 }
 
 TEST_F(ShopTest, TheServersCloseWithdrawsItsQuestionWithoutAnswering) {
-    core->moveMultiplier = 3;
+    core->drag.moveMultiplier = 3;
     ASSERT_TRUE(Deliver("de" + U16(Key) + U32(250)));
     ASSERT_NE(Question(), nullptr);
     EXPECT_EQ(Question()->text, SaleQuestion(1, 250));
     EXPECT_EQ(core->pendingSalePrice, 250u);
-    EXPECT_EQ(core->moveMultiplier, 1);  // the question covers one stack
-    ASSERT_TRUE(Deliver("dc"));          // no shop: the question stays
+    EXPECT_EQ(core->drag.moveMultiplier, 1);  // the question covers one stack
+    ASSERT_TRUE(Deliver("dc"));               // no shop: the question stays
     ASSERT_NE(Question(), nullptr);
 
     ASSERT_NE(Open(SomeGoods(1), {}), nullptr);
@@ -318,16 +318,16 @@ TEST_F(ShopTest, TheServerKeepsTheListsCurrent) {
 TEST_F(ShopTest, QuestionsAboutAnEntryTheServerTakesAwayEndWithIt) {
     Shop* shop = Open(SomeGoods(2), {});
     ASSERT_NE(shop, nullptr);
-    core->useItemX = 0xFFFC;
-    core->useItemY = 253;
-    core->useItemZ = 0;
-    core->moveCount = core->moveStackCount = 1;
+    core->drag.useItemX = 0xFFFC;
+    core->drag.useItemY = 253;
+    core->drag.useItemZ = 0;
+    core->drag.moveCount = core->drag.moveStackCount = 1;
     ASSERT_TRUE(core->ConfirmBuy(shop->goods[0], false, 1));
     ASSERT_NE(Question(), nullptr);
     ASSERT_TRUE(Deliver("57fd00" + U16(Key)));
     EXPECT_EQ(Question(), nullptr);
 
-    core->useItemZ = 1;
+    core->drag.useItemZ = 1;
     core->AddWindow(new Split(core.get(), shop->goods[1], 1, true))->OnOpen();
     ASSERT_NE(core->FindWindow(WindowType::Split), nullptr);
     ASSERT_TRUE(Deliver("53fd01"));

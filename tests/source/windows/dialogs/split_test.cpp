@@ -44,12 +44,12 @@ protected:
         stack = new Item(core.get(), Coins, 0, 0, 0, 0, count, ItemIdle);
         stack->amount = amount;
         equipment->ReplaceItem(stack, HeldSlot);
-        core->useItemX = ItemPlace::EquipmentSlot;
-        core->useItemY = 0;
-        core->useItemZ = HeldSlot;
-        core->dropX = ItemPlace::EquipmentSlot;
-        core->dropY = 0;
-        core->dropZ = DropSlot;
+        core->drag.useItemX = ItemPlace::EquipmentSlot;
+        core->drag.useItemY = 0;
+        core->drag.useItemZ = HeldSlot;
+        core->drag.dropX = ItemPlace::EquipmentSlot;
+        core->drag.dropY = 0;
+        core->drag.dropZ = DropSlot;
         auto* split = new Split(core.get(), stack, 1, bulk);
         core->AddWindow(split);
         split->OnOpen();
@@ -90,7 +90,7 @@ TEST_F(SplitTest, AStackOfTwoOpensWholeAndOneStepLeftMovesOne) {
     EXPECT_EQ(split->stayItem->count, 1u);
     EXPECT_EQ(split->amountInput->text, "1");
     split->OnSubmit();
-    EXPECT_EQ(core->moveCount, 1u);
+    EXPECT_EQ(core->drag.moveCount, 1u);
     EXPECT_EQ(Moves().size(), 1u);
     EXPECT_FALSE(Listed(split));
     EXPECT_FALSE(Listed(split->slider));
@@ -109,12 +109,12 @@ TEST_F(SplitTest, AnAmountTypedAndSubmittedBeforeTheNextFrameIsTheOneMoved) {
     Split* split = Open(7);
     split->amountInput->SetText("3");
     split->OnSubmit();
-    EXPECT_EQ(core->moveCount, 3u);
+    EXPECT_EQ(core->drag.moveCount, 3u);
     ASSERT_EQ(Moves().size(), 1u);
     Split* bulk = Open(25, true, 500);
     bulk->amountInput->SetText("60");
     bulk->OnSubmit();
-    EXPECT_EQ(core->moveCount, 75u);
+    EXPECT_EQ(core->drag.moveCount, 75u);
 }
 
 TEST_F(SplitTest, ATypedAmountPastTheStackShowsTheStack) {
@@ -181,7 +181,7 @@ TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
 
 TEST_F(SplitTest, AShopChoiceIsNeverBulk) {
     stack = new Item(core.get(), Coins, 0, 0, 0, 0, 5, ItemIdle);
-    core->useItemY = 249;
+    core->drag.useItemY = 249;
     Split split(core.get(), stack, 1, true);
     EXPECT_EQ(split.name, "Select items");
     EXPECT_EQ(split.bulk, 0);

@@ -96,17 +96,17 @@ TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
     for (int i = 0; i < Trade::Cells; ++i) trade->ownSlots.PutItem(NewItem(), uint8_t(i));
-    core->useItemX = 0xFFFF;  // an item of a container
-    core->useItemY = 3;
-    core->dragTo = trade->own[0];
+    core->drag.useItemX = 0xFFFF;  // an item of a container
+    core->drag.useItemY = 3;
+    core->drag.dragTo = trade->own[0];
     core->inputModes[InputDrop] = 1;
     trade->OnMouseUp(CellX(*trade, 5), OwnY(*trade, 5));
     EXPECT_EQ(Notifications(), std::vector<std::string>{"2:You've got no more trade slots."});
     ClearNotifications();
     DragTo(trade, CellX(*trade, 0), OwnY(*trade, 0), trade, CellX(*trade, 5), OwnY(*trade, 5));
     EXPECT_TRUE(Notifications().empty());
-    EXPECT_EQ(core->dropX, 0xFFFD);
-    EXPECT_EQ(core->dropZ, 5);
+    EXPECT_EQ(core->drag.dropX, 0xFFFD);
+    EXPECT_EQ(core->drag.dropZ, 5);
 }
 
 TEST_F(TradeTest, ClicksExamineAndCancelEndsTheTrade) {
@@ -174,7 +174,7 @@ TEST_F(TradeTest, AHeldOfferItemTheServerReplacesIsNoLongerHeld) {
     ASSERT_NE(trade, nullptr);
     ASSERT_TRUE(Deliver("52ff0001" + U16(Sword)));
     trade->OnMouseDown(CellX(*trade, 0), OwnY(*trade, 0));
-    ASSERT_EQ(core->dragTo, trade->own[0]);
+    ASSERT_EQ(core->drag.dragTo, trade->own[0]);
     ASSERT_TRUE(Deliver("57ff00" + U16(Key)));
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
 }

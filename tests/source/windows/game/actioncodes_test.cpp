@@ -124,12 +124,12 @@ protected:
     Item* Hold(uint16_t x, uint16_t y, uint8_t z, uint8_t stack) {
         Tile* tile = world->GetTileXY(100, 100, 7);
         Stack(tile, SampleShape::Torch);
-        core->dragTo = tile->things.back();
-        core->useItemX = x;
-        core->useItemY = y;
-        core->useItemZ = z;
-        core->useItemIndex = stack;
-        return static_cast<Item*>(core->dragTo);
+        core->drag.dragTo = tile->things.back();
+        core->drag.useItemX = x;
+        core->drag.useItemY = y;
+        core->drag.useItemZ = z;
+        core->drag.useItemIndex = stack;
+        return static_cast<Item*>(core->drag.dragTo);
     }
 
     template <typename W>
@@ -378,14 +378,14 @@ TEST_F(ActionCodes, BuyingDropsTheHeldGoodsIntoTheBag) {
     const uint16_t Torch = SampleShape::Torch;
     auto* entry = new ShopEntry(core.get(), Torch, 0, 0, 0, 0, 1, 5, 40, ItemIdle);
     core->AddWindow(new Shop(core.get(), "Bob the trader", {entry}, {}));
-    core->dragTo = entry;
-    core->useItemX = 0xFFFC;
-    core->useItemY = 253;
-    core->useItemZ = 0;
+    core->drag.dragTo = entry;
+    core->drag.useItemX = 0xFFFC;
+    core->drag.useItemY = 253;
+    core->drag.useItemZ = 0;
     Run(200);
-    EXPECT_EQ(core->dropX, 0xFFFE);
-    EXPECT_EQ(core->dropY, 0);
-    EXPECT_EQ(core->dropZ, 2);
+    EXPECT_EQ(core->drag.dropX, 0xFFFE);
+    EXPECT_EQ(core->drag.dropY, 0);
+    EXPECT_EQ(core->drag.dropZ, 2);
     auto* question = Found<Sure>(WindowType::Sure);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->name, "Buying");
@@ -395,7 +395,7 @@ TEST_F(ActionCodes, BuyingDropsTheHeldGoodsIntoTheBag) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Join({{114, 253, 0, 0, 2}, {uint8_t(Torch), 0}})});
 
     // Nothing held: nothing is asked or bought.
-    core->useItemZ = 9;
+    core->drag.useItemZ = 9;
     const size_t questions = Count(WindowType::Sure);
     Run(200);
     EXPECT_EQ(Count(WindowType::Sure), questions);
@@ -607,7 +607,7 @@ TEST_F(ActionCodes, WindowMethodsOfTheCodes) {
 
     auto* key = new ShopEntry(core.get(), 143, 0, 0, 0, 0, 1, 3, 7, ItemIdle);
     core->AddWindow(new Shop(core.get(), "Trader", {}, {key}));
-    core->useItemX = 0xFFFC, core->useItemY = 249, core->useItemZ = 0;
+    core->drag.useItemX = 0xFFFC, core->drag.useItemY = 249, core->drag.useItemZ = 0;
     Sent();
     Run(205);
     Run(206);

@@ -218,10 +218,10 @@ TEST_F(Containers, AFullContainerTakesOnlyAStackOfAtMost999OrAContainer) {
     for (const DropCase& c :
          {DropCase{0, false}, DropCase{1, true}, DropCase{2, true}, DropCase{3, false}}) {
         ClearNotifications();
-        core->dropZ = 77;
-        core->useItemX = 0xFFFF;
-        core->useItemY = 8;  // another container
-        core->dragTo = &held;
+        core->drag.dropZ = 77;
+        core->drag.useItemX = 0xFFFF;
+        core->drag.useItemY = 8;  // another container
+        core->drag.dragTo = &held;
         core->inputModes[InputDrop] = 1;
         const auto [x, y] = CellPoint(*window, c.slot);
         window->OnMouseUp(x, y);
@@ -229,9 +229,9 @@ TEST_F(Containers, AFullContainerTakesOnlyAStackOfAtMost999OrAContainer) {
         const bool refused =
             std::find(lines.begin(), lines.end(), "2:This container is full.") != lines.end();
         EXPECT_EQ(refused, c.refused) << int(c.slot);
-        EXPECT_EQ(core->dropZ, c.refused ? 77 : c.slot);
+        EXPECT_EQ(core->drag.dropZ, c.refused ? 77 : c.slot);
     }
-    core->dragTo = nullptr;
+    core->drag.dragTo = nullptr;
 }
 
 TEST_F(Containers, TheTitleIsCapitalisedAndCutToItsRoom) {
@@ -503,15 +503,15 @@ TEST_F(Containers, LootWithoutTheLootOptionOpensInTheLeftColumn) {
 
 TEST_F(Containers, DestroyingTheHeldItemLetsGoOfIt) {
     Container* window = InPanel(3, 9, Items(3));
-    core->dragTo = window->items[1];
+    core->drag.dragTo = window->items[1];
     ASSERT_TRUE(Deliver("53 03 01"));
-    EXPECT_EQ(core->dragTo, nullptr);
-    core->dragTo = window->items[0];
+    EXPECT_EQ(core->drag.dragTo, nullptr);
+    core->drag.dragTo = window->items[0];
     ASSERT_TRUE(Deliver("57 03 00 0000"));
-    EXPECT_EQ(core->dragTo, nullptr);
-    core->dragTo = window->items[0];
+    EXPECT_EQ(core->drag.dragTo, nullptr);
+    core->drag.dragTo = window->items[0];
     window->Reopen(0, 0, 9, "bag");
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
 }
 
 bool Has(const std::vector<std::string>& log, const std::string& call) {

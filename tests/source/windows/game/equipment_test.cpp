@@ -123,9 +123,9 @@ TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     EXPECT_EQ(equipment->ItemAt(3), nullptr);
     EXPECT_EQ(ImageUsers(), none + 1);
 
-    core->dragTo = equipment->ItemAt(2);
+    core->drag.dragTo = equipment->ItemAt(2);
     delete equipment->ClearSlot(2);
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
     EXPECT_EQ(equipment->ItemAt(2), nullptr);
     EXPECT_EQ(ImageUsers(), none);
 }

@@ -244,11 +244,11 @@ TEST_F(FieldInput, UseWithOnACreatureNamesWhereTheHeldThingLies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        core->dragTo = key;
-        core->useItemX = c.x;
-        core->useItemY = c.y;
-        core->useItemZ = c.z;
-        core->useItemIndex = c.stack;
+        core->drag.dragTo = key;
+        core->drag.useItemX = c.x;
+        core->drag.useItemY = c.y;
+        core->drag.useItemZ = c.z;
+        core->drag.useItemIndex = c.stack;
         core->inputModes[InputUseWith] = 1;
         core->inputModes[InputDrop] = 1;
         Click(1, 0);
@@ -270,11 +270,11 @@ TEST_F(FieldInput, UseWithOnAThingOfAnotherFloorIsRefused) {
     Spawn({103, 100, 8}, "Bird");
     world->RebuildView(8);
     auto arm = [&] {
-        core->dragTo = key;
-        core->useItemX = 100;
-        core->useItemY = 101;
-        core->useItemZ = 7;
-        core->useItemIndex = 1;
+        core->drag.dragTo = key;
+        core->drag.useItemX = 100;
+        core->drag.useItemY = 101;
+        core->drag.useItemZ = 7;
+        core->drag.useItemIndex = 1;
         core->inputModes[InputUseWith] = 1;
     };
     arm();
@@ -289,9 +289,9 @@ TEST_F(FieldInput, UseWithOnAThingOfAnotherFloorIsRefused) {
     arm();
     Click(1, 0);
     EXPECT_TRUE(Notifications().empty());
-    EXPECT_EQ(core->dropX, 101);
-    EXPECT_EQ(core->dropY, 100);
-    EXPECT_EQ(core->dropZ, 7);
+    EXPECT_EQ(core->drag.dropX, 101);
+    EXPECT_EQ(core->drag.dropY, 100);
+    EXPECT_EQ(core->drag.dropZ, 7);
     EXPECT_EQ(NewRequests(), (Requests{{50, 0, 1, 1, 1, 0, uint8_t(Key), uint8_t(Key >> 8),
                                         uint8_t(Sword), uint8_t(Sword >> 8)}}));
 }
@@ -301,11 +301,11 @@ TEST_F(FieldInput, UseWithOnAThingOfAnotherFloorIsRefused) {
 TEST_F(FieldInput, APressHoldsTheThingUnderThePointer) {
     Item* sword = Put(101, 101, Sword);
     mouse->OnLeftDown(0, At(1, 1));
-    EXPECT_EQ(core->dragTo, sword);
-    EXPECT_EQ(core->useItemX, 101);
-    EXPECT_EQ(core->useItemY, 101);
-    EXPECT_EQ(core->useItemZ, 7);
-    EXPECT_EQ(core->useItemIndex, 1);
+    EXPECT_EQ(core->drag.dragTo, sword);
+    EXPECT_EQ(core->drag.useItemX, 101);
+    EXPECT_EQ(core->drag.useItemY, 101);
+    EXPECT_EQ(core->drag.useItemZ, 7);
+    EXPECT_EQ(core->drag.useItemIndex, 1);
     EXPECT_EQ(core->inputModes[InputDragArmed], 1);
 }
 
@@ -348,9 +348,9 @@ TEST_F(FieldInput, ADragDropsOnTheTileUnderThePointer) {
     mouse->OnMove(MK_LBUTTON, At(2, 0));
     ASSERT_EQ(core->inputModes[InputDrop], 1);
     mouse->OnLeftUp(0, At(2, 0));
-    EXPECT_EQ(core->dropX, 102);
-    EXPECT_EQ(core->dropY, 100);
-    EXPECT_EQ(core->dropZ, 7);
+    EXPECT_EQ(core->drag.dropX, 102);
+    EXPECT_EQ(core->drag.dropY, 100);
+    EXPECT_EQ(core->drag.dropZ, 7);
     EXPECT_EQ(NewOpcodes().size(), 1u);
     EXPECT_EQ(core->inputModes[InputDrop], 0);
 }
@@ -408,9 +408,9 @@ TEST_P(WalkMarkerFloors, MarkTheTileTheWalkIsSeenFrom) {
     Floor(c.goal.x, c.goal.y, c.goal.z);
     Tile* stairs = world->GetTileXY(c.stairs.x, c.stairs.y, c.stairs.z);
     Stack(stairs ? stairs : Floor(c.stairs.x, c.stairs.y, c.stairs.z), Stairs);
-    core->useItemX = c.goal.x;
-    core->useItemY = c.goal.y;
-    core->useItemZ = c.goal.z;
+    core->drag.useItemX = c.goal.x;
+    core->drag.useItemY = c.goal.y;
+    core->drag.useItemZ = c.goal.z;
     core->inputModes[InputDragArmed] = 1;
     field->OnMouseUp(X(3), Y(0));
     EXPECT_TRUE(player->followingPath);
@@ -486,7 +486,7 @@ TEST_F(FieldInput, AFieldTooNarrowForTilesPicksNothing) {
     padding->fieldRect.w = 18;
     field->width = 18;
     mouse->OnLeftDown(0, MAKELPARAM(170, 100));
-    EXPECT_EQ(core->dragTo, nullptr);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
     mouse->OnLeftUp(0, MAKELPARAM(170, 100));
     mouse->OnRightDown(0, MAKELPARAM(170, 100));
     mouse->OnRightUp(0, MAKELPARAM(170, 100));
@@ -518,7 +518,7 @@ TEST_F(FieldInput, ARightClickUsesOrOpensTheThingNextToThePlayer) {
     // A thing used with another waits for its target.
     Item* key = Put(99, 100, Key);
     RightClick(-1, 0);
-    EXPECT_EQ(core->dragTo, key);
+    EXPECT_EQ(core->drag.dragTo, key);
     EXPECT_EQ(core->inputModes[InputUseWith], 1);
     EXPECT_TRUE(NewOpcodes().empty());
 
@@ -557,7 +557,7 @@ TEST_F(FieldInput, AModifierOpensTheMenuOfTheThing) {
         }
         EXPECT_EQ(menu->x, X(c.dx));
         EXPECT_EQ(menu->y, Y(c.dy));
-        EXPECT_EQ(core->useItemX, 100 + c.dx);
+        EXPECT_EQ(core->drag.useItemX, 100 + c.dx);
         core->RemoveWindow(menu);
     }
     EXPECT_TRUE(NewOpcodes().empty());

@@ -186,7 +186,7 @@ TEST_F(BoxTest, ItemBoxesGrowAGridForSeveralStacks) {
     } cases[] = {{1, 1, 1},  {5, 5, 1},  {7, 7, 1},  {8, 4, 2}, {9, 5, 2},
                  {12, 6, 2}, {15, 8, 2}, {16, 8, 2}, {20, 8, 3}};
     for (const auto& c : cases) {
-        core->moveMultiplier = c.stacks;
+        core->drag.moveMultiplier = c.stacks;
         Sure box(core.get(), "Buying", "Buy?", Sure::Buy, nullptr, 0);
         EXPECT_EQ(box.showGrid, c.stacks > 1) << int(c.stacks);
         EXPECT_EQ(box.gridColumns, c.columns) << int(c.stacks);
@@ -195,7 +195,7 @@ TEST_F(BoxTest, ItemBoxesGrowAGridForSeveralStacks) {
         EXPECT_EQ(box.width, textWidth + 64) << int(c.stacks);
         EXPECT_EQ(box.height, TestLineHeight + 108 + c.rows * 40 + 27) << int(c.stacks);
     }
-    core->moveMultiplier = 20;
+    core->drag.moveMultiplier = 20;
     Sure plain(core.get(), "Logout", "Leave?", Sure::Logout);
     EXPECT_EQ(plain.height, TestLineHeight + 108);
     EXPECT_EQ(plain.gridColumns, 1);
@@ -212,7 +212,7 @@ TEST_F(BoxTest, AGridTallerThanTheClientAreaShowsTheRowsThatFit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stacks) + " stacks in " + std::to_string(c.clientHeight));
         core->clientHeight = c.clientHeight;
-        core->moveMultiplier = c.stacks;
+        core->drag.moveMultiplier = c.stacks;
         Sure box(core.get(), "Buying", "Do you want to buy these items?", Sure::Buy, nullptr, 0);
         EXPECT_EQ(box.gridColumns, 8);
         EXPECT_EQ(box.gridRows, c.rows);
@@ -232,7 +232,7 @@ TEST_F(BoxTest, TheGridShowsOneSlotPerStackAndEmptySlotsAfter) {
         size_t filled, empty;
     } cases[] = {{1, 1, 0}, {5, 5, 0}, {12, 12, 0}, {20, 20, 4}};
     for (const auto& c : cases) {
-        core->moveMultiplier = c.stacks;
+        core->drag.moveMultiplier = c.stacks;
         Sure box(core.get(), "Buying", "Buy?", Sure::Buy, &item, 0);
         RecordingDriver::Install();
         box.Paint();
@@ -246,7 +246,7 @@ TEST_F(BoxTest, TheGridShowsOneSlotPerStackAndEmptySlotsAfter) {
         EXPECT_EQ(empty, c.empty) << int(c.stacks);
     }
     // The single cell sits in the middle: its slot at (width / 2 - 18, 58).
-    core->moveMultiplier = 1;
+    core->drag.moveMultiplier = 1;
     Sure box(core.get(), "Buying", "Buy?", Sure::Buy, &item, 0);
     RecordingDriver::Install();
     box.Paint();
@@ -330,7 +330,7 @@ TEST_F(BoxTest, WindowsSizedByOutsideTextsAndCountsStayInsideTheClientArea) {
          }},
         {"item question of the most stacks",
          [&](Core* c) {
-             c->moveMultiplier = 255;
+             c->drag.moveMultiplier = 255;
              return std::make_unique<Sure>(c, "Buying", "Buy " + longestName + "?", Sure::Buy,
                                            nullptr, 0);
          }},
@@ -511,7 +511,8 @@ TEST_F(BoxTest, TheShopsOwnSaleConfirmsThroughTheShop) {
     Connect();
     auto* entry = new ShopEntry(core.get(), 143, 0, 0, 0, 0, 1, 1, 7, ItemIdle);
     Open(new Shop(core.get(), "Trader", {}, {entry}));
-    core->useItemX = 0xFFFC, core->useItemY = 249, core->useItemZ = 0, core->moveCount = 1;
+    core->drag.useItemX = 0xFFFC, core->drag.useItemY = 249, core->drag.useItemZ = 0,
+    core->drag.moveCount = 1;
     auto* asked = new ProbeItem(core.get(), &deleted);
     asked->shapeId = entry->shapeId;
     Sure* box = Open(new Sure(core.get(), "Selling", "Sell?", Sure::Sell, asked, 0));
@@ -534,7 +535,7 @@ TEST_F(BoxTest, CancellingABuyRestoresTheShopStack) {
     bool deleted = false;
     ProbeItem item(core.get(), &deleted);
     item.count = 3;
-    core->moveStackCount = 40;
+    core->drag.moveStackCount = 40;
     Sure* box = Open(new Sure(core.get(), "Buying", "Buy?", Sure::Buy, &item, 1));
     Press(box, 26);
     EXPECT_EQ(item.count, 40u);

@@ -156,9 +156,9 @@ const std::vector<WindowClass>& WindowClasses() {
          [](Core* core, Window*) { return new Sure(core, "Logout", "Leave?", Sure::Logout); }},
         {"Sure (item grid)", WindowType::Sure, true,
          [](Core* core, Window*) {
-             core->moveMultiplier = 12;
+             core->drag.moveMultiplier = 12;
              Window* box = new Sure(core, "Buying", "Buy?", Sure::Buy, nullptr, 0);
-             core->moveMultiplier = 1;
+             core->drag.moveMultiplier = 1;
              return box;
          }},
         {"Input", WindowType::Input, false,
