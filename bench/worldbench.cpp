@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    core->driverFlags = 0;  // no wait for the vertical retrace
+    core->display.driverFlags = 0;  // no wait for the vertical retrace
     if (core->ReinitDriver(driver) != driver) {
         std::fprintf(stderr, "worldbench: the %s driver was refused\n", argv[2]);
         return 1;

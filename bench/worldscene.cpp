@@ -76,7 +76,7 @@ WorldScene::WorldScene(Core* core) : core(core) {
     world->cameraY = world->baseOffsetY;
     world->scrollX = world->scrollY = 0;
     world->RebuildView(GroundFloor);
-    core->ApplyResolution(core->clientWidth, core->clientHeight);
+    core->ApplyResolution(core->display.clientWidth, core->display.clientHeight);
     // Night, with the torch and the lights the persons carry.
     if (world->weather) {
         world->weather->Update(100, 1);

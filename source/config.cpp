@@ -276,13 +276,13 @@ Config::~Config() { Write(); }
 
 void Config::SetDefaults() {
     Core& core = *owner;
-    core.fullscreen = 0;
-    core.maximized = 0;
-    core.configWidth = DefaultWidth;
-    core.configHeight = DefaultHeight;
-    core.depth = DefaultDepth;
-    core.engine = DriverOpenGL;
-    core.resolution = 0;
+    core.display.fullscreen = 0;
+    core.display.maximized = 0;
+    core.display.configWidth = DefaultWidth;
+    core.display.configHeight = DefaultHeight;
+    core.display.depth = DefaultDepth;
+    core.display.engine = DriverOpenGL;
+    core.display.resolution = 0;
     core.targetFps = NewFileTarget;
     core.options.quality = 1;
     ForEachOption([&](const OptionKey& option) { core.options.*option.field = option.newFile; });
@@ -305,13 +305,13 @@ void Config::Read(FILE* file) {
     fclose(file);
 
     Core& core = *owner;
-    core.fullscreen = ParseBool(text, "fullscreen", false);
-    core.maximized = ParseBool(text, "maximized", false);
-    core.configWidth = ParseInt(text, "width", DefaultWidth);
-    core.configHeight = ParseInt(text, "height", DefaultHeight);
-    core.depth = ParseByte(text, "depth", DefaultDepth);
-    core.engine = ParseEngine(text, "engine");
-    core.resolution = ParseByte(text, "resolution", 0);
+    core.display.fullscreen = ParseBool(text, "fullscreen", false);
+    core.display.maximized = ParseBool(text, "maximized", false);
+    core.display.configWidth = ParseInt(text, "width", DefaultWidth);
+    core.display.configHeight = ParseInt(text, "height", DefaultHeight);
+    core.display.depth = ParseByte(text, "depth", DefaultDepth);
+    core.display.engine = ParseEngine(text, "engine");
+    core.display.resolution = ParseByte(text, "resolution", 0);
     core.targetFps = std::max(ParseInt(text, "target", MissingTarget), MinimumTarget);
 
     core.options.quality = ParseQuality(text, "quality");
@@ -349,13 +349,13 @@ void Config::Read(FILE* file) {
     walker.autoCharacter = ParseInt(text, "auto_character", 0);
     walker.autoIncrement = ParseInt(text, "auto_increment", 0);
 
-    if (core.fullscreen) {
-        core.clientWidth = GetSystemMetrics(SM_CXSCREEN);
-        core.clientHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (core.display.fullscreen) {
+        core.display.clientWidth = GetSystemMetrics(SM_CXSCREEN);
+        core.display.clientHeight = GetSystemMetrics(SM_CYSCREEN);
     }
-    if (core.maximized) {
-        core.clientWidth = DefaultWidth;
-        core.clientHeight = DefaultHeight;
+    if (core.display.maximized) {
+        core.display.clientWidth = DefaultWidth;
+        core.display.clientHeight = DefaultHeight;
     }
 }
 
@@ -363,13 +363,13 @@ std::string Config::Format() const {
     const Core& core = *owner;
     Layout out;
     out.Section("Video");
-    out.Bool("fullscreen", core.fullscreen);
-    out.Bool("maximized", core.maximized);
-    out.Signed("width", core.configWidth);
-    out.Signed("height", core.configHeight);
-    out.Unsigned("depth", core.depth);
-    out.Line("engine", core.engine == DriverDirectX ? "DirectX" : "OpenGL");
-    out.Unsigned("resolution", core.resolution);
+    out.Bool("fullscreen", core.display.fullscreen);
+    out.Bool("maximized", core.display.maximized);
+    out.Signed("width", core.display.configWidth);
+    out.Signed("height", core.display.configHeight);
+    out.Unsigned("depth", core.display.depth);
+    out.Line("engine", core.display.engine == DriverDirectX ? "DirectX" : "OpenGL");
+    out.Unsigned("resolution", core.display.resolution);
     out.Signed("target", core.targetFps);
 
     out.Section("Settings");

@@ -80,7 +80,7 @@ void Core::ResetDefaults() {
     fpsText = "0";
     frameTimes.clear();
     frameStats = {};
-    driverFlags = 0;
+    display.driverFlags = 0;
     screenshotDeadline = 0;
     screenshotBusy = 0;
     testWalker = {};
@@ -107,7 +107,7 @@ void Core::Init() {
     for (uint8_t& mode : inputModes) mode = 0;
     steamReady = 0;
     steamEnabled = 1;
-    maximized = 0;
+    display.maximized = 0;
     frameSkipped = 0;
 
     ResetDefaults();
@@ -124,7 +124,8 @@ void Core::Init() {
 
     EnumerateDisplayModes();
     SetResolution();
-    screen = new Screen(this, clientWidth, clientHeight, depth, fullscreen);
+    screen = new Screen(this, display.clientWidth, display.clientHeight, display.depth,
+                        display.fullscreen);
     if (!screen->RegisterClass(hInstance)) FatalError("Failed to register class.");
     if (!screen->PrepareScreen()) FatalError("Failed to prepare screen.");
     hwnd = screen->CreateMainWindow(hInstance);
@@ -137,7 +138,7 @@ void Core::Init() {
     LeaveGame();
     if (patchedFlag) ShowStatus("Patched", "Veltor has successively been patched.");
     StartWinsock();
-    ShowWindow(hwnd, maximized ? SW_SHOWMAXIMIZED : nCmdShow);
+    ShowWindow(hwnd, display.maximized ? SW_SHOWMAXIMIZED : nCmdShow);
     UpdateWindow(hwnd);
 
     if (testWalker.testing) {
@@ -176,7 +177,7 @@ void Core::CreateInterfaceItems() {
 // Binds the graphics layer and starts the configured driver, or the other one when it fails.
 void Core::StartGraphics() {
     GFX_Bind(hwnd);
-    if (ReinitDriver(engine) == DriverNull) {
+    if (ReinitDriver(display.engine) == DriverNull) {
         ShowMessageBox(nullptr, "Failed to start a graphics driver.",
                        "Veltor - Graphic Driver Error", MB_OK);
         ExitProgram(FatalExitCode);

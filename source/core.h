@@ -334,17 +334,21 @@ public:
     uint32_t targetFps{};
 
     // Display.
-    uint32_t clientWidth{};
-    uint32_t clientHeight{};
-    uint32_t configWidth{};
-    uint32_t configHeight{};
-    uint8_t depth{};
-    uint8_t fullscreen{};
-    uint8_t maximized{};
-    uint8_t resolution{};
-    std::vector<DisplayMode> displayModes{};
-    uint32_t engine{};
-    uint32_t driverFlags{};
+    // The client area's size, the screen mode and the graphics engine.
+    struct DisplayState {
+        uint32_t clientWidth{};
+        uint32_t clientHeight{};
+        uint32_t configWidth{};  // the last windowed size, which the settings keep
+        uint32_t configHeight{};
+        uint8_t depth{};  // bits per pixel
+        uint8_t fullscreen{};
+        uint8_t maximized{};
+        uint8_t resolution{};  // the full-screen mode's index in displayModes
+        std::vector<DisplayMode> displayModes{};
+        uint32_t engine{};  // DriverOpenGL or DriverDirectX
+        uint32_t driverFlags{};
+    };
+    DisplayState display{};
 
     // Screenshots.
     uint8_t screenshotPending{};

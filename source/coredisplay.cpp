@@ -41,59 +41,60 @@ CursorChoice CursorFor(uint32_t kind) {
 }  // namespace
 
 void Core::EnumerateDisplayModes() {
-    displayModes.assign(std::begin(CandidateModes), std::end(CandidateModes));
+    display.displayModes.assign(std::begin(CandidateModes), std::end(CandidateModes));
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
     for (DWORD index = 0; EnumDisplaySettingsA(nullptr, index, &mode); ++index) {
-        if (mode.dmBitsPerPel != depth) continue;
-        for (DisplayMode& candidate : displayModes)
+        if (mode.dmBitsPerPel != display.depth) continue;
+        for (DisplayMode& candidate : display.displayModes)
             if (candidate.width == mode.dmPelsWidth && candidate.height == mode.dmPelsHeight)
                 candidate.unavailable = 0;
     }
 }
 
 void Core::SetResolution() {
-    if (fullscreen) {
-        if (resolution < displayModes.size() && !displayModes[resolution].unavailable) {
-            clientWidth = displayModes[resolution].width;
-            clientHeight = displayModes[resolution].height;
+    if (display.fullscreen) {
+        if (display.resolution < display.displayModes.size() &&
+            !display.displayModes[display.resolution].unavailable) {
+            display.clientWidth = display.displayModes[display.resolution].width;
+            display.clientHeight = display.displayModes[display.resolution].height;
             return;
         }
-        fullscreen = 0;
-        resolution = 0;
+        display.fullscreen = 0;
+        display.resolution = 0;
         ShowStatus("Veltor", "Invalid resolution.");
     }
-    clientWidth = configWidth;
-    clientHeight = configHeight;
+    display.clientWidth = display.configWidth;
+    display.clientHeight = display.configHeight;
 }
 
 // A switch the display refuses leaves the mode in effect, and the flag that names it, as they
 // were: the settings file must not store a fullscreen that never happened.
 void Core::ChangeScreenMode() {
-    const uint32_t width = clientWidth, height = clientHeight;
-    fullscreen = !fullscreen;
+    const uint32_t width = display.clientWidth, height = display.clientHeight;
+    display.fullscreen = !display.fullscreen;
     if (ChangeScreenModeAlt()) return;
-    fullscreen = !fullscreen;
-    clientWidth = width;
-    clientHeight = height;
-    screen->SetMode(width, height, depth, fullscreen);
+    display.fullscreen = !display.fullscreen;
+    display.clientWidth = width;
+    display.clientHeight = height;
+    screen->SetMode(width, height, display.depth, display.fullscreen);
     screen->ApplyScreenMode(width, height);
 }
 
 bool Core::ChangeScreenModeAlt() {
     SetResolution();
-    screen->SetMode(clientWidth, clientHeight, depth, fullscreen);
-    if (!screen->ApplyScreenMode(clientWidth, clientHeight)) {
+    screen->SetMode(display.clientWidth, display.clientHeight, display.depth, display.fullscreen);
+    if (!screen->ApplyScreenMode(display.clientWidth, display.clientHeight)) {
         ShowStatus("Veltor", "Failed to change screen mode.");
         return false;
     }
-    ReapplyViewport(clientWidth, clientHeight);
+    ReapplyViewport(display.clientWidth, display.clientHeight);
     return true;
 }
 
 void Core::ApplyResolution(uint32_t width, uint32_t height) {
-    clientWidth = width;
-    clientHeight = height;
+    display.clientWidth = width;
+    display.clientHeight = height;
     ReapplyViewport(width, height);
 }
 
@@ -101,9 +102,9 @@ void Core::ApplyResolution(uint32_t width, uint32_t height) {
 // driver draws or the window is minimised.
 void Core::ReapplyViewport(uint32_t width, uint32_t height) {
     if (LoadedDriverId() == DriverNull || width == 0 || height == 0) return;
-    if (!fullscreen && !maximized) {
-        configWidth = width;  // the settings keep the last windowed size
-        configHeight = height;
+    if (!display.fullscreen && !display.maximized) {
+        display.configWidth = width;  // the settings keep the last windowed size
+        display.configHeight = height;
     }
     GFX_Configure(width, height, ClearColour, ConfigFlags);
     GFX_FlushConfig();
@@ -118,16 +119,16 @@ uint32_t Core::ReinitDriver(uint32_t requested) {
     const uint32_t previous = LoadedDriverId();
     const uint32_t fallback = IsRealDriver(previous) ? previous : OtherDriver(requested);
     for (uint32_t code : {requested, fallback}) {
-        StartDriver(code, driverFlags);
+        StartDriver(code, display.driverFlags);
         if (GFX_ErrorCount() == 0 && LoadedDriverId() == code) {
-            engine = code;
+            display.engine = code;
             break;
         }
         DropDriverErrors();
         if (fallback == requested) break;
     }
     // Loading a driver leaves the configuration to be flushed before the next frame.
-    GFX_Configure(clientWidth, clientHeight, ClearColour, ConfigFlags);
+    GFX_Configure(display.clientWidth, display.clientHeight, ClearColour, ConfigFlags);
     GFX_FlushConfig();
     return LoadedDriverId();
 }

@@ -44,7 +44,7 @@ void Core::Tick() {
     DeleteClosedWindows();
     ++frameCounter;
     frameSkipped = 1;
-    if (clientWidth != 0 && clientHeight != 0) {
+    if (display.clientWidth != 0 && display.clientHeight != 0) {
         frameSkipped = 0;
         // An armed screenshot reads back the frame presented last, so only then is it kept.
         GFX_KeepPresentedFrames(screenshotPending);

@@ -151,9 +151,13 @@ void Core::PlaceWindows() {
         window->Place(ScreenWidth(), ScreenHeight());
 }
 
-int32_t Core::ScreenWidth() const { return int32_t(std::min<uint32_t>(clientWidth, INT32_MAX)); }
+int32_t Core::ScreenWidth() const {
+    return int32_t(std::min<uint32_t>(display.clientWidth, INT32_MAX));
+}
 
-int32_t Core::ScreenHeight() const { return int32_t(std::min<uint32_t>(clientHeight, INT32_MAX)); }
+int32_t Core::ScreenHeight() const {
+    return int32_t(std::min<uint32_t>(display.clientHeight, INT32_MAX));
+}
 
 void Core::ShowMessage(const std::string& title, const std::string& text, uint8_t flag) {
     auto* shown = dynamic_cast<Message*>(activeWindow);

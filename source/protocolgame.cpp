@@ -243,6 +243,6 @@ std::string Protocol::ServerMenuTitle(const std::string& name, const std::string
 void Protocol::OpenServerMenu(Action* menu) {
     menu->keepOpen = 1;
     menu->centred = 1;
-    menu->Open(int32_t(core->clientWidth / 2), int32_t(core->clientHeight / 4));
+    menu->Open(int32_t(core->display.clientWidth / 2), int32_t(core->display.clientHeight / 4));
     core->AddWindow(menu);
 }

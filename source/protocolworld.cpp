@@ -97,7 +97,7 @@ void Protocol::map_full() {
     world->viewJumped = 1;
     world->RebuildView(uint8_t(AreaFloor + viewOffset));
     if (!mapReceived) {
-        core->ApplyResolution(core->clientWidth, core->clientHeight);
+        core->ApplyResolution(core->display.clientWidth, core->display.clientHeight);
         mapReceived = 1;
         return;
     }

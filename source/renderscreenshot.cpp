@@ -43,8 +43,9 @@ WindowRect Intersect(const WindowRect& rect, const WindowRect& area) {
 // the game field: its viewport in widescreen mode, else its window. The windows' rectangles may
 // reach past the drawing area (a cropped viewport), so the region is cut to it.
 WindowRect ScreenshotRegion(Core* core) {
-    const WindowRect area = {0, 0, int32_t(std::min<uint32_t>(core->clientWidth, INT32_MAX)),
-                             int32_t(std::min<uint32_t>(core->clientHeight, INT32_MAX))};
+    const WindowRect area = {0, 0,
+                             int32_t(std::min<uint32_t>(core->display.clientWidth, INT32_MAX)),
+                             int32_t(std::min<uint32_t>(core->display.clientHeight, INT32_MAX))};
     if (!core->options.field || !core->inGame || !core->fieldWindow) return area;
     auto* field = static_cast<Field*>(core->fieldWindow);
     const WindowRect region =

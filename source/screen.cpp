@@ -104,7 +104,7 @@ void Screen::SetMode(uint32_t width, uint32_t height, uint8_t depth, uint8_t ful
 }
 
 bool Screen::ApplyScreenMode(uint32_t width, uint32_t height) {
-    if (!core->maximized) ShowWindow(hwnd, SW_HIDE);
+    if (!core->display.maximized) ShowWindow(hwnd, SW_HIDE);
     SetFocus(hwnd);
     if (fullscreen) {
         if (!ChangeToFullscreen()) return false;
@@ -142,8 +142,8 @@ LRESULT Screen::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_DESTROY:
         case WM_USERCHANGED: PostQuitMessage(0); return 0;
         case WM_SIZE:
-            if (wParam == SIZE_RESTORED) core->maximized = 0;
-            if (wParam == SIZE_MAXIMIZED) core->maximized = 1;
+            if (wParam == SIZE_RESTORED) core->display.maximized = 0;
+            if (wParam == SIZE_MAXIMIZED) core->display.maximized = 1;
             width = LOWORD(lParam);
             height = HIWORD(lParam);
             core->ApplyResolution(width, height);

@@ -73,15 +73,15 @@ TEST_F(ConfigTest, ReaderRules) {
         // Keys without a line take their values for a missing line.
         {"width = 1024\n",
          [](const Core& c) {
-             EXPECT_EQ(c.configWidth, 1024u);
-             EXPECT_EQ(c.configHeight, 600u);
+             EXPECT_EQ(c.display.configWidth, 1024u);
+             EXPECT_EQ(c.display.configHeight, 600u);
              EXPECT_EQ(c.targetFps, 50u);
              EXPECT_EQ(c.options.experience, 0);
              EXPECT_EQ(c.options.elastic, 1);
              EXPECT_EQ(c.options.names, 1);
              EXPECT_EQ(c.options.quality, 1);
-             EXPECT_EQ(c.engine, DriverOpenGL);
-             EXPECT_EQ(c.depth, 32);
+             EXPECT_EQ(c.display.engine, DriverOpenGL);
+             EXPECT_EQ(c.display.depth, 32);
              EXPECT_EQ(c.login.port, "4080");
              EXPECT_EQ(c.channelsPreset, "World,Help,NPC");
              EXPECT_EQ(c.panelLeftLayout, "50,2,1,0,157;40,0,2,0,199");
@@ -95,13 +95,13 @@ TEST_F(ConfigTest, ReaderRules) {
         {"target = 250", [](const Core& c) { EXPECT_EQ(c.targetFps, 250u); }},
         {"target = -7", [](const Core& c) { EXPECT_EQ(c.targetFps, 10u); }},
         {"target = fast", [](const Core& c) { EXPECT_EQ(c.targetFps, 50u); }},
-        {"width = abc", [](const Core& c) { EXPECT_EQ(c.configWidth, 800u); }},
-        {"width = 99999999999", [](const Core& c) { EXPECT_EQ(c.configWidth, 800u); }},
-        {"width = -", [](const Core& c) { EXPECT_EQ(c.configWidth, 800u); }},
-        {"width = ", [](const Core& c) { EXPECT_EQ(c.configWidth, 800u); }},
-        {"width =", [](const Core& c) { EXPECT_EQ(c.configWidth, 800u); }},
-        {"width =  +1024px", [](const Core& c) { EXPECT_EQ(c.configWidth, 1024u); }},
-        {"depth = 300", [](const Core& c) { EXPECT_EQ(c.depth, 44); }},
+        {"width = abc", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 800u); }},
+        {"width = 99999999999", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 800u); }},
+        {"width = -", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 800u); }},
+        {"width = ", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 800u); }},
+        {"width =", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 800u); }},
+        {"width =  +1024px", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 1024u); }},
+        {"depth = 300", [](const Core& c) { EXPECT_EQ(c.display.depth, 44); }},
         {"jfilter = 4294967295", [](const Core& c) { EXPECT_EQ(c.journalFilter, 0xFFFFFFFFu); }},
         {"jfilter = 4294967296", [](const Core& c) { EXPECT_EQ(c.journalFilter, 0u); }},
         // The row limit is an unsigned count: a sign wraps, as in the standard conversion.
@@ -116,8 +116,8 @@ TEST_F(ConfigTest, ReaderRules) {
              EXPECT_EQ(c.options.elastic, 1);
              EXPECT_EQ(c.options.experience, 0);
          }},
-        {"engine = Direct", [](const Core& c) { EXPECT_EQ(c.engine, DriverOpenGL); }},
-        {"engine = DirectX", [](const Core& c) { EXPECT_EQ(c.engine, DriverDirectX); }},
+        {"engine = Direct", [](const Core& c) { EXPECT_EQ(c.display.engine, DriverOpenGL); }},
+        {"engine = DirectX", [](const Core& c) { EXPECT_EQ(c.display.engine, DriverDirectX); }},
         {"quality = low", [](const Core& c) { EXPECT_EQ(c.options.quality, 0); }},
         {"quality = medium", [](const Core& c) { EXPECT_EQ(c.options.quality, 1); }},
         // A key's line: after leading spaces, the key followed by a space or "="; the first wins.
@@ -127,8 +127,8 @@ TEST_F(ConfigTest, ReaderRules) {
              EXPECT_EQ(c.options.ping, 1);
              EXPECT_EQ(c.keys[KeyF1], 6u);
              EXPECT_EQ(c.keys[KeyF1 + 9], 5u);
-             EXPECT_EQ(c.configWidth, 1u);
-             EXPECT_EQ(c.configHeight, 600u);
+             EXPECT_EQ(c.display.configWidth, 1u);
+             EXPECT_EQ(c.display.configHeight, 600u);
          }},
         // The binding "bar" is the first "bar" line after the functions heading.
         {"bar = false\n// Controls - functions\n       bar = 30\n",
@@ -189,15 +189,16 @@ TEST_F(ConfigTest, ReaderRules) {
         // Maximised or fullscreen, the client size follows the mode.
         {"maximized = true\n     width = 1280\n",
          [](const Core& c) {
-             EXPECT_EQ(c.maximized, 1);
-             EXPECT_EQ(c.configWidth, 1280u);
-             EXPECT_EQ(c.clientWidth, 800u);
-             EXPECT_EQ(c.clientHeight, 600u);
+             EXPECT_EQ(c.display.maximized, 1);
+             EXPECT_EQ(c.display.configWidth, 1280u);
+             EXPECT_EQ(c.display.clientWidth, 800u);
+             EXPECT_EQ(c.display.clientHeight, 600u);
          }},
         {"fullscreen = true\n",
          [](const Core& c) {
-             EXPECT_EQ(c.clientWidth, static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)));
-             EXPECT_EQ(c.clientHeight, static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN)));
+             EXPECT_EQ(c.display.clientWidth, static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)));
+             EXPECT_EQ(c.display.clientHeight,
+                       static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN)));
          }},
     };
     for (const ReadCase& readCase : cases) {
@@ -279,12 +280,12 @@ TEST_F(ConfigTest, ReadingAndWritingBackGivesTheSameBytes) {
         for (size_t i = 0; i < sizeof(Options); ++i) options[i] = (i + pattern) % 2;
         for (uint32_t i = 0; i < KeyCount; ++i) core->keys[i] = 300 + i;
         core->keys[KeyBar] = 0xFFFFFFFF;
-        core->fullscreen = pattern;
-        core->maximized = 1 - pattern;
-        core->configWidth = pattern ? 1024 : static_cast<uint32_t>(-1);
-        core->depth = 255;
-        core->engine = pattern ? DriverDirectX : DriverOpenGL;
-        core->resolution = 11;
+        core->display.fullscreen = pattern;
+        core->display.maximized = 1 - pattern;
+        core->display.configWidth = pattern ? 1024 : static_cast<uint32_t>(-1);
+        core->display.depth = 255;
+        core->display.engine = pattern ? DriverDirectX : DriverOpenGL;
+        core->display.resolution = 11;
         core->targetFps = 144;
         core->slotLimit = 0xFFFFFFFE;
         core->journalFilter = 0xFFFFFFFF;
@@ -356,7 +357,7 @@ TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
     WriteText("data/Veltor.config", "// Video\n\n     width = 1024\n");
     const std::string before = ReadBytes("data/Veltor.config");
     ASSERT_TRUE(CreateDirectoryA("data/Veltor.config.new", nullptr));
-    core->configWidth = 640;
+    core->display.configWidth = 640;
     EXPECT_FALSE(core->config->Write());
     core->SaveConfig();
     EXPECT_EQ(ReadBytes("data/Veltor.config"), before);
@@ -386,7 +387,7 @@ TEST_F(ConfigTest, FailedReplaceRemovesTheNewFile) {
 TEST_F(ConfigTest, FileThatCannotBeWrittenIsSkippedSilently) {
     { Config config(core, "no-such-folder/Veltor.config"); }
     EXPECT_FALSE(Exists("no-such-folder/Veltor.config"));
-    EXPECT_EQ(core->configWidth, 800u);
+    EXPECT_EQ(core->display.configWidth, 800u);
     EXPECT_TRUE(FakePlatform::boxes.empty());
 }
 

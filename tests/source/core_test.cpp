@@ -24,7 +24,7 @@ TEST(StartUp, ReadsEveryDataFileAndShowsTheMainScreen) {
     EXPECT_EQ(core->dataVersion, 255u);  // one bit from each of the eight files
     EXPECT_EQ(core->clientVersion, 0u);  // test programs carry no version resource
     EXPECT_EQ(core->steamReady, 0);
-    EXPECT_EQ(core->engine, DriverOpenGL);
+    EXPECT_EQ(core->display.engine, DriverOpenGL);
     ASSERT_EQ(core->statusEffects.size(), 31u);
     EXPECT_EQ(core->statusEffects[6].name, "Fighting");
     EXPECT_EQ(core->statusEffects[30].name, "Blessed");
@@ -91,7 +91,7 @@ TEST(StartUp, FallsBackToTheOtherDriverWhenTheConfiguredOneFails) {
 
     EXPECT_EQ(fake.driverRequests, (std::vector<uint32_t>{DriverOpenGL, DriverDirectX}));
     EXPECT_EQ(LoadedDriverId(), DriverDirectX);
-    EXPECT_EQ(core->engine, DriverDirectX);
+    EXPECT_EQ(core->display.engine, DriverDirectX);
     delete core;
     DrainMessages();
 }

@@ -23,14 +23,14 @@ TEST_P(ReinitDriver, FallsBackToTheDriverThatWorked) {
     fake.loadedDriver = c.previous;
     fake.drivers = c.drivers;
     fake.driverRequests.clear();
-    core->engine = c.previous;
+    core->display.engine = c.previous;
 
     EXPECT_EQ(core->ReinitDriver(c.requested), c.result);
     EXPECT_EQ(fake.driverRequests, c.attempts);
     EXPECT_EQ(LoadedDriverId(), c.result);
     EXPECT_EQ(GFX_ErrorCount(), 0);  // a failed driver's errors are dropped
     if (c.result != DriverNull) {
-        EXPECT_EQ(core->engine, c.result);
+        EXPECT_EQ(core->display.engine, c.result);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(RealDriverSwitch, SwitchesBetweenOpenGlAndDirect3D9AndKeepsTheRecords) {
     target = GFX_CreateRenderTarget(4, 1, 0xFF00FF00, 0, 0);
     for (const uint32_t code : {DriverDirectX, DriverOpenGL, DriverDirectX}) {
         ASSERT_EQ(core->ReinitDriver(code), code);
-        EXPECT_EQ(core->engine, code);
+        EXPECT_EQ(core->display.engine, code);
         EXPECT_EQ(GFX_ErrorCount(), 0);
         GFX_BeginFrame(target);
         GfxDriver::DrawImage(1, 0, image);
@@ -96,41 +96,41 @@ TEST_F(RealDriverSwitch, SwitchesBetweenOpenGlAndDirect3D9AndKeepsTheRecords) {
 class Display : public StartedCore {};
 
 TEST_F(Display, CandidateModesKeepTheirOrder) {
-    core->depth = 7;  // no display offers this depth
+    core->display.depth = 7;  // no display offers this depth
     core->EnumerateDisplayModes();
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
         {1024, 768}, {1152, 864}, {1280, 768},  {1280, 800},  {1280, 1024}, {1366, 768},
         {1440, 900}, {1600, 900}, {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}};
-    ASSERT_EQ(core->displayModes.size(), expected.size());
+    ASSERT_EQ(core->display.displayModes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(core->displayModes[i].width, expected[i].first);
-        EXPECT_EQ(core->displayModes[i].height, expected[i].second);
-        EXPECT_EQ(core->displayModes[i].unavailable, 1);
+        EXPECT_EQ(core->display.displayModes[i].width, expected[i].first);
+        EXPECT_EQ(core->display.displayModes[i].height, expected[i].second);
+        EXPECT_EQ(core->display.displayModes[i].unavailable, 1);
     }
 }
 
 TEST_F(Display, FullscreenTakesTheChosenAvailableMode) {
-    core->displayModes = {{1024, 768, 0}, {1280, 1024, 0}};
-    core->fullscreen = 1;
-    core->resolution = 1;
+    core->display.displayModes = {{1024, 768, 0}, {1280, 1024, 0}};
+    core->display.fullscreen = 1;
+    core->display.resolution = 1;
     core->SetResolution();
-    EXPECT_EQ(core->clientWidth, 1280u);
-    EXPECT_EQ(core->clientHeight, 1024u);
+    EXPECT_EQ(core->display.clientWidth, 1280u);
+    EXPECT_EQ(core->display.clientHeight, 1024u);
     EXPECT_EQ(core->FindWindow(WindowType::Status), nullptr);
 }
 
 TEST_F(Display, UnavailableOrBadModeTurnsFullscreenOff) {
     for (uint8_t index : {0, 5}) {
-        core->displayModes = {{1024, 768, 1}};
-        core->fullscreen = 1;
-        core->resolution = index;
-        core->configWidth = 900;
-        core->configHeight = 700;
+        core->display.displayModes = {{1024, 768, 1}};
+        core->display.fullscreen = 1;
+        core->display.resolution = index;
+        core->display.configWidth = 900;
+        core->display.configHeight = 700;
         core->SetResolution();
-        EXPECT_EQ(core->fullscreen, 0);
-        EXPECT_EQ(core->resolution, 0);
-        EXPECT_EQ(core->clientWidth, 900u);
-        EXPECT_EQ(core->clientHeight, 700u);
+        EXPECT_EQ(core->display.fullscreen, 0);
+        EXPECT_EQ(core->display.resolution, 0);
+        EXPECT_EQ(core->display.clientWidth, 900u);
+        EXPECT_EQ(core->display.clientHeight, 700u);
         Window* status = core->FindWindow(WindowType::Status);
         EXPECT_NE(status, nullptr) << "index " << int(index);
         core->RemoveWindow(status);
@@ -138,28 +138,28 @@ TEST_F(Display, UnavailableOrBadModeTurnsFullscreenOff) {
 }
 
 TEST_F(Display, WindowedSizeIsKeptForTheSettingsUnlessMaximised) {
-    core->maximized = 0;
+    core->display.maximized = 0;
     core->ApplyResolution(1000, 700);
-    EXPECT_EQ(core->configWidth, 1000u);
-    EXPECT_EQ(core->configHeight, 700u);
+    EXPECT_EQ(core->display.configWidth, 1000u);
+    EXPECT_EQ(core->display.configHeight, 700u);
 
-    core->maximized = 1;
+    core->display.maximized = 1;
     core->ApplyResolution(1280, 1000);
-    EXPECT_EQ(core->clientWidth, 1280u);
-    EXPECT_EQ(core->configWidth, 1000u);
+    EXPECT_EQ(core->display.clientWidth, 1280u);
+    EXPECT_EQ(core->display.configWidth, 1000u);
 
-    core->maximized = 0;
+    core->display.maximized = 0;
     core->ApplyResolution(0, 0);  // minimised
-    EXPECT_EQ(core->clientWidth, 0u);
-    EXPECT_EQ(core->configWidth, 1000u);
+    EXPECT_EQ(core->display.clientWidth, 0u);
+    EXPECT_EQ(core->display.configWidth, 1000u);
 }
 
 TEST_F(Display, NullDriverLeavesTheLayoutAlone) {
     fake.loadedDriver = DriverNull;
     const uint32_t ticks = core->frameCounter;
     core->ApplyResolution(1000, 700);
-    EXPECT_EQ(core->clientWidth, 1000u);
-    EXPECT_NE(core->configWidth, 1000u);
+    EXPECT_EQ(core->display.clientWidth, 1000u);
+    EXPECT_NE(core->display.configWidth, 1000u);
     EXPECT_EQ(core->frameCounter, ticks);
 }
 

@@ -132,7 +132,7 @@ TEST_F(Frame, FrameRateIsMeasuredOverOneSecondWindows) {
 }
 
 TEST_F(Frame, MinimisedWindowDrawsNothing) {
-    core->clientWidth = 0;
+    core->display.clientWidth = 0;
     const size_t frames = core->frameTimes.size();
     const uint32_t counter = core->frameCounter;
     core->Tick();
@@ -183,11 +183,11 @@ TEST_F(Frame, DriverErrorEndsTheProgramAfterADrawnFrame) {
     GFX_SetErrorSource("Second failure", "gfxdx9.cpp", 13);
     GFX_PushError();
 
-    core->clientWidth = 0;  // minimised: the errors wait for a drawn frame
+    core->display.clientWidth = 0;  // minimised: the errors wait for a drawn frame
     core->Tick();
     EXPECT_TRUE(fake.boxes.empty());
 
-    core->clientWidth = 800;
+    core->display.clientWidth = 800;
     try {
         core->Tick();
         FAIL() << "the tick went on after a driver error";

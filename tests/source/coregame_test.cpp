@@ -451,11 +451,11 @@ TEST_F(GameTest, AtEveryClientHeightTheColumnsHoldTheirWindowsApart) {
                  {"50,2,1,0,157", "20,2,0,0,120,6", "40,0,2,0,199"}}};
             std::vector<int32_t> heights = upwards;
             if (!taller) std::reverse(heights.begin(), heights.end());
-            core->clientHeight = uint32_t(heights.front());
+            core->display.clientHeight = uint32_t(heights.front());
             core->EnterGame();
             for (const int32_t h : heights) {
                 SCOPED_TRACE(h);
-                core->clientHeight = uint32_t(h);
+                core->display.clientHeight = uint32_t(h);
                 core->PlaceWindows();
                 const int32_t bottom = h - 1 - (wide ? 0 : core->consoleWindow->height);
                 for (Window* side : {core->leftPanel, core->rightPanel}) {
@@ -477,7 +477,7 @@ TEST_F(GameTest, AtEveryClientHeightTheColumnsHoldTheirWindowsApart) {
             }
         }
     }
-    core->clientHeight = 600;
+    core->display.clientHeight = 600;
 }
 
 }  // namespace

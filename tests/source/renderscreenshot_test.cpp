@@ -167,8 +167,8 @@ protected:
         StartedCore::SetUp();
         RecordingDriver::Install();
         render = core->render;
-        core->clientWidth = 800;
-        core->clientHeight = 600;
+        core->display.clientWidth = 800;
+        core->display.clientHeight = 600;
         starts = 0;
         startSucceeds = true;
         startScreenshotWorker = [](Render*) {
@@ -324,8 +324,8 @@ TEST_F(Screenshot, AnUnwritableFolderGivesNoFileAndNoMessage) {
 
 TEST_F(Screenshot, QuittingWaitsForTheFileBeingWritten) {
     startScreenshotWorker = realStart;
-    core->clientWidth = 64;
-    core->clientHeight = 48;
+    core->display.clientWidth = 64;
+    core->display.clientHeight = 48;
     render->TakeScreenshot();
     delete core;
     core = nullptr;
@@ -353,8 +353,8 @@ protected:
         ShowWindow(core->hwnd, SW_SHOWNORMAL);
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-        width = int32_t(core->clientWidth);
-        height = int32_t(core->clientHeight);
+        width = int32_t(core->display.clientWidth);
+        height = int32_t(core->display.clientHeight);
         ASSERT_GE(width, 200);
         ASSERT_GE(height, 200);
         // The client's configuration: its size and clear colour 0 (transparent black).

@@ -20,18 +20,18 @@ protected:
 TEST_F(WindowProcedure, SizeMessagesTrackTheClientAreaAndTheMaximisedState) {
     DrainMessages();
     EXPECT_EQ(Send(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1200, 900)), 0);
-    EXPECT_EQ(core->maximized, 1);
-    EXPECT_EQ(core->clientWidth, 1200u);
+    EXPECT_EQ(core->display.maximized, 1);
+    EXPECT_EQ(core->display.clientWidth, 1200u);
     EXPECT_EQ(core->screen->height, 900u);
 
     Send(WM_SIZE, SIZE_MINIMIZED, 0);
-    EXPECT_EQ(core->maximized, 1);  // other kinds leave the state
-    EXPECT_EQ(core->clientWidth, 0u);
+    EXPECT_EQ(core->display.maximized, 1);  // other kinds leave the state
+    EXPECT_EQ(core->display.clientWidth, 0u);
 
     Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(900, 650));
-    EXPECT_EQ(core->maximized, 0);
-    EXPECT_EQ(core->configWidth, 900u);
-    EXPECT_EQ(core->configHeight, 650u);
+    EXPECT_EQ(core->display.maximized, 0);
+    EXPECT_EQ(core->display.configWidth, 900u);
+    EXPECT_EQ(core->display.configHeight, 650u);
 }
 
 TEST_F(WindowProcedure, WindowCannotShrinkBelow800By600) {

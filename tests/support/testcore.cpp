@@ -38,8 +38,8 @@ void UseNullDriver() {
 std::unique_ptr<Core> MakeTestCore() {
     UseNullDriver();
     auto core = std::make_unique<Core>(Core::Unstarted{});
-    core->clientWidth = 800;
-    core->clientHeight = 600;
+    core->display.clientWidth = 800;
+    core->display.clientHeight = 600;
     core->render = new Render(core.get());
     for (uint32_t id : {1u, 2u}) core->AddFont(id, MakeTestFont(core.get(), id));
     return core;

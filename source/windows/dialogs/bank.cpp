@@ -39,7 +39,7 @@ void Bank::Build() {
     ResetLayout();
     width = 396;
     height = 339;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     movable = 1;
     mailbox = 0;
     CreateSurface();

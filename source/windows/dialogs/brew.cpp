@@ -59,7 +59,7 @@ void Brew::Build() {
     ResetLayout();
     width = 357;
     height = 272;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     movable = 1;
     CreateSurface();
     name = kind.title;

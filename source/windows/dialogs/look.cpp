@@ -139,8 +139,8 @@ void Look::FormatItem(int32_t atX, int32_t atY) {
     for (const auto* table : {&attributes, &bonuses})
         if (!table->empty()) h += LineStep + LineStep * int32_t(table->size());
 
-    x = atX + w > int32_t(core->clientWidth) - 5 ? atX - w : atX;
-    y = atY + h > int32_t(core->clientHeight) - 5 ? atY - h : atY;
+    x = atX + w > int32_t(core->display.clientWidth) - 5 ? atX - w : atX;
+    y = atY + h > int32_t(core->display.clientHeight) - 5 ? atY - h : atY;
     width = w;
     height = h;
     CreateSurface();
@@ -200,7 +200,8 @@ void Look::CopyToInfo() {
         return;
     }
     std::string carry = unmet ? r : MakeColorCode(224, 224, 224, 160);
-    std::vector<std::string> textLines = font->WrapLines(text, int32_t(core->clientWidth), carry);
+    std::vector<std::string> textLines =
+        font->WrapLines(text, int32_t(core->display.clientWidth), carry);
     // A chat line is one line already: the line feed it ended at goes.
     for (std::string& line : textLines)
         if (!line.empty() && line.back() == '\n') line.pop_back();

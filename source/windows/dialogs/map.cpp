@@ -67,7 +67,7 @@ bool Map::CanOpen(const Core* core) {
 void Map::Build() {
     width = WindowWidth;
     height = WindowHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     ResetLayout();
     font = core->GetFont(1);
     movable = 1;

@@ -61,7 +61,7 @@ void Questlog::Build() {
     ResetLayout();
     width = WindowWidth;
     height = WindowHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     movable = 1;
     modal = 1;
     CreateSurface();

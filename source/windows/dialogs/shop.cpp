@@ -140,7 +140,7 @@ void Shop::Build() {
     ResetLayout();
     learnMode = IsLearnShop(name);
     ComputeLayout();
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     movable = 1;
     CreateSurface();
     typeId = WindowType::Shop;

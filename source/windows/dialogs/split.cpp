@@ -58,7 +58,7 @@ Split::~Split() {
 void Split::Build() {
     width = Width;
     height = Height;
-    PlaceCentred(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    PlaceCentred(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     const int32_t keepX = x, keepY = y;
     ResetLayout();
     x = keepX;

@@ -54,7 +54,7 @@ void Trade::Build() {
     ResetLayout();
     width = 394;
     height = 413;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     movable = 1;
     ownAccepted = partnerAccepted = 0;
     CreateSurface();

@@ -22,7 +22,8 @@ void Account::Build() {
     height = 223;
     modal = 1;
     font = core->GetFont(2);
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     const int32_t column = width / 2 - 44;
     AddMenuButton(column, 57, FrontButton::Steam, "Steam");

@@ -22,7 +22,8 @@ void AccountForm::BuildFace(std::string title, uint32_t type, int32_t w, int32_t
     height = h;
     modal = 1;
     font = core->GetFont(2);
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     AddCloseButton();
 }

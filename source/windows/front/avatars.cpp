@@ -46,7 +46,8 @@ void Avatars::Build() {
     movable = 1;
     modal = 1;
     list = new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h);
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
 
     // The disabled look of play and create is their normal look; the caption dims.

@@ -43,7 +43,8 @@ void Create::Build() {
     width = DialogWidth;
     height = DialogHeight;
     modal = 1;
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
 

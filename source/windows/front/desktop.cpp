@@ -40,8 +40,8 @@ Desktop::Desktop(Core* core) : Window(core) { Build(); }
 void Desktop::Build() {
     ResetLayout();
     x = y = 0;
-    width = static_cast<int32_t>(core->clientWidth);
-    height = static_cast<int32_t>(core->clientHeight);
+    width = static_cast<int32_t>(core->display.clientWidth);
+    height = static_cast<int32_t>(core->display.clientHeight);
     name.clear();
     typeId = WindowType::Desktop;
     font = core->GetFont(1);

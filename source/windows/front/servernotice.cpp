@@ -29,7 +29,8 @@ void ServerNotice::BuildNotice(std::string title, uint32_t type) {
     width = Width;
     height = Height;
     modal = 1;
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     builtAt = core->frameTimeMs;
 }
@@ -46,8 +47,8 @@ void ServerNotice::Paint() {
 
 void ServerNotice::DrawBackground() {
     const uint32_t alpha = DimmingAlpha(core->frameTimeMs - builtAt);
-    render->FillRect(0, 0, static_cast<int32_t>(core->clientWidth),
-                     static_cast<int32_t>(core->clientHeight), alpha << 24);
+    render->FillRect(0, 0, static_cast<int32_t>(core->display.clientWidth),
+                     static_cast<int32_t>(core->display.clientHeight), alpha << 24);
     DrawFrame();
     DrawCached([this] { PaintContent(); });
 }

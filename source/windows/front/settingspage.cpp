@@ -23,7 +23,8 @@ void SettingsPage::BuildPage(std::string title, uint32_t type, int32_t w, int32_
     movable = isMovable;
     modal = 1;
     font = core->GetFont(2);
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
 }
 

@@ -23,32 +23,32 @@ void Video::Build() {
     resolutionList = Hold(new List(core, this, 33, 65, 73, 152));
     targetInput = Hold(new Input(core, this, TargetLength, {191, 189, 50, 18},
                                  std::to_string(core->targetFps), 0, 1));
-    const bool direct = core->engine == DriverDirectX;
+    const bool direct = core->display.engine == DriverDirectX;
     Button* directX = AddPushButton(132, 71, DirectXButton, "DirectX");
     Button* openGL = AddPushButton(191, 71, OpenGLButton, "OpenGL");
     for (Button* driver : {directX, openGL}) driver->toggle = 1;
     directX->pressed = direct ? 1 : 0;
-    openGL->pressed = core->engine == DriverOpenGL ? 1 : 0;
+    openGL->pressed = core->display.engine == DriverOpenGL ? 1 : 0;
     (direct ? directX : openGL)->enabled = 0;
-    AddCheckBox(132, 119, FullscreenBox, core->fullscreen, 142);
+    AddCheckBox(132, 119, FullscreenBox, core->display.fullscreen, 142);
     AddOkButton();
     AddCloseButton();
 }
 
 void Video::OnOpen() {
     ListControls();
-    for (const DisplayMode& mode : core->displayModes)
+    for (const DisplayMode& mode : core->display.displayModes)
         resolutionList->AddItemValue(std::to_string(mode.width) + ' ' + Bullet + ' ' +
                                          std::to_string(mode.height),
                                      mode.unavailable);
-    resolutionList->MoveSelection(core->resolution);
+    resolutionList->MoveSelection(core->display.resolution);
     core->focusedInput = targetInput;
 }
 
 void Video::OnListSelect(int32_t index) {
-    if (index < 0 || core->resolution == index) return;
-    core->resolution = static_cast<uint8_t>(index);
-    if (core->fullscreen && !ChosenUnsupported()) core->ChangeScreenModeAlt();
+    if (index < 0 || core->display.resolution == index) return;
+    core->display.resolution = static_cast<uint8_t>(index);
+    if (core->display.fullscreen && !ChosenUnsupported()) core->ChangeScreenModeAlt();
 }
 
 bool Video::ChosenUnsupported() const {
@@ -72,16 +72,16 @@ void Video::ChooseDriver(uint32_t code, uint32_t chosenId, uint32_t otherId, con
 
 // A switch the display refuses leaves the mode in effect, and the box shows that mode.
 void Video::ToggleFullscreen(Button* box) {
-    if (!core->fullscreen) {
+    if (!core->display.fullscreen) {
         if (ChosenUnsupported()) {
             box->pressed = 0;
             core->ShowMessage("Veltor", "Your screen does not support this resolution.", 0);
             return;
         }
-        core->resolution = static_cast<uint8_t>(resolutionList->selected);
+        core->display.resolution = static_cast<uint8_t>(resolutionList->selected);
     }
     core->ChangeScreenMode();
-    box->pressed = core->fullscreen;
+    box->pressed = core->display.fullscreen;
 }
 
 void Video::OnCommand(Button* button) {
@@ -117,7 +117,7 @@ uint32_t Video::TypedTarget() const {
 
 void Video::Close() {
     core->targetFps = TypedTarget();
-    core->resolution =
+    core->display.resolution =
         static_cast<uint8_t>(resolutionList->selected < 0 ? 0 : resolutionList->selected);
     SettingsPage::Close();
 }

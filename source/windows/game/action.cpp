@@ -98,15 +98,15 @@ void Action::Open(int32_t screenX, int32_t screenY) {
         x -= width / 2;
         y = std::max(ScreenEdge, y - height / 2);
     } else {
-        if (x + width > int32_t(core->clientWidth) - ScreenEdge) x -= width;
-        if (y + height > int32_t(core->clientHeight) - ScreenEdge) y -= height;
+        if (x + width > int32_t(core->display.clientWidth) - ScreenEdge) x -= width;
+        if (y + height > int32_t(core->display.clientHeight) - ScreenEdge) y -= height;
     }
     CreateSurface();
     name = "";
     typeId = WindowType::Action;
     openedAt = core->frameTimeMs;
-    openedClientWidth = int32_t(core->clientWidth);
-    openedClientHeight = int32_t(core->clientHeight);
+    openedClientWidth = int32_t(core->display.clientWidth);
+    openedClientHeight = int32_t(core->display.clientHeight);
 }
 
 int32_t Action::RowsTop() const { return title.empty() ? TextMargin : TextMargin + TitleBand; }

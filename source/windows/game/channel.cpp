@@ -120,7 +120,7 @@ void Channel::PlaceInOwner(bool placing) {
     const Options& options = core->options;
     const Creature* player = core->player;
     if (player && player->isPrivileged() && name == "Console") {
-        const int32_t grow = int32_t(core->clientHeight) - height - 50;
+        const int32_t grow = int32_t(core->display.clientHeight) - height - 50;
         height += grow;
         if (options.chatbottom) {
             y -= grow + TabStrip;

@@ -30,7 +30,7 @@ void Channellist::Build() {
     else name = left ? "Left Channels" : "Right Channels";
     delete list;
     list = new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h);
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     CreateSurface();
     AddPushButton(width - 66, height - 28, JoinButton, "join");
     AddButton(width - 21, 3, ButtonId::Close, 0, 80, 18, 80, 36, 80, 18, 16, {1, 1, 16, 14}, "", 0,

@@ -160,7 +160,7 @@ void Chatbox::Place(int32_t screenWidth, int32_t) {
 }
 
 void Chatbox::PlacePair() {
-    const int32_t screenWidth = int32_t(core->clientWidth);
+    const int32_t screenWidth = int32_t(core->display.clientWidth);
     Chatbox* first = kind == MainKind || !partner ? this : partner;
     first->Place(screenWidth, 0);
     if (Chatbox* second = first == this ? partner : this) second->Place(screenWidth, 0);

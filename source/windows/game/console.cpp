@@ -153,7 +153,7 @@ void Console::SetHeight(int32_t newHeight) {
     if (newHeight == height) return;
     height = newHeight;
     if (capitalsButton) capitalsButton->y = height - CapitalsRise;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     Refresh();
 }
 
@@ -506,5 +506,5 @@ void Console::PlaceChatLine() {
     // The line may have left the window list (and been deleted) before the console.
     const auto& windows = core->windows;
     if (chatLine && std::find(windows.begin(), windows.end(), chatLine) != windows.end())
-        chatLine->Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+        chatLine->Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
 }

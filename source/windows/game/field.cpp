@@ -35,8 +35,9 @@ Field::~Field() {
 void Field::Build() {
     ResetLayout();
     if (padding)
-        SetRect(padding->Layout(int32_t(std::min<uint32_t>(core->clientWidth, INT32_MAX)),
-                                int32_t(std::min<uint32_t>(core->clientHeight, INT32_MAX))));
+        SetRect(
+            padding->Layout(int32_t(std::min<uint32_t>(core->display.clientWidth, INT32_MAX)),
+                            int32_t(std::min<uint32_t>(core->display.clientHeight, INT32_MAX))));
     typeId = WindowType::Field;
     font = core->GetFont(1);
     StartFadeIn();

@@ -100,8 +100,8 @@ Padding::~Padding() {
 void Padding::Build() {
     x = ColumnWidth;
     y = 0;
-    width = ClampToInt(core->clientWidth);
-    height = ClampToInt(core->clientHeight);
+    width = ClampToInt(core->display.clientWidth);
+    height = ClampToInt(core->display.clientHeight);
     ResetLayout();
     typeId = WindowType::Padding;
     name.clear();
@@ -123,8 +123,8 @@ WindowRect Padding::Layout(int32_t screenWidth, int32_t screenHeight) {
 }
 
 WindowRect Padding::LayoutForConsole(int32_t requestedHeight) {
-    const int32_t screenWidth = ClampToInt(core->clientWidth);
-    const int32_t screenHeight = ClampToInt(core->clientHeight);
+    const int32_t screenWidth = ClampToInt(core->display.clientWidth);
+    const int32_t screenHeight = ClampToInt(core->display.clientHeight);
     if (core->options.widescreen) return Layout(screenWidth, screenHeight);
     fieldRect = LayoutBelowConsole(screenWidth, screenHeight, requestedHeight);
     return fieldRect;

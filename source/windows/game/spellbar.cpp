@@ -64,18 +64,19 @@ void Spellbar::Build() {
     ClearButtons();
     panel = column;
     const int32_t ownerX = owner ? owner->x : 0, ownerY = owner ? owner->y : 0;
-    const int32_t ownerW = owner ? owner->width : core->clientWidth;
+    const int32_t ownerW = owner ? owner->width : core->display.clientWidth;
     if (panel) {
         MoveToColumnTop();
         height = GridHeight;
     } else if (core->options.widescreen && core->options.panel) {
         x = 0;
-        y = core->clientHeight - GridHeight;
+        y = core->display.clientHeight - GridHeight;
         width = GridWidth;
         height = GridHeight;
     } else {
         x = ownerX + (ownerW - GridWidth) / 2 - BuildHalfBar;
-        y = core->options.widescreen ? core->clientHeight - WideBottom : ownerY + OwnerInset;
+        y = core->options.widescreen ? core->display.clientHeight - WideBottom
+                                     : ownerY + OwnerInset;
         width = StripWidth;
         height = StripHeight;
     }

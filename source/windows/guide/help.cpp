@@ -52,7 +52,7 @@ void Help::Build() {
     pageList = nullptr;
     width = WindowWidth;
     height = WindowHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     ResetLayout();
     movable = 1;
     modal = 1;

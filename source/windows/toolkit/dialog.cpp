@@ -35,7 +35,7 @@ void Dialog::BuildFrame(int32_t frameWidth, int32_t frameHeight) {
     ResetLayout();
     width = frameWidth;
     height = frameHeight;
-    Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     CreateSurface();
     if (descriptor.name) name = descriptor.name;
     typeId = descriptor.typeId;

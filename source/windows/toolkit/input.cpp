@@ -94,7 +94,7 @@ void Input::Build() {
         const WindowRect console = owner->GetRect();
         const bool wide = core->options.widescreen;
         x = console.x + (wide ? 4 : 22);
-        y = static_cast<int32_t>(core->clientHeight) - 22;
+        y = static_cast<int32_t>(core->display.clientHeight) - 22;
         width = console.w - (wide ? 23 : 179);
         height = 18;
     }
@@ -309,7 +309,7 @@ void Input::Place(int32_t, int32_t) {
     const bool wide = core->options.widescreen;
     const int32_t oldWidth = width;
     x = console.x + (wide ? 4 : 22);
-    y = static_cast<int32_t>(core->clientHeight) - 22;
+    y = static_cast<int32_t>(core->display.clientHeight) - 22;
     width = console.w - (wide ? 23 : 179);
     height = 18;
     // The wide console's tab strip lies at the screen's bottom edge with `chatbottom`: the line

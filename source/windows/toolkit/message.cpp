@@ -21,7 +21,8 @@ void Message::Build() {
     height = fitted.height;
     x = y = 0;
     movable = 1;
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     modal = 1;
     typeId = WindowType::Message;

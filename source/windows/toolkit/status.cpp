@@ -27,7 +27,8 @@ void Status::Build() {
     width = fitted.width;
     height = fitted.height;
     x = y = 0;
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     modal = 1;
     // Half a second back, so that the first frame already shows two dots.

@@ -103,7 +103,8 @@ void Sure::Build() {
     fittedText = std::move(fitted.text);
     width = fitted.width;
     height = fitted.height;
-    Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
+    Place(static_cast<int32_t>(core->display.clientWidth),
+          static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     movable = 1;
     modal = 1;

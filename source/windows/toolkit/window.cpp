@@ -119,8 +119,8 @@ void Window::OnRightDown(int32_t, int32_t) {}
 
 void Window::OnDrag(int32_t mx, int32_t my) {
     if (dragging) {
-        const int32_t screenWidth = static_cast<int32_t>(core->clientWidth);
-        const int32_t screenHeight = static_cast<int32_t>(core->clientHeight);
+        const int32_t screenWidth = static_cast<int32_t>(core->display.clientWidth);
+        const int32_t screenHeight = static_cast<int32_t>(core->display.clientHeight);
         x = std::min(std::max(mx - anchorX, ScreenMargin), screenWidth - width - ScreenMargin);
         y = std::min(std::max(my - anchorY, ScreenMargin),
                      screenHeight - VisibleHeight() - ScreenMargin);
@@ -130,8 +130,8 @@ void Window::OnDrag(int32_t mx, int32_t my) {
 }
 
 void Window::OnResize(int32_t mx, int32_t my) {
-    const int32_t screenWidth = static_cast<int32_t>(core->clientWidth);
-    const int32_t screenHeight = static_cast<int32_t>(core->clientHeight);
+    const int32_t screenWidth = static_cast<int32_t>(core->display.clientWidth);
+    const int32_t screenHeight = static_cast<int32_t>(core->display.clientHeight);
     width = std::min(std::max(mx - anchorX, MinResizeWidth), screenWidth - x - ScreenMargin);
     height = std::min(std::max(my - anchorY, MinResizeHeight), screenHeight - y - ScreenMargin);
 }
@@ -320,8 +320,8 @@ void Window::DrawCorners() {
 }
 
 void Window::ClampToScreen() {
-    const int32_t screenWidth = static_cast<int32_t>(core->clientWidth);
-    const int32_t screenHeight = static_cast<int32_t>(core->clientHeight);
+    const int32_t screenWidth = static_cast<int32_t>(core->display.clientWidth);
+    const int32_t screenHeight = static_cast<int32_t>(core->display.clientHeight);
     x = std::min(std::max(x, ScreenMargin), screenWidth - width - ScreenMargin);
     y = std::min(std::max(y, ScreenMargin), screenHeight - VisibleHeight() - ScreenMargin);
     if (list) list->Place(0, 0);
@@ -390,8 +390,8 @@ void Window::DrawCached(const std::function<void()>& paintContent) {
 }
 
 ClientRoom Window::RoomInClientArea() const {
-    return {static_cast<int32_t>(core->clientWidth) - 2 * ScreenMargin,
-            static_cast<int32_t>(core->clientHeight) - 2 * ScreenMargin};
+    return {static_cast<int32_t>(core->display.clientWidth) - 2 * ScreenMargin,
+            static_cast<int32_t>(core->display.clientHeight) - 2 * ScreenMargin};
 }
 
 FittedText Window::FitBoxText(const std::string& text, int32_t minTextWidth, int32_t frameWidth,

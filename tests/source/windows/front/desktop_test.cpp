@@ -38,8 +38,8 @@ std::ostream& operator<<(std::ostream& out, const Column& c) {
 class DesktopTest : public FrontScreenTest {
 protected:
     void Resize(uint32_t width, uint32_t height) {
-        core->clientWidth = width;
-        core->clientHeight = height;
+        core->display.clientWidth = width;
+        core->display.clientHeight = height;
     }
     // The calls that draw skin image `id` scaled.
     std::vector<std::string> ScaledDraws(Desktop& desktop, uint16_t id) {

@@ -447,12 +447,12 @@ protected:
 };
 
 TEST_F(VideoTest, TheListNamesEveryResolutionAndMarksTheUnsupportedOnes) {
-    core->displayModes[0].unavailable = 0;
-    core->displayModes[1].unavailable = 1;
-    core->resolution = 3;
+    core->display.displayModes[0].unavailable = 0;
+    core->display.displayModes[1].unavailable = 1;
+    core->display.resolution = 3;
     Video* page = OpenVideo();
     List* list = page->resolutionList;
-    ASSERT_EQ(list->items.size(), core->displayModes.size());
+    ASSERT_EQ(list->items.size(), core->display.displayModes.size());
     EXPECT_EQ(list->items[0], "1024 \x95 768");
     EXPECT_EQ(list->items[11], "1920 \x95 1200");
     EXPECT_FALSE(list->marks[0]);
@@ -462,12 +462,12 @@ TEST_F(VideoTest, TheListNamesEveryResolutionAndMarksTheUnsupportedOnes) {
 }
 
 TEST_F(VideoTest, AStoredResolutionPastTheListSelectsTheFirstAndClosingStoresIt) {
-    core->resolution = 12;
+    core->display.resolution = 12;
     Video* page = OpenVideo();
     EXPECT_EQ(page->resolutionList->selected, 0);
-    EXPECT_EQ(core->resolution, 12);
+    EXPECT_EQ(core->display.resolution, 12);
     Press(page, ButtonId::Close);
-    EXPECT_EQ(core->resolution, 0);
+    EXPECT_EQ(core->display.resolution, 0);
     EXPECT_TRUE(core->windows.empty());
 }
 
@@ -492,14 +492,14 @@ TEST_F(VideoTest, TheTypedTargetAppliesInTheNextFrameAndNeverBelowTen) {
 }
 
 TEST_F(VideoTest, FullscreenIsRefusedForAnUnsupportedResolution) {
-    for (DisplayMode& mode : core->displayModes) mode.unavailable = 1;
-    core->fullscreen = 0;
+    for (DisplayMode& mode : core->display.displayModes) mode.unavailable = 1;
+    core->display.fullscreen = 0;
     Video* page = OpenVideo();
     Button* box = page->FindButton(Video::FullscreenBox);
     box->pressed = 1;
     page->OnCommand(box);
     EXPECT_EQ(box->pressed, 0);
-    EXPECT_EQ(core->fullscreen, 0);
+    EXPECT_EQ(core->display.fullscreen, 0);
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"Veltor: Your screen does not support this resolution."}));
 }
@@ -507,27 +507,27 @@ TEST_F(VideoTest, FullscreenIsRefusedForAnUnsupportedResolution) {
 // A size no display offers: the switch to fullscreen is refused.
 TEST_F(VideoTest, ARefusedSwitchLeavesTheModeAndTheBoxAsTheyWere) {
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
-    core->configWidth = 800;
-    core->configHeight = 600;
-    core->depth = 32;
-    core->displayModes[0] = {1023, 767, 0};
-    core->resolution = 0;
-    core->fullscreen = 0;
+    core->display.configWidth = 800;
+    core->display.configHeight = 600;
+    core->display.depth = 32;
+    core->display.displayModes[0] = {1023, 767, 0};
+    core->display.resolution = 0;
+    core->display.fullscreen = 0;
     Video* page = OpenVideo();
     Button* box = page->FindButton(Video::FullscreenBox);
     box->pressed = 1;
     page->OnCommand(box);
-    EXPECT_EQ(core->fullscreen, 0);
+    EXPECT_EQ(core->display.fullscreen, 0);
     EXPECT_EQ(box->pressed, 0);
-    EXPECT_EQ(core->clientWidth, 800u);
-    EXPECT_EQ(core->clientHeight, 600u);
+    EXPECT_EQ(core->display.clientWidth, 800u);
+    EXPECT_EQ(core->display.clientHeight, 600u);
 }
 
 TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
     FakePlatform::drivers = {{DriverDirectX, DriverOutcome::Starts},
                              {DriverOpenGL, DriverOutcome::Starts}};
     StartDriver(DriverDirectX, 0);
-    core->engine = DriverDirectX;
+    core->display.engine = DriverDirectX;
     Video* page = OpenVideo();
     Button* directX = page->FindButton(Video::DirectXButton);
     Button* openGL = page->FindButton(Video::OpenGLButton);
@@ -536,7 +536,7 @@ TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
         (std::vector<int>{1, 0, 0, 1}));
     openGL->pressed = 1;
     page->OnCommand(openGL);
-    EXPECT_EQ(core->engine, DriverOpenGL);
+    EXPECT_EQ(core->display.engine, DriverOpenGL);
     EXPECT_EQ(
         (std::vector<int>{directX->pressed, directX->enabled, openGL->pressed, openGL->enabled}),
         (std::vector<int>{0, 1, 1, 0}));
@@ -544,7 +544,7 @@ TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
     FakePlatform::drivers.erase(DriverDirectX);
     directX->pressed = 1;
     page->OnCommand(directX);
-    EXPECT_EQ(core->engine, DriverOpenGL);
+    EXPECT_EQ(core->display.engine, DriverOpenGL);
     EXPECT_EQ(
         (std::vector<int>{directX->pressed, directX->enabled, openGL->pressed, openGL->enabled}),
         (std::vector<int>{0, 1, 1, 0}));

@@ -345,10 +345,10 @@ TEST_F(ActionMenu, RightClickResizeEnterAndTheCloseButtonsEndTheMenu) {
     menu = Open("", {{1, "a", ""}});
     core->OnResize();
     EXPECT_EQ(menu->state, 1u);
-    core->clientWidth = 1024;
+    core->display.clientWidth = 1024;
     core->OnResize();
     EXPECT_EQ(menu->state, 3u);
-    core->clientWidth = 800;
+    core->display.clientWidth = 800;
 
     menu = Open("", {{1, "a", ""}});
     menu->OnSubmit();

@@ -312,8 +312,8 @@ TEST_F(ConsoleScreenTest, TheConsoleIsCentredBelowTheFieldBeforeAndAfterAResize)
     EXPECT_TRUE(map->pinned);
     EXPECT_EQ(core->focusedInput, console->chatLine);
 
-    core->clientWidth = 1024;
-    core->clientHeight = 768;
+    core->display.clientWidth = 1024;
+    core->display.clientHeight = 768;
     core->PlaceWindows();
     EXPECT_EQ(console->width, frame->width + 312);
     EXPECT_EQ(console->x, (1024 - console->width) / 2);

@@ -40,8 +40,8 @@ protected:
         core->fieldWindow = padding->field;
     }
     void Resize(uint32_t width, uint32_t height) {
-        core->clientWidth = width;
-        core->clientHeight = height;
+        core->display.clientWidth = width;
+        core->display.clientHeight = height;
         padding->field->Place(int32_t(width), int32_t(height));
         padding->Place(int32_t(width), int32_t(height));
     }
@@ -132,8 +132,8 @@ TEST_F(PaddingTest, TheSizesBelowTheConsole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Below(c.pixel, c.elastic);
-        core->clientWidth = uint32_t(c.width);
-        core->clientHeight = uint32_t(c.height);
+        core->display.clientWidth = uint32_t(c.width);
+        core->display.clientHeight = uint32_t(c.height);
         console->height = 220;
         if (c.requested) padding->field->GiveConsoleRect(c.requested);
         else padding->field->Place(c.width, c.height);
@@ -227,7 +227,7 @@ TEST_F(PaddingTest, NotificationsKeepToTheSeenFieldAboveABottomConsole) {
         else Below();
         core->options.chatbottom = c.chatbottom;
         Resize(c.wide ? 1280 : 800, c.wide ? 720 : 600);
-        console->Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
+        console->Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
         EXPECT_EQ(padding->NoticeArea(), c.area);
     }
     core->options.chatbottom = 0;

@@ -143,8 +143,8 @@ TEST_F(Guide, OpensInTheLanguageOfTheSettingExactly) {
     EXPECT_EQ(guide->languageIndex, 0);
     EXPECT_EQ(guide->pageList->items[0], "1. Welcome");
     EXPECT_EQ(core->language, "portuguese");
-    EXPECT_EQ(guide->x, int32_t(core->clientWidth) / 2 - 300);
-    EXPECT_EQ(guide->y, int32_t(core->clientHeight) / 2 - 297);
+    EXPECT_EQ(guide->x, int32_t(core->display.clientWidth) / 2 - 300);
+    EXPECT_EQ(guide->y, int32_t(core->display.clientHeight) / 2 - 297);
 }
 
 TEST_F(Guide, SwitchingLanguageKeepsThePage) {
@@ -212,8 +212,8 @@ TEST_F(Guide, DraggingStopsFivePixelsFromEveryEdge) {
     guide->OnMouseDown(guide->x + 50, guide->y + 5);
     ASSERT_EQ(guide->dragging, 1);
     const int32_t listDx = guide->pageList->x - guide->x, listDy = guide->pageList->y - guide->y;
-    const int32_t farX = int32_t(core->clientWidth) - guide->width - 5;
-    const int32_t farY = int32_t(core->clientHeight) - guide->height - 5;
+    const int32_t farX = int32_t(core->display.clientWidth) - guide->width - 5;
+    const int32_t farY = int32_t(core->display.clientHeight) - guide->height - 5;
     for (const int32_t to : {-500, 5000}) {
         SCOPED_TRACE(to);
         guide->OnDrag(to, to);

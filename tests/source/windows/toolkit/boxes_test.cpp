@@ -116,8 +116,8 @@ TEST_F(BoxTest, AStatusBoxIsCentredWithEachHalfRoundedDown) {
         {1025, 769, "ab\ncd", 0, 512 - 78 / 2, 384 - 132 / 2},             // 78 x 132
     };
     for (const auto& c : cases) {
-        core->clientWidth = c.clientWidth;
-        core->clientHeight = c.clientHeight;
+        core->display.clientWidth = c.clientWidth;
+        core->display.clientHeight = c.clientHeight;
         Status box(core.get(), "Note", c.text, c.kind);
         EXPECT_EQ(box.x, c.x) << c.clientWidth << " " << c.kind;
         EXPECT_EQ(box.y, c.y) << c.clientWidth << " " << c.kind;
@@ -211,7 +211,7 @@ TEST_F(BoxTest, AGridTallerThanTheClientAreaShowsTheRowsThatFit) {
                  {600, 255, 11}, {400, 255, 6}, {200, 255, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stacks) + " stacks in " + std::to_string(c.clientHeight));
-        core->clientHeight = c.clientHeight;
+        core->display.clientHeight = c.clientHeight;
         core->drag.moveMultiplier = c.stacks;
         Sure box(core.get(), "Buying", "Do you want to buy these items?", Sure::Buy, nullptr, 0);
         EXPECT_EQ(box.gridColumns, 8);
@@ -340,8 +340,8 @@ TEST_F(BoxTest, WindowsSizedByOutsideTextsAndCountsStayInsideTheClientArea) {
         for (const auto& window : windows) {
             SCOPED_TRACE(std::string(window.name) + " in " + std::to_string(area.width) + " x " +
                          std::to_string(area.height));
-            core->clientWidth = area.width;
-            core->clientHeight = area.height;
+            core->display.clientWidth = area.width;
+            core->display.clientHeight = area.height;
             const std::unique_ptr<Window> opened = window.open(core.get());
             const WindowRect rect = opened->GetRect();
             EXPECT_GE(rect.x, 5);

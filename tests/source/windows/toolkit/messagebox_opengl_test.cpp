@@ -84,8 +84,8 @@ protected:
             << "the OpenGL driver was refused on this machine";
 
         core = new Core(Core::Unstarted{});
-        core->clientWidth = ScreenWidth;
-        core->clientHeight = ScreenHeight;
+        core->display.clientWidth = ScreenWidth;
+        core->display.clientHeight = ScreenHeight;
         core->render = new Render(core);
         char previous[MAX_PATH];
         GetCurrentDirectoryA(MAX_PATH, previous);
