@@ -1,3 +1,5 @@
+// The connection itself: the socket and its events, the receive queue cut into frames that go to
+// the dispatcher of the protocol state, the send queue, and the end of the connection.
 #include "protocol.h"
 
 #include <ws2tcpip.h>

@@ -1,5 +1,5 @@
 // The container messages: the server opens, fills, empties and closes the copies of the
-// containers the player can reach (ops 80, 82, 83, 84 and 87) or refuses an open request (op 165).
+// containers the player can reach (ops 80, 82, 83, 85 and 87) or refuses an open request (op 165).
 // Container 0 is the equipment, 1 to 249 are ordinary container windows; the numbers above name
 // the bank, crafting, shop and trade lists.
 #include <memory>

@@ -1,4 +1,6 @@
-// The login (state 0) and avatar-selection (state 1) messages of a connection.
+// The login (state 0) and avatar-selection (state 1) messages of a connection, with the requests
+// of both exchanges: the login, a new account, a lost or changed password, and the avatar's
+// creation and choice.
 #include "core.h"
 #include "loginblock.h"
 #include "protocol.h"
