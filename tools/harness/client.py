@@ -69,7 +69,7 @@ class Session:
         self.steam_stub = Path(os.environ.get("VELTOR_STEAM_STUB")
                                or build / "tests/steam/steam_api.dll")
         self.prefix = claim_prefix(os.environ.get("VELTOR_WINE_POOL"), default_prefix(self.root))
-        self.env = self._xvfb = self._grabber = self._desktop_holder = None
+        self.env = self._xvfb = self._grabber = self.probe = None
         try:  # a session that fails to start leaves the prefix and the screen to the next one
             own = self.prefix.pooled or not os.environ.get("DISPLAY")
             self._xvfb = Xvfb() if own else None
@@ -78,16 +78,15 @@ class Session:
             self._grabber = ScreenGrabber(display)
             prepare_session(self.root, self.env, own_server=self.prefix.pooled)
             self.probe = WinProbe(probe, self.env)
-            self._desktop_holder = self.probe.hold_desktop()
+            self.probe.start()
         except BaseException:
             self.close()
             raise
 
     def close(self):
-        # Only the holder: the desktop process ends by itself once no program uses it.
-        if self._desktop_holder:
-            self._desktop_holder.kill()
-            self._desktop_holder.wait(timeout=10)
+        # Only the probe: the desktop process ends by itself once no program uses it.
+        if self.probe:
+            self.probe.stop()
         if self._grabber:
             self._grabber.close()
         if self.prefix.pooled and self.env:
@@ -288,9 +287,10 @@ class Client:
             raise TimeoutError(f"client {self.pid} still running {timeout} s after closing")
         return Closing(taken - posted, ended[0] - taken)
 
-    def click(self, x, y, button=1):
-        """Moves the pointer to (x, y) of the main window's client area and clicks."""
-        area = self.probe.client_area(self.wait_window().hwnd)
+    def click(self, x, y, button=1, area=None):
+        """Moves the pointer to (x, y) of the main window's client area and clicks; `area`, the
+        client area's place on the screen when the caller knows it, saves asking the window."""
+        area = area or self.probe.client_area(self.wait_window().hwnd)
         self.session.xdotool("mousemove", "--sync", area.x + x, area.y + y, "click", button)
 
     def click_holding(self, key, x, y, button=1, busy=False):
