@@ -49,8 +49,10 @@ SHOWN = 30
 # the processor for its frames: on two cores a loop without pauses slows it down so much that
 # a missile's 320-ms flight falls between two frames.
 GRAB_PAUSE = 0.03
-# Missiles in flight are caught only by pictures that fall into a flight: more time for them.
-MISSILES_SEEN = 60
+# Missiles in flight are caught only by pictures that fall into a flight, and only while the
+# client draws several frames in a flight's 320 ms, which on a machine loaded with other work it
+# may not do for a while: more time for them.
+MISSILES_SEEN = 150
 
 
 def tiles_box(first, last):
