@@ -109,6 +109,9 @@ class Session:
         return mean_brightness(self.env, x, y, width, height)
 
     def xdotool(self, *args, check=True):
+        """Runs xdotool on the session's screen. The X server has handled what it sent once it
+        returns, so a pointer move needs no --sync, which waits 15 s for a move when the pointer
+        is already at the place."""
         return run(["xdotool", *map(str, args)], self.env, timeout=20, check=check)
 
 
@@ -291,7 +294,7 @@ class Client:
         """Moves the pointer to (x, y) of the main window's client area and clicks; `area`, the
         client area's place on the screen when the caller knows it, saves asking the window."""
         area = area or self.probe.client_area(self.wait_window().hwnd)
-        self.session.xdotool("mousemove", "--sync", area.x + x, area.y + y, "click", button)
+        self.session.xdotool("mousemove", area.x + x, area.y + y, "click", button)
 
     def click_holding(self, key, x, y, button=1, busy=False):
         """Clicks (x, y) of the client area while holding a key (an X key name such as
@@ -300,7 +303,7 @@ class Client:
         afterwards, when the key is no longer held."""
         area = self.probe.client_area(self.wait_window().hwnd)
         self._focus()
-        self.session.xdotool("mousemove", "--sync", area.x + x, area.y + y)
+        self.session.xdotool("mousemove", area.x + x, area.y + y)
         if busy:
             os.killpg(self.pid, signal.SIGSTOP)
         try:

@@ -261,11 +261,10 @@ class FrontScreensCase(ClientTestCase):
         area = self.area(client)
         start_x, start_y = area.x + start[0], area.y + start[1]
         end_x, end_y = area.x + end[0], area.y + end[1]
-        client.session.xdotool("mousemove", "--sync", start_x, start_y, "mousedown", "1")
+        client.session.xdotool("mousemove", start_x, start_y, "mousedown", "1")
         for step in range(1, steps + 1):
             self.settle(client, 1)
-            client.session.xdotool("mousemove", "--sync",
-                                   start_x + (end_x - start_x) * step // steps,
+            client.session.xdotool("mousemove", start_x + (end_x - start_x) * step // steps,
                                    start_y + (end_y - start_y) * step // steps)
         self.settle(client, 1)
         client.session.xdotool("mouseup", "1")
