@@ -182,6 +182,7 @@ class Client:
         with open(log_path, "wb") as log:
             self.process = start_program(exe or self.session.exe, run_path, self.session.env, log)
         self.pid = self.process.pid
+        self._windows_process = None  # the process id Windows gives it, once seen
 
     def __enter__(self):
         return self
@@ -197,10 +198,15 @@ class Client:
         return self.process.poll() is None
 
     def own(self, windows):
-        """The windows of this client among the given ones."""
-        found = self.session.xdotool("search", "--pid", self.pid, check=False)
-        x_windows = {int(line) for line in found.split()}
-        return [window for window in windows if window.x_window in x_windows]
+        """The windows of this client among the given ones: those of its Windows process, which
+        the first of its windows found by the X windows of its process id tells (asked once: a
+        search of every X window can take seconds on a loaded display)."""
+        if self._windows_process is None:
+            found = self.session.xdotool("search", "--pid", self.pid, check=False)
+            x_windows = {int(line) for line in found.split()}
+            self._windows_process = next(
+                (window.process_id for window in windows if window.x_window in x_windows), None)
+        return [window for window in windows if window.process_id == self._windows_process]
 
     def own_windows(self):
         """This client's top-level windows, topmost first."""
