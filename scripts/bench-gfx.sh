@@ -111,7 +111,8 @@ for line in open(sys.argv[1]):
     m = re.match(r'(\w+) n=(\d+) ms=([\d.]+) cpu=([\d.]+) draws=(\d+) states=(\d+) binds=(\d+)'
                  r' runs=(\d+)', line)
     if m:
-        key = m.group(1), int(m.group(2))
+        # The world's count of recorded calls varies a little from run to run.
+        key = m.group(1), 0 if m.group(1).startswith('world') else int(m.group(2))
         runs.setdefault(key, []).append((float(m.group(3)), float(m.group(4)))
                                         + tuple(int(m.group(i)) for i in range(5, 9)))
 # The median of the rounds for the times; the counts of the last round.
