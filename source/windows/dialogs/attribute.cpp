@@ -70,7 +70,7 @@ void Attribute::Build() {
         button->SetGeometry(SkinAtlasId, row.skinX, 192, 64, 64, core->attributePoints > 0);
     }
     if (core->attributePoints >= TenPoints) AddPushButton(12, height - 28, TenPointsButton, "+10");
-    AddPushButton(width - 66, height - 28, OkButton, "ok");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
 
@@ -133,7 +133,7 @@ void Attribute::Raise(uint8_t attribute) {
 void Attribute::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
-        case OkButton: core->RemoveWindow(this); return;
+        case ButtonId::Ok: core->RemoveWindow(this); return;
         case TenPointsButton:
             tenPointMode = tenPointMode ? 0 : 1;
             button->SetText(tenPointMode ? "per 1" : "per 10");

@@ -12,7 +12,6 @@ public:
     static constexpr uint32_t DexterityButton = 73;
     static constexpr uint32_t WisdomButton = 74;
     static constexpr uint32_t TenPointsButton = 146;
-    static constexpr uint32_t OkButton = 34;
 
     explicit Attribute(Core* core);
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t MailboxButton = 113;
 constexpr int32_t Columns = 8, Rows = 5, GridLeft = 39, GridTop = 78;
 constexpr uint32_t TitleColour = 0xCEFFFFFF, MailboxTint = 0xC080F580;
 // The cursor of a held item waiting for its target; setting it captures the mouse.

@@ -16,6 +16,7 @@ class Item;
 class Bank : public Window, public ItemSlots {
 public:
     static constexpr uint8_t StorageSlots = 40, MailboxSlot = 40, SlotCount = 41;
+    static constexpr uint32_t MailboxButton = 113;
 
     Bank(Core* core, std::string title);
     ~Bank() override;

@@ -26,16 +26,16 @@ void Bidding::Build() {
     InputDialog::Build();
     input = Hold(new Input(core, this, MaxBidLength, InputRect,
                            std::to_string(uint64_t(entry.currentBid) + BidStep), 0, 1));
-    AddPushButton(12, height - 28, CancelButtonId, "cancel");
-    AddPushButton(width - 66, height - 28, BidButtonId, "bid");
+    AddPushButton(12, height - 28, ButtonId::No, "cancel");
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, "bid");
     AddCloseButton();
 }
 
 void Bidding::OnCommand(Button* button) {
     switch (button->id) {
-        case BidButtonId: OnSubmit(); break;
+        case ButtonId::Yes: OnSubmit(); break;
         case ButtonId::Close:
-        case CancelButtonId: Close(); break;
+        case ButtonId::No: Close(); break;
         default: break;
     }
 }

@@ -10,7 +10,6 @@
 // balance, sends it, and closes whatever the outcome.
 class Bidding : public InputDialog {
 public:
-    static constexpr uint32_t BidButtonId = 25, CancelButtonId = 26;
     // Every bid is at least this much above the current one (copper coins).
     static constexpr uint64_t BidStep = 100;
 

@@ -73,7 +73,7 @@ void Character::Build() {
     Dialog::Build();
     smallFont = core->GetFont(1);
     AddPushButton(101, 99, OutfitButton, "outfit");
-    AddPushButton(width - 66, height - 28, OkButton, "ok");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
 
@@ -222,7 +222,7 @@ void Character::Close() { core->RemoveWindow(this); }
 void Character::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
-        case OkButton: core->RemoveWindow(this); return;
+        case ButtonId::Ok: core->RemoveWindow(this); return;
         case OutfitButton:
             if (core->player) core->AddWindow(new Outfit(core));
             return;

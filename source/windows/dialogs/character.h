@@ -10,7 +10,6 @@
 class Character : public Dialog {
 public:
     static constexpr uint32_t OutfitButton = 66;
-    static constexpr uint32_t OkButton = 34;
 
     explicit Character(Core* core);
 

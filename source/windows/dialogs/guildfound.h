@@ -8,7 +8,6 @@
 // was cancelled; the server closing it sends nothing.
 class Guildfound : public InputDialog {
 public:
-    static constexpr uint32_t FoundButtonId = 25, CancelButtonId = 26;
     static constexpr uint32_t MaxNameLength = 25;
 
     explicit Guildfound(Core* core);

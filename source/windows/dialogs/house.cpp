@@ -38,8 +38,8 @@ void House::Build() {
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->Place(0, 0);
     input = Hold(new Input(core, this, MaxNameLength, InputRect, 1));
-    AddPushButton(234, 237, RemoveButtonId, "remove");
-    AddPushButton(176, 237, AddButtonId, "add");
+    AddPushButton(234, 237, ButtonId::No, "remove");
+    AddPushButton(176, 237, ButtonId::Yes, "add");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
@@ -83,8 +83,8 @@ void House::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
         case ButtonId::Ok: OnSubmit(); break;
-        case AddButtonId: AddInvitee(); break;
-        case RemoveButtonId: RemoveInvitee(); break;
+        case ButtonId::Yes: AddInvitee(); break;
+        case ButtonId::No: RemoveInvitee(); break;
         default: break;
     }
 }

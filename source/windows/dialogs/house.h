@@ -12,8 +12,6 @@ struct HouseInfo;
 // Adding and removing invitees changes Core::houseInfo at once and tells the server.
 class House : public InputDialog {
 public:
-    static constexpr uint32_t AddButtonId = 25, RemoveButtonId = 26;
-
     explicit House(Core* core);
     ~House() override;
     void Build() override;

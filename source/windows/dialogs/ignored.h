@@ -10,10 +10,6 @@ class Input;
 // settings file); nothing is sent to the server.
 class Ignored : public Dialog {
 public:
-    static constexpr uint32_t AddButton = 25;
-    static constexpr uint32_t RemoveButton = 26;
-    static constexpr uint32_t OkButton = 34;
-
     explicit Ignored(Core* core);
 
     void Build() override;

@@ -42,7 +42,7 @@ void Marker::Build() {
     selected = -1;
     // The name stays as typed: a marker may read "NPC camp" or "Lake 2".
     nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 0));
-    AddPushButton(width - 66, height - 28, SubmitButton, "add");
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, "add");
     AddCloseButton();
 }
 
@@ -97,7 +97,7 @@ void Marker::Place(int32_t screenWidth, int32_t screenHeight) {
 
 void Marker::OnCommand(Button* button) {
     if (button->id == ButtonId::Close) Close();
-    else if (button->id == SubmitButton) OnSubmit();
+    else if (button->id == ButtonId::Yes) OnSubmit();
 }
 
 void Marker::OnOpen() {
@@ -123,7 +123,7 @@ void Marker::EditMarker(int32_t id) {
         }
         nameInput->SetText(marker.text);
         editing = 1;
-        FindButton(SubmitButton)->SetText("save");
+        FindButton(ButtonId::Yes)->SetText("save");
     }
     OnOpen();
 }

@@ -10,8 +10,6 @@ class Input;
 // map window.
 class Marker : public Dialog {
 public:
-    static constexpr uint32_t SubmitButton = 25;
-
     Marker(Core* core, int32_t screenX, int32_t screenY);
 
     void Build() override;

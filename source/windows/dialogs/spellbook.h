@@ -11,7 +11,6 @@ class Spell;
 class Spellbook : public Dialog {
 public:
     static constexpr uint32_t ClearButton = 58;
-    static constexpr uint32_t AssignButton = 34;
     // The list's selected index when no row is chosen.
     static constexpr int32_t NoSelection = 0xFFFF;
 

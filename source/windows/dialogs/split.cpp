@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t Width = 218, Height = 197, MultiplierHeight = 257, OkMultiplierY = 229;
 constexpr uint16_t ShopChoiceY = 249;
-constexpr uint32_t BulkButton = 134;
 constexpr uint32_t MaxStockShown = 1000, MaxMultiplier = 30;
 constexpr int32_t CellSkinX = 256, CellSkinY = 56, CellSize = 36;
 constexpr uint16_t SkinAtlas = 1;

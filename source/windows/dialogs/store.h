@@ -7,6 +7,9 @@ class Font;
 // noble time through the store platform. The server later reports the new number of days.
 class Store : public Dialog {
 public:
+    // The purchase buttons' ids: this one and the next two.
+    static constexpr uint32_t FirstPurchaseButton = 99;
+
     explicit Store(Core* core);
 
     void Build() override;

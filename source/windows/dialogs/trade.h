@@ -15,6 +15,7 @@ class Item;
 class Trade : public Window {
 public:
     static constexpr uint8_t Cells = 24;
+    static constexpr uint32_t AcceptButton = 57;
 
     Trade(Core* core, std::string partner);
     ~Trade() override;

@@ -24,7 +24,6 @@ struct AvatarEntry {
 // close. The server fills it; play asks to enter the game with the selected avatar.
 class Avatars : public Window {
 public:
-    static constexpr uint32_t CreateButton = 24;
     static constexpr uint32_t PlayButton = 36;
     // Asks whether to mark the selected avatar for deletion or restoration; no control of the
     // list fires it yet.

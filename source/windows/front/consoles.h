@@ -7,8 +7,12 @@
 // console lays its current pages out again at once.
 class Consoles : public OptionPage {
 public:
+    static constexpr uint32_t InfoBox = 33;
     static constexpr uint32_t TimeBox = 47;
+    static constexpr uint32_t DamageBox = 49;
     static constexpr uint32_t SmileyBox = 50;
+    static constexpr uint32_t ExperienceBox = 129;
+    static constexpr uint32_t ItemApsBox = 138;
 
     explicit Consoles(Core* core);
 

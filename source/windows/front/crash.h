@@ -7,8 +7,6 @@
 // as the close button does). It stays open until the client leaves the game.
 class Crash : public ServerNotice {
 public:
-    static constexpr uint32_t ProceedButton = 25;
-
     explicit Crash(Core* core);
 
     void Build() override;

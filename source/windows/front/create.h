@@ -10,7 +10,6 @@ class Input;
 // server to create the avatar; the server adds it to the list below.
 class Create : public Window {
 public:
-    static constexpr uint32_t CreateButton = 24;
     static constexpr uint32_t MaleButton = 37;
     static constexpr uint32_t FemaleButton = 38;
 

@@ -50,7 +50,7 @@ void Desktop::Build() {
     if (core->steamReady) AddMenuButton(0, 0, FrontButton::Play, "Play");
     else AddMenuButton(0, 0, FrontButton::Login, "Login");
     AddMenuButton(0, 0, FrontButton::Account, "Account");
-    AddMenuButton(0, 0, FrontButton::Settings, "Settings");
+    AddMenuButton(0, 0, ButtonId::Settings, "Settings");
     AddMenuButton(0, 0, FrontButton::Exit, "Exit");
     LayOutButtons();
     tips = {
@@ -126,7 +126,7 @@ void Desktop::OnCommand(Button* button) {
             break;
         case FrontButton::Login: core->AddWindow(new Login(core))->OnOpen(); break;
         case FrontButton::Account: core->AddWindow(new Account(core))->OnOpen(); break;
-        case FrontButton::Settings: core->AddWindow(new Settings(core)); break;
+        case ButtonId::Settings: core->AddWindow(new Settings(core)); break;
         case FrontButton::Exit: PostQuitMessage(0); break;
         default: break;
     }

@@ -8,7 +8,7 @@
 
 GeneralEsthetics::GeneralEsthetics(Core* core)
     : OptionPage(core, {
-                           {44, &Options::names, "Creatures: show names"},
+                           {NamesBox, &Options::names, "Creatures: show names"},
                            {PixelBox, &Options::pixel, "World: pixelated graphics"},
                            {ElasticBox, &Options::elastic, "Camera: moving elastic"},
                            {LayersBox, &Options::layers, "Layers: fade transition"},

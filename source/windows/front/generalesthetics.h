@@ -5,6 +5,7 @@
 // last three apply at once to a world that is shown.
 class GeneralEsthetics : public OptionPage {
 public:
+    static constexpr uint32_t NamesBox = 44;
     static constexpr uint32_t PixelBox = 86;
     static constexpr uint32_t ElasticBox = 88;
     static constexpr uint32_t LayersBox = 89;

@@ -7,7 +7,9 @@
 // moving. One label shows the container row limit, which the page does not change.
 class GeneralGameplay : public OptionPage {
 public:
+    static constexpr uint32_t PushBox = 45;
     static constexpr uint32_t LimitBox = 107;
+    static constexpr uint32_t HoldMoveBox = 130;
 
     explicit GeneralGameplay(Core* core);
 

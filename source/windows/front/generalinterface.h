@@ -9,6 +9,8 @@ public:
     static constexpr uint32_t LosslessBox = 133;
     static constexpr uint32_t ConsoleBottomBox = 140;
     static constexpr uint32_t BarBox = 87;
+    static constexpr uint32_t KeysBox = 85;
+    static constexpr uint32_t HudStatusBox = 116;
 
     explicit GeneralInterface(Core* core);
 

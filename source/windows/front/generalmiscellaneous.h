@@ -5,6 +5,7 @@
 // after a restart.
 class GeneralMiscellaneous : public OptionPage {
 public:
+    static constexpr uint32_t PingBox = 97;
     static constexpr uint32_t CursorBox = 148;
 
     explicit GeneralMiscellaneous(Core* core);

@@ -15,7 +15,7 @@ Suspend::Suspend(Core* core) : ServerNotice(core) { Build(); }
 
 void Suspend::Build() {
     BuildNotice("Server Suspended", WindowType::Suspend);
-    AddPushButton(width - 66, height - 28, LogoutButton, "logout");
+    AddPushButton(width - 66, height - 28, ButtonId::Logout, "logout");
     AddCloseButton();
 }
 
@@ -31,5 +31,5 @@ void Suspend::Draw() {
 }
 
 void Suspend::OnCommand(Button* button) {
-    if (button->id == LogoutButton || button->id == ButtonId::Close) core->ConfirmLogout();
+    if (button->id == ButtonId::Logout || button->id == ButtonId::Close) core->ConfirmLogout();
 }

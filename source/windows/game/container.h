@@ -16,6 +16,8 @@ class Container : public Panellist, public ItemSlots {
 public:
     static constexpr int32_t MinimumHeight = 74;
     static constexpr uint8_t NoSlot = 255;
+    // The ".." button, which opens the container this one lies in.
+    static constexpr uint32_t ParentButton = 27;
 
     // A window of the saved column layout: empty until the server opens its number.
     Container(Core* core, Panel* panel, uint8_t index, uint8_t slotCount);

@@ -27,6 +27,7 @@ public:
     static constexpr uint32_t SlotsPerPage = 12;
     static constexpr uint32_t MaxPages = 12;
     static constexpr uint8_t NoSlot = 255;
+    static constexpr uint32_t PreviousPageButton = 27, NextPageButton = 28;
 
     explicit Spellbar(Core* core, Window* owner = nullptr);
 

@@ -65,7 +65,7 @@ void Help::Build() {
     AddCloseButton();
     AddPushButton(LinkButtonX, 227, HelpChannelButton, "help");
     AddPushButton(LinkButtonX, 311, WikiButton, "wiki");
-    AddPushButton(LinkButtonX, 371, DiscordButton, "discord");
+    AddPushButton(LinkButtonX, 371, ButtonId::Discord, "discord");
 }
 
 void Help::OnOpen() {
@@ -110,7 +110,7 @@ void Help::OnListSelect(int32_t index) {
 }
 
 void Help::ShowLinkButtons(bool shown) {
-    for (uint32_t id : {HelpChannelButton, WikiButton, DiscordButton})
+    for (uint32_t id : {HelpChannelButton, WikiButton, ButtonId::Discord})
         if (Button* button = FindButton(id)) button->visible = shown;
 }
 
@@ -138,7 +138,7 @@ void Help::OnCommand(Button* button) {
         case ButtonId::Close:
         case ButtonId::Ok: core->RemoveWindow(this); return;
         case HelpChannelButton: OpenHelpChannel(); return;
-        case DiscordButton: OpenWebPage(DiscordInvite); return;
+        case ButtonId::Discord: OpenWebPage(DiscordInvite); return;
         case WikiButton: OpenWebPage(WikiMainPage); return;
         default: return;
     }

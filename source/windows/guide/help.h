@@ -14,7 +14,6 @@ class Help : public Window {
 public:
     static constexpr uint32_t HelpChannelButton = 23;
     static constexpr uint32_t WikiButton = 128;
-    static constexpr uint32_t DiscordButton = 102;
     static constexpr int32_t LineWidth = 315;
 
     explicit Help(Core* core);

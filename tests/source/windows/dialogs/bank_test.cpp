@@ -153,14 +153,14 @@ TEST_F(BankTest, TheMailboxShowsWhileItHoldsAnItem) {
     EXPECT_TRUE(Logged(calls, button));
     EXPECT_EQ(DrawnTextsIn(calls, 0xCEFFFFFF), std::vector<std::string>{notice});
     Sent();
-    Press(bank, 113);
+    Press(bank, Bank::MailboxButton);
     EXPECT_EQ(Sent(), (Requests{{80, 0, 250, 40, Key, 0}}));
     bank->RemoveItem(Bank::MailboxSlot);
     EXPECT_EQ(bank->mailbox, 0);
     calls = DrawnCalls(bank, false);
     EXPECT_FALSE(Logged(calls, button));
     EXPECT_EQ(DrawnTextsIn(calls, 0xCEFFFFFF), std::vector<std::string>{});
-    Press(bank, 113);
+    Press(bank, Bank::MailboxButton);
     EXPECT_TRUE(Sent().empty());
 }
 

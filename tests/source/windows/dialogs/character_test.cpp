@@ -93,7 +93,7 @@ TEST_F(CharacterTest, TheSheetIsACentredModalWindowWithItsThreeButtons) {
     EXPECT_TRUE(sheet->movable);
     ASSERT_NE(sheet->FindButton(Character::OutfitButton), nullptr);
     EXPECT_EQ(sheet->FindButton(Character::OutfitButton)->caption, "outfit");
-    EXPECT_EQ(sheet->FindButton(Character::OkButton)->x, 430 - 66);
+    EXPECT_EQ(sheet->FindButton(ButtonId::Ok)->x, 430 - 66);
 }
 
 TEST_F(CharacterTest, TheAttributesTitleCountsUnspentPoints) {
@@ -423,7 +423,7 @@ TEST_F(AttributeTest, EnterAndOkClose) {
     window->OnSubmit();
     EXPECT_EQ(core->FindWindow(WindowType::Attribute), nullptr);
     Open(3);
-    Click(Attribute::OkButton);
+    Click(ButtonId::Ok);
     EXPECT_EQ(core->FindWindow(WindowType::Attribute), nullptr);
 }
 

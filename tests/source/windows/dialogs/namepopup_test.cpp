@@ -75,7 +75,7 @@ protected:
     // The name as typed into the field, bypassing the field's name formatting.
     void Submit(const std::string& name) {
         popup->input->SetText(name);
-        popup->OnCommand(popup->FindButton(NamePopup::SubmitButton));
+        popup->OnCommand(popup->FindButton(ButtonId::Yes));
     }
     bool PopupOpen() { return core->FindWindow(GetParam().type) != nullptr; }
     std::string Box() {
@@ -97,7 +97,7 @@ TEST_P(NamePopupTest, LaysOutTheNameFieldAndItsButton) {
     EXPECT_EQ(popup->name, GetParam().title);
     EXPECT_EQ(popup->width, 175);
     EXPECT_EQ(popup->height, 119);
-    const Button* button = popup->FindButton(NamePopup::SubmitButton);
+    const Button* button = popup->FindButton(ButtonId::Yes);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->caption, GetParam().caption);
     EXPECT_EQ(button->x, 175 - 66);

@@ -232,7 +232,7 @@ TEST_F(BiddingTest, TheChecksAndTheirTexts) {
 TEST_F(BiddingTest, CancelSendsNothing) {
     core->bankBalance = 1000;
     Bidding* bidding = OpenBidding(0);
-    bidding->OnCommand(bidding->FindButton(Bidding::CancelButtonId));
+    bidding->OnCommand(bidding->FindButton(ButtonId::No));
     EXPECT_EQ(core->FindWindow(WindowType::Bidding), nullptr);
     EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr);
     EXPECT_TRUE(Sent().empty());

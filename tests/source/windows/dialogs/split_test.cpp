@@ -165,7 +165,7 @@ TEST_F(SplitTest, TheSliderIsDrawnWithTheWindowAndBulkCellsTellAmounts) {
 TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     Split* split = Open(25, true, 1000);
     Type(split, "25");
-    split->OnCommand(split->FindButton(134));
+    split->OnCommand(split->FindButton(Split::BulkButton));
     ASSERT_NE(split->multiplierInput, nullptr);
     EXPECT_EQ(split->height, 257);
     split->multiplierInput->SetText("99");
@@ -185,7 +185,7 @@ TEST_F(SplitTest, AShopChoiceIsNeverBulk) {
     Split split(core.get(), stack, 1, true);
     EXPECT_EQ(split.name, "Select items");
     EXPECT_EQ(split.bulk, 0);
-    EXPECT_EQ(split.FindButton(134), nullptr);
+    EXPECT_EQ(split.FindButton(Split::BulkButton), nullptr);
     delete stack;
 }
 

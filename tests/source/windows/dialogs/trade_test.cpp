@@ -56,7 +56,7 @@ TEST_F(TradeTest, AcceptanceLastsUntilAnOfferChanges) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
     Sent();
-    Press(trade, 57);
+    Press(trade, Trade::AcceptButton);
     EXPECT_EQ(Sent(), (Requests{{89}}));
     EXPECT_EQ(trade->ownAccepted, 1);
     ASSERT_TRUE(Deliver("59"));
@@ -83,7 +83,7 @@ TEST_F(TradeTest, TheStatusesShowTheAcceptancesWithoutARepaint) {
     using Texts = std::vector<std::string>;
     const Texts none, preparing{"Preparing Offer"}, accepted{"Accepted"};
     EXPECT_EQ(statuses(), std::make_pair(none, Texts{"Preparing Offer", "Preparing Offer"}));
-    Press(trade, 57);
+    Press(trade, Trade::AcceptButton);
     EXPECT_EQ(statuses(), std::make_pair(accepted, preparing));
     ASSERT_TRUE(Deliver("59"));
     EXPECT_EQ(trade->dirty, 0);

@@ -192,9 +192,10 @@ TEST_F(ChatboxTest, ALongNameIsCutOnItsTab) {
     box->OpenChannel(ChannelId::Private, "Bartholomew", 1);  // 77 px
     box->OpenChannel(ChannelId::Private, "Annabel", 1);      // 49 px
     box->OpenChannel(ChannelId::Private, "Annabe", 1);       // 42 px
-    EXPECT_EQ(box->FindButton(510)->caption, "Bartho..");    // 42 px
-    EXPECT_EQ(box->FindButton(511)->caption, "Annabe..");
-    EXPECT_EQ(box->FindButton(512)->caption, "Annabe");
+    EXPECT_EQ(box->FindButton(Chatbox::TabBase + ChannelId::Private)->caption,
+              "Bartho..");  // 42 px
+    EXPECT_EQ(box->FindButton(Chatbox::TabBase + ChannelId::Private + 1)->caption, "Annabe..");
+    EXPECT_EQ(box->FindButton(Chatbox::TabBase + ChannelId::Private + 2)->caption, "Annabe");
     EXPECT_EQ(box->FindChannel(255)->name, "Bartholomew");
 }
 
@@ -231,7 +232,7 @@ TEST_F(ChatboxTest, CollapsedPagesAreDeletedOnce) {
     Chatbox* box = opened->mainChatbox;
     box->OnCommand(box->collapseButton);
     EXPECT_TRUE(box->collapsed);
-    EXPECT_EQ(box->collapseButton->id, Chatbox::ExpandButton);
+    EXPECT_EQ(box->collapseButton->id, ButtonId::Expand);
     EXPECT_EQ(std::count(core->windows.begin(), core->windows.end(), box->current), 0);
     opened->secondChatbox->OnCommand(opened->secondChatbox->collapseButton);
     // Both cannot be collapsed: the first opens again.

@@ -340,7 +340,8 @@ TEST_F(Containers, APendingPlaceChoosesTheColumn) {
     Container* window = core->FindContainerWindow(3);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->panel, right);
-    EXPECT_NE(window->FindButton(27), nullptr);  // it lies in another container
+    EXPECT_NE(window->FindButton(Container::ParentButton),
+              nullptr);  // it lies in another container
     EXPECT_TRUE(protocol->pendingOpens.empty());
 }
 
@@ -549,7 +550,7 @@ TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
 TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
     auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
     left->Add(window);
-    const Button* parent = window->FindButton(27);
+    const Button* parent = window->FindButton(Container::ParentButton);
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->x - window->x, window->width - 57);
     for (const ButtonSkin* skin : {&parent->normalSkin, &parent->hoverSkin, &parent->pressedSkin})

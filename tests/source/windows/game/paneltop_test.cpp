@@ -210,7 +210,7 @@ TEST_F(PaneltopTest, TooltipsNeedTheRowAndNoArmedInputMode) {
     EXPECT_EQ(Tooltip()->title, "Skill pool");
     core->RemoveWindow(Tooltip());
     // Over a button, on the row's 4-pixel margin, or with a mode armed: nothing.
-    const Button* logout = panel->FindButton(Paneltop::LogoutButton);
+    const Button* logout = panel->FindButton(ButtonId::Logout);
     panel->OnMouseUp(panel->x + 20, panel->y + logout->y + 5);
     panel->OnMouseUp(panel->x + 2, panel->y + panel->skillPoolRow.y + 5);
     core->inputModes[InputTradeSelect] = 1;
@@ -282,21 +282,21 @@ TEST_F(PaneltopTest, LogoutAsksUnlessTheFightForbidsIt) {
     core->options.mlogout = 1;
     Open();
     Fight(true);
-    Press(Paneltop::LogoutButton);
+    Press(ButtonId::Logout);
     EXPECT_EQ(core->FindWindow(WindowType::Sure), nullptr);
     ASSERT_NE(Tooltip(), nullptr);
     EXPECT_EQ(Tooltip()->title, "You cannot logout while in combat.");
     EXPECT_EQ(Tooltip()->lifetimeMs, 2500);
     // After the death notice a fight no longer holds the player.
     core->gameHalted = 1;
-    Press(Paneltop::LogoutButton);
+    Press(ButtonId::Logout);
     auto* box = Find<Sure>(WindowType::Sure);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->action, Sure::Logout);
     Fight(false);
     core->gameHalted = 0;
     core->RemoveWindow(box);
-    Press(Paneltop::LogoutButton);
+    Press(ButtonId::Logout);
     EXPECT_NE(core->FindWindow(WindowType::Sure), nullptr);
 }
 
@@ -309,7 +309,7 @@ TEST_F(PaneltopTest, ButtonsOpenTheirWindows) {
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
     core->leftPanel = column;
     Open();
-    Press(Paneltop::SettingsButton);
+    Press(ButtonId::Settings);
     EXPECT_EQ(Count(WindowType::Settings), 1u);
     Press(Paneltop::CharacterButton);
     EXPECT_EQ(Count(WindowType::Character), 1u);
@@ -401,7 +401,7 @@ TEST_F(PaneltopTest, HotkeysPressOnlyShownButtons) {
     core->options.msetting = 1;
     Open();
     panel->OnButton(Paneltop::CharacterButton);
-    panel->OnButton(Paneltop::SettingsButton);
+    panel->OnButton(ButtonId::Settings);
     EXPECT_EQ(core->FindWindow(WindowType::Character), nullptr);
     EXPECT_NE(core->FindWindow(WindowType::Settings), nullptr);
 }
