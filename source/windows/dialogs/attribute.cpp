@@ -54,7 +54,7 @@ std::string ColouredLine(const RaiseRow& row) {
 }
 
 const DialogDescriptor& Descriptor = Dialog::Register(
-    {"Increase Attributes", WindowType::Attribute, DialogWidth, DialogHeight, 2, 1, 1});
+    {"Increase Attributes", WindowType::Attribute, DialogWidth, DialogHeight, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -62,7 +62,7 @@ Attribute::Attribute(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Attribute::Build() {
     Dialog::Build();
-    smallFont = core->GetFont(1);
+    smallFont = core->GetFont(FontId::Small);
     tenPointMode = 0;
     for (const RaiseRow& row : RaiseRows) {
         Button* button = AddButton(33, row.top, row.id, row.skinX, 0, row.skinX, 64, row.skinX, 128,

@@ -43,8 +43,8 @@ void Bank::Build() {
     mailbox = 0;
     CreateSurface();
     typeId = WindowType::Bank;
-    font = core->GetFont(2);
-    countFont = core->GetFont(1);
+    font = core->GetFont(FontId::Text);
+    countFont = core->GetFont(FontId::Small);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "close");
     AddCloseButton();
     AddPushButton(12, height - 28, MailboxButton, "mailbox");

@@ -63,8 +63,8 @@ void Brew::Build() {
     CreateSurface();
     name = kind.title;
     typeId = kind.typeId;
-    font = core->GetFont(2);
-    countFont = core->GetFont(1);
+    font = core->GetFont(FontId::Text);
+    countFont = core->GetFont(FontId::Small);
     AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, kind.actionCaption);
     AddCloseButton();

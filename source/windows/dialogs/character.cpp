@@ -62,8 +62,8 @@ void PaintBox(Render* render, Font* font, int32_t bx, int32_t by, int32_t bw, in
     if (font) font->DrawTextCentered(bx + bw / 2, titleY, title, White);
 }
 
-const DialogDescriptor& Descriptor =
-    Dialog::Register({"Character", WindowType::Character, SheetWidth, SheetHeight, 2, 1, 1});
+const DialogDescriptor& Descriptor = Dialog::Register(
+    {"Character", WindowType::Character, SheetWidth, SheetHeight, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -71,7 +71,7 @@ Character::Character(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Character::Build() {
     Dialog::Build();
-    smallFont = core->GetFont(1);
+    smallFont = core->GetFont(FontId::Small);
     AddPushButton(101, 99, OutfitButton, "outfit");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();

@@ -26,8 +26,8 @@ constexpr uint32_t MaxNameLength = 48;
 constexpr WindowRect NameRect = {28, 47, GridSide + 10, 18};
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr char Title[] = "Add Marker";
-const DialogDescriptor& Descriptor =
-    Dialog::Register({Title, WindowType::Marker, GridSide + 66, GridSide + 145, 2, 0, 1});
+const DialogDescriptor& Descriptor = Dialog::Register(
+    {Title, WindowType::Marker, GridSide + 66, GridSide + 145, FontId::Text, 0, 1});
 
 }  // namespace
 

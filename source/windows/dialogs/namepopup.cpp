@@ -15,7 +15,7 @@ constexpr WindowRect NameRect = {28, 47, 119, 18};
 }  // namespace
 
 DialogDescriptor NamePopupDescriptor(uint32_t typeId, const char* title) {
-    return {title, typeId, 175, 119, 2, 1, 1};
+    return {title, typeId, 175, 119, FontId::Text, 1, 1};
 }
 
 NamePopup::NamePopup(Core* core, const DialogDescriptor& descriptor, std::string caption)

@@ -144,8 +144,8 @@ void Shop::Build() {
     movable = 1;
     CreateSurface();
     typeId = WindowType::Shop;
-    font = core->GetFont(2);
-    smallFont = core->GetFont(1);
+    font = core->GetFont(FontId::Text);
+    smallFont = core->GetFont(FontId::Small);
     AddCloseButton();
     AddPushButton(12, height - 28, ButtonId::Close, "close");
 }

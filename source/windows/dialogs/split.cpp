@@ -78,8 +78,8 @@ void Split::Build() {
         stayItem->amount = uint16_t(maximum > 0 ? (maximum - 1) * bundle : 0);
         moveItem->amount = uint16_t(bundle);
     }
-    font = core->GetFont(1);
-    secondFont = core->GetFont(2);
+    font = core->GetFont(FontId::Small);
+    secondFont = core->GetFont(FontId::Text);
     const uint32_t limit = bulk ? std::max<uint32_t>(maximum, source->amount) : maximum;
     const int32_t inputWidth = limit < 100 ? 26 : limit < 1000 ? 30 : 32;
     const uint32_t digits = limit < 100 ? 2 : limit < 1000 ? 3 : 4;

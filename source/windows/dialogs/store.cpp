@@ -17,7 +17,7 @@ constexpr int32_t PurchaseButtonSize = 64;
 constexpr uint32_t TextColour = 0xE0E0E0E0, White = 0xFFFFFFFF, BoxFill = 0x40000000;
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Store", WindowType::Store, 316, 381, 2, 1, 1});
+    Dialog::Register({"Store", WindowType::Store, 316, 381, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -25,7 +25,7 @@ Store::Store(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Store::Build() {
     Dialog::Build();
-    smallFont = core->GetFont(1);
+    smallFont = core->GetFont(FontId::Small);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
     for (uint32_t i = 0; i < 3; ++i) {

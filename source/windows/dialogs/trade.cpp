@@ -59,8 +59,8 @@ void Trade::Build() {
     CreateSurface();
     name = "Trading";
     typeId = WindowType::Trade;
-    font = core->GetFont(2);
-    countFont = core->GetFont(1);
+    font = core->GetFont(FontId::Text);
+    countFont = core->GetFont(FontId::Small);
     AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
     AddPushButton(width - 66, height - 28, AcceptButton, "accept");
     AddCloseButton();

@@ -21,7 +21,7 @@ void Account::Build() {
     width = 184;
     height = 223;
     modal = 1;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
     CreateSurface();
     const int32_t column = width / 2 - 44;

@@ -41,7 +41,7 @@ void Avatars::Build() {
     ResetLayout();
     name = "Avatar List";
     typeId = WindowType::Avatars;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     width = DialogWidth;
     height = DialogHeight + (core->nobleDaysLeft > 0 ? ExpiryLineHeight : 0);
     movable = 1;

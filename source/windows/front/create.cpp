@@ -40,7 +40,7 @@ void Create::Build() {
     ResetLayout();
     name = "New Avatar";
     typeId = WindowType::Create;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     width = DialogWidth;
     height = DialogHeight;
     modal = 1;

@@ -44,7 +44,7 @@ void Desktop::Build() {
     height = static_cast<int32_t>(core->clientHeight);
     name.clear();
     typeId = WindowType::Desktop;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     // With Steam the column plays through Steam, and the account-name login moves into the
     // account panel.
     if (core->steamReady) AddMenuButton(0, 0, FrontButton::Play, "Play");

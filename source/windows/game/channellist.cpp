@@ -23,7 +23,7 @@ void Channellist::Build() {
     ResetLayout();
     typeId = WindowType::Channellist;
     modal = 1;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     width = ListWidth;
     height = ListHeight;
     if (core->options.widescreen) name = "Channels";

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t CaptionFontId = 1, BoxFontId = 2;
 constexpr int32_t ButtonWidth = 18, ButtonHeight = 16;
 constexpr int32_t TabWidth = 54, TabHeight = 16;
 constexpr int32_t FirstTabX = 36;
@@ -106,8 +105,8 @@ void Chatbox::Build() {
     tabOffset = 0;
     name.clear();
     typeId = WindowType::Chatbox;
-    captionFont = core->GetFont(CaptionFontId);
-    font = core->GetFont(BoxFontId);
+    captionFont = core->GetFont(FontId::Small);
+    font = core->GetFont(FontId::Text);
     const WindowRect hit{1, 1, 16, 14};
     const auto fixedButton = [&](int32_t bx, int32_t by, uint32_t id, int32_t lookY) {
         return AddButton(bx, by, id, 0, lookY, 18, lookY, 36, lookY, ButtonWidth, ButtonHeight, hit,

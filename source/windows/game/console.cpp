@@ -139,8 +139,8 @@ void Console::Build() {
     CreateSurface();
     name.clear();
     typeId = WindowType::Console;
-    font = core->GetFont(2);
-    barFont = core->GetFont(1);
+    font = core->GetFont(FontId::Text);
+    barFont = core->GetFont(FontId::Small);
     capitalsButton = AddButton(CapitalsX, height - CapitalsRise, CapitalsButton, 0, CapitalsSkinY,
                                CapitalsSize, CapitalsSkinY, 2 * CapitalsSize, CapitalsSkinY,
                                CapitalsSize, CapitalsSize, {1, 1, 16, 16}, "", 0, 0);

@@ -155,7 +155,7 @@ void Container::Build() {
 
     CreateSurface();
     BuildIcon();
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     if (floating) return;
     scrollTotal = contentHeight - ScrollInset;
     AddScrollBar();

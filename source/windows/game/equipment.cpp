@@ -85,7 +85,7 @@ void Equipment::Build() {
     CreateSurface();
     name = "Equipment";
     typeId = WindowType::Equipment;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     movable = panel ? 1 : 0;
     resizable = 0;
     pinned = 0;

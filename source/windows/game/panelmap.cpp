@@ -70,7 +70,7 @@ void Panelmap::Build() {
     follow = 1;
     typeId = WindowType::Panelmap;
     name = "Map";
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     CreateSurface();
     GFX_DeleteRenderTarget(markerLayer);
     markerLayer = GFX_CreateRenderTarget(view.w + 2, view.h + 2, 0, MarkerLayerFlags, 0);

@@ -139,7 +139,7 @@ void Paneltop::Build() {
     name = "";
     typeId = WindowType::Paneltop;
     titleHeight = TitleBand;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     BuildContent();
     minHeight = height;
     CreateSurface();

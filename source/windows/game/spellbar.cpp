@@ -82,7 +82,7 @@ void Spellbar::Build() {
     CreateSurface();
     name = "Abilities";
     typeId = WindowType::Spellbar;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     movable = panel ? 1 : 0;
     resizable = 0;
     pinned = 0;

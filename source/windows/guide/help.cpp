@@ -59,7 +59,7 @@ void Help::Build() {
     CreateSurface();
     name = "Guide on how to play Veltor";
     typeId = WindowType::Help;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     listRect = {38, 99, 185, 432};
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();

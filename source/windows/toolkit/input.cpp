@@ -102,7 +102,7 @@ void Input::Build() {
     CreateSurface();
     name.clear();
     typeId = WindowType::Input;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     text.clear();
     shownText.clear();
     framed = 1;

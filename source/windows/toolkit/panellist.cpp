@@ -74,7 +74,7 @@ void Panellist::Build() {
     scrollTotal = 0;
     contentX = 0;
     scrollGutter = ScrollGutter;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     core->RemoveWindow(std::exchange(scroll, nullptr));
     scroll = new Scroll(core, this, 3, ScrollTop, height - ScrollInset, height - ScrollVisibleInset,
                         scrollTotal, ScrollStep, 1);

@@ -18,7 +18,7 @@ Status::Status(Core* core, std::string title, std::string text, int32_t kind)
 
 void Status::Build() {
     ResetLayout();
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     // The connecting box has room for the dots.
     FittedText fitted =
         FitBoxText(text, 0, BoxFrameWidth + (kind == Connecting ? 8 : 0), BoxFrameHeight);

@@ -76,7 +76,9 @@ protected:
             if (text.colour == colour) found.push_back(text);
         return found;
     }
-    int32_t Width(const std::string& text) { return core->GetFont(2)->MeasureText(text); }
+    int32_t Width(const std::string& text) {
+        return core->GetFont(FontId::Text)->MeasureText(text);
+    }
 
     Character* sheet = nullptr;
 };
@@ -388,7 +390,7 @@ TEST_F(AttributeTest, TenPointModeMarksEachAttribute) {
         return found;
     };
     const auto centredAt = [&](const std::string& text, int32_t dy) {
-        const int32_t width = core->GetFont(1)->MeasureText(text);
+        const int32_t width = core->GetFont(FontId::Small)->MeasureText(text);
         return DrawnText{window->x + 65 - width / 2, window->y + dy, White, text};
     };
     EXPECT_EQ(marks(), std::vector<DrawnText>{centredAt("12", 170)});
