@@ -109,6 +109,12 @@ public:
     void DeleteClosedWindows();
     void ActivateWindow(Window* window);
     Window* FindWindow(uint32_t type);
+    // The window of class W: the first window of its type id W::TypeId, when it is a W; null
+    // when there is none or it is of another class.
+    template <typename W>
+    W* Find() {
+        return dynamic_cast<W*>(FindWindow(W::TypeId));
+    }
     // The open window of a server container number (1 to 249), or null.
     Container* FindContainerWindow(uint8_t index);
     // The slots the server changes as a container number: the equipment (0), a container window

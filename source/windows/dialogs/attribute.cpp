@@ -54,7 +54,7 @@ std::string ColouredLine(const RaiseRow& row) {
 }
 
 const DialogDescriptor& Descriptor = Dialog::Register(
-    {"Increase Attributes", WindowType::Attribute, DialogWidth, DialogHeight, FontId::Text, 1, 1});
+    {"Increase Attributes", Attribute::TypeId, DialogWidth, DialogHeight, FontId::Text, 1, 1});
 
 }  // namespace
 

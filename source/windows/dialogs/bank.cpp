@@ -42,7 +42,7 @@ void Bank::Build() {
     movable = 1;
     mailbox = 0;
     CreateSurface();
-    typeId = WindowType::Bank;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     countFont = core->GetFont(FontId::Small);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "close");

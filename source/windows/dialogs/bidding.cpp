@@ -13,7 +13,7 @@ namespace {
 constexpr WindowRect InputRect{28, 47, 119, 18};
 constexpr uint32_t MaxBidLength = 224;
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"House Bidding", WindowType::Bidding, 175, 119, FontId::Text, 1, 0});
+    Dialog::Register({"House Bidding", Bidding::TypeId, 175, 119, FontId::Text, 1, 0});
 
 }  // namespace
 

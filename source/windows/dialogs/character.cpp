@@ -62,8 +62,8 @@ void PaintBox(Render* render, Font* font, int32_t bx, int32_t by, int32_t bw, in
     if (font) font->DrawTextCentered(bx + bw / 2, titleY, title, White);
 }
 
-const DialogDescriptor& Descriptor = Dialog::Register(
-    {"Character", WindowType::Character, SheetWidth, SheetHeight, FontId::Text, 1, 1});
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Character", Character::TypeId, SheetWidth, SheetHeight, FontId::Text, 1, 1});
 
 }  // namespace
 

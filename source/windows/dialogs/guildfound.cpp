@@ -39,7 +39,7 @@ const PageLine Page[] = {
 };
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Guild Founding", WindowType::Guildfound, 475, 393, FontId::Text, 1, 1});
+    Dialog::Register({"Guild Founding", Guildfound::TypeId, 475, 393, FontId::Text, 1, 1});
 
 }  // namespace
 

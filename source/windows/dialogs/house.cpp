@@ -21,7 +21,7 @@ constexpr uint32_t OwnerRole = 1;
 constexpr int32_t LabelX = 58, ValueX = 268, DueY = 160;
 constexpr const char* ListTitle = "Invitees List";
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"House", WindowType::House, 326, 487, FontId::Text, 1, 0});
+    Dialog::Register({"House", House::TypeId, 326, 487, FontId::Text, 1, 0});
 
 std::string RowText(const HouseGuest& guest) {
     return guest.role == OwnerRole ? guest.name + " (owner)" : guest.name;
@@ -182,6 +182,5 @@ void House::DrawLive() {
 }
 
 void ReloadHouseGuests(Core& core) {
-    if (auto* house = dynamic_cast<House*>(core.FindWindow(WindowType::House)))
-        house->ReloadGuests();
+    if (auto* house = core.Find<House>()) house->ReloadGuests();
 }

@@ -17,7 +17,7 @@ constexpr WindowRect NamesRect = {38, 89, 250, 152};
 constexpr WindowRect NameRect = {38, 56, 130, 18};
 const char* const BoxTitle = "Muted List";
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Muted People", WindowType::Ignored, 326, 308, FontId::Text, 1, 0});
+    Dialog::Register({"Muted People", Ignored::TypeId, 326, 308, FontId::Text, 1, 0});
 
 }  // namespace
 

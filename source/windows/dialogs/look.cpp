@@ -145,7 +145,7 @@ void Look::FormatItem(int32_t atX, int32_t atY) {
     height = h;
     CreateSurface();
     name = title;
-    typeId = WindowType::Look;
+    typeId = TypeId;
     openedAt = core->frameTimeMs;
 }
 

@@ -88,7 +88,7 @@ void Map::Build() {
     maxZoom = 1.5f;
     CreateSurface();
     name = mapStruct ? mapStruct->name : "";
-    typeId = WindowType::Map;
+    typeId = TypeId;
     labelFont = core->GetFont(FontId::Medium);
     follow = 1;
     UpdateView();

@@ -26,8 +26,8 @@ constexpr uint32_t MaxNameLength = 48;
 constexpr WindowRect NameRect = {28, 47, GridSide + 10, 18};
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr char Title[] = "Add Marker";
-const DialogDescriptor& Descriptor = Dialog::Register(
-    {Title, WindowType::Marker, GridSide + 66, GridSide + 145, FontId::Text, 0, 1});
+const DialogDescriptor& Descriptor =
+    Dialog::Register({Title, Marker::TypeId, GridSide + 66, GridSide + 145, FontId::Text, 0, 1});
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void Marker::Close() {
 
 void Marker::EditMarker(int32_t id) {
     editId = id;
-    if (auto* map = static_cast<Map*>(core->FindWindow(WindowType::Map))) {
+    if (auto* map = core->Find<Map>()) {
         const MapLabel marker = map->FindMarker(id);
         for (int32_t cell = 0; cell < int32_t(MarkerIconCount); ++cell) {
             if (MarkerIconOrder[cell] + 1 == marker.icon) {
@@ -138,7 +138,7 @@ void Marker::OnSubmit() {
         core->ShowMessage(Title, "No name entered.", 0);
         return;
     }
-    auto* map = static_cast<Map*>(core->FindWindow(WindowType::Map));
+    auto* map = core->Find<Map>();
     if (!map) {
         core->ShowMessage(Title, "No map found.", 0);
         Close();

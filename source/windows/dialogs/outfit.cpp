@@ -25,7 +25,7 @@ uint32_t PackColours(uint8_t head, uint8_t body, uint8_t legs, uint8_t feet) {
 }
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Outfit", WindowType::Outfit, DialogWidth, DialogHeight, FontId::Text, 1, 1});
+    Dialog::Register({"Outfit", Outfit::TypeId, DialogWidth, DialogHeight, FontId::Text, 1, 1});
 
 }  // namespace
 

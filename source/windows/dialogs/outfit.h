@@ -5,11 +5,13 @@
 
 #include "item.h"
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The window in which the player picks an allowed shape and a palette colour for each of four
 // parts (head, body, legs, feet). A preview follows the choice; "use" sends it in one request.
 class Outfit : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Outfit;
     static constexpr uint32_t HeadButton = 62;
     static constexpr uint32_t BodyButton = 63;
     static constexpr uint32_t LegsButton = 64;

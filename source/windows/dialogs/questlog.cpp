@@ -65,7 +65,7 @@ void Questlog::Build() {
     modal = 1;
     CreateSurface();
     name = "Journal";
-    typeId = WindowType::Questlog;
+    typeId = TypeId;
     filter = uint8_t(core->journalFilter <= Unfinished ? core->journalFilter : AllTopics);
     font = core->GetFont(FontId::Text);
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);

@@ -76,7 +76,7 @@ void ForgetEntry(Core* core, const ShopEntry* entry) {
             break;
         }
     }
-    auto* split = dynamic_cast<Split*>(core->FindWindow(WindowType::Split));
+    auto* split = core->Find<Split>();
     if (split && split->source == entry) split->Close();
 }
 
@@ -143,7 +143,7 @@ void Shop::Build() {
     Place(int32_t(core->clientWidth), int32_t(core->clientHeight));
     movable = 1;
     CreateSurface();
-    typeId = WindowType::Shop;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     smallFont = core->GetFont(FontId::Small);
     AddCloseButton();

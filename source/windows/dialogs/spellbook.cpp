@@ -22,7 +22,7 @@ constexpr uint32_t LabelColour = 0xC0FFFFFF;
 constexpr uint32_t ValueColour = 0xC0FFFF00;
 constexpr int32_t DetailsX = 214, ValuesX = 284, RowPitch = 12;
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Abilities", WindowType::Spellbook, 500, 441, FontId::Text, 1, 0});
+    Dialog::Register({"Abilities", Spellbook::TypeId, 500, 441, FontId::Text, 1, 0});
 
 }  // namespace
 

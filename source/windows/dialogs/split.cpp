@@ -67,7 +67,7 @@ void Split::Build() {
     modal = 1;
     CreateSurface();
     name = bulk || heldY == ShopChoiceY ? "Select items" : "Split stack";
-    typeId = WindowType::Split;
+    typeId = TypeId;
     delete stayItem;
     delete moveItem;
     stayItem =
@@ -231,8 +231,7 @@ void Split::OnSubmit() {
         core->moveCount = moveItem->count;
     }
     if (heldY == ShopChoiceY) {
-        if (auto* shop = dynamic_cast<Shop*>(core->FindWindow(WindowType::Shop)))
-            shop->AskSellConfirmation();
+        if (auto* shop = core->Find<Shop>()) shop->AskSellConfirmation();
     } else {
         core->MoveThing(source, false, false, moveKind);
     }

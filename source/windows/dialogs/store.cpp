@@ -17,7 +17,7 @@ constexpr int32_t PurchaseButtonSize = 64;
 constexpr uint32_t TextColour = 0xE0E0E0E0, White = 0xFFFFFFFF, BoxFill = 0x40000000;
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Store", WindowType::Store, 316, 381, FontId::Text, 1, 1});
+    Dialog::Register({"Store", Store::TypeId, 316, 381, FontId::Text, 1, 1});
 
 }  // namespace
 

@@ -58,7 +58,7 @@ void Trade::Build() {
     ownAccepted = partnerAccepted = 0;
     CreateSurface();
     name = "Trading";
-    typeId = WindowType::Trade;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     countFont = core->GetFont(FontId::Small);
     AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");

@@ -17,7 +17,7 @@ Account::~Account() { core->SaveConfig(); }
 void Account::Build() {
     ResetLayout();
     name = "Account";
-    typeId = WindowType::Account;
+    typeId = TypeId;
     width = 184;
     height = 223;
     modal = 1;

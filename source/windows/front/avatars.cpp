@@ -40,7 +40,7 @@ Avatars::~Avatars() { delete list; }
 void Avatars::Build() {
     ResetLayout();
     name = "Avatar List";
-    typeId = WindowType::Avatars;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     width = DialogWidth;
     height = DialogHeight + (core->nobleDaysLeft > 0 ? ExpiryLineHeight : 0);

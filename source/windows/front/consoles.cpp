@@ -18,7 +18,7 @@ Consoles::Consoles(Core* core)
     Build();
 }
 
-void Consoles::Build() { BuildRows("Console", WindowType::Consoles, 284, 215); }
+void Consoles::Build() { BuildRows("Console", TypeId, 284, 215); }
 
 void Consoles::Toggle(const OptionRow& row, Button*) {
     Flip(row);

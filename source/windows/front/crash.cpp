@@ -13,7 +13,7 @@ constexpr uint32_t TextColour = 0xC0FFFFFF;
 Crash::Crash(Core* core) : ServerNotice(core) { Build(); }
 
 void Crash::Build() {
-    BuildNotice("Server Crashed", WindowType::Crash);
+    BuildNotice("Server Crashed", TypeId);
     AddPushButton(12, height - 28, ButtonId::Logout, "logout");
     AddPushButton(width - 66, height - 28, ButtonId::Yes, "proceed");
     AddCloseButton();

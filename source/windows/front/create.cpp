@@ -39,7 +39,7 @@ Create::Create(Core* core) : Window(core) { Build(); }
 void Create::Build() {
     ResetLayout();
     name = "New Avatar";
-    typeId = WindowType::Create;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     width = DialogWidth;
     height = DialogHeight;

@@ -43,7 +43,7 @@ void Desktop::Build() {
     width = static_cast<int32_t>(core->clientWidth);
     height = static_cast<int32_t>(core->clientHeight);
     name.clear();
-    typeId = WindowType::Desktop;
+    typeId = TypeId;
     font = core->GetFont(FontId::Small);
     // With Steam the column plays through Steam, and the account-name login moves into the
     // account panel.

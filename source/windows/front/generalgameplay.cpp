@@ -18,7 +18,7 @@ GeneralGameplay::GeneralGameplay(Core* core)
     Build();
 }
 
-void GeneralGameplay::Build() { BuildRows("Gameplay", WindowType::GeneralGameplay, 309, 255); }
+void GeneralGameplay::Build() { BuildRows("Gameplay", TypeId, 309, 255); }
 
 std::string GeneralGameplay::Label(const OptionRow& row) const {
     if (row.id != LimitBox) return OptionPage::Label(row);

@@ -22,7 +22,7 @@ GeneralInterface::GeneralInterface(Core* core)
     Build();
 }
 
-void GeneralInterface::Build() { BuildRows("Interface", WindowType::GeneralInterface, 254, 275); }
+void GeneralInterface::Build() { BuildRows("Interface", TypeId, 254, 275); }
 
 void GeneralInterface::Toggle(const OptionRow& row, Button* box) {
     switch (row.id) {

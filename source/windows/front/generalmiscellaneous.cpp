@@ -16,9 +16,7 @@ GeneralMiscellaneous::GeneralMiscellaneous(Core* core)
     Build();
 }
 
-void GeneralMiscellaneous::Build() {
-    BuildRows("Miscellaneous", WindowType::GeneralMiscellaneous, 239, 215);
-}
+void GeneralMiscellaneous::Build() { BuildRows("Miscellaneous", TypeId, 239, 215); }
 
 void GeneralMiscellaneous::Toggle(const OptionRow& row, Button*) {
     Flip(row);

@@ -14,7 +14,7 @@ constexpr uint64_t DotCycleMs = 1000;
 Suspend::Suspend(Core* core) : ServerNotice(core) { Build(); }
 
 void Suspend::Build() {
-    BuildNotice("Server Suspended", WindowType::Suspend);
+    BuildNotice("Server Suspended", TypeId);
     AddPushButton(width - 66, height - 28, ButtonId::Logout, "logout");
     AddCloseButton();
 }

@@ -102,7 +102,7 @@ void Action::Open(int32_t screenX, int32_t screenY) {
     }
     CreateSurface();
     name = "";
-    typeId = WindowType::Action;
+    typeId = TypeId;
     openedAt = core->frameTimeMs;
     openedClientWidth = int32_t(core->clientWidth);
     openedClientHeight = int32_t(core->clientHeight);

@@ -98,7 +98,7 @@ void Channel::Build() {
     textSurface =
         WideLayout() ? GFX_CreateRenderTarget(surfaceWidth, surfaceHeight, 0, 0, 0) : nullptr;
     unread = noUnreadMark = readOnly = menuArmed = logging = 0;
-    typeId = WindowType::Channel;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     DeleteScroll();
     scroll = new Scroll(core, this, -ScrollStrip, 0, height - TabStrip, height - 2, contentHeight,

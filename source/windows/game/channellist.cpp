@@ -21,7 +21,7 @@ Channellist::~Channellist() { delete list; }
 
 void Channellist::Build() {
     ResetLayout();
-    typeId = WindowType::Channellist;
+    typeId = TypeId;
     modal = 1;
     font = core->GetFont(FontId::Text);
     width = ListWidth;

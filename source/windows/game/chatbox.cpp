@@ -104,7 +104,7 @@ void Chatbox::Build() {
     partner = nullptr;
     tabOffset = 0;
     name.clear();
-    typeId = WindowType::Chatbox;
+    typeId = TypeId;
     captionFont = core->GetFont(FontId::Small);
     font = core->GetFont(FontId::Text);
     const WindowRect hit{1, 1, 16, 14};

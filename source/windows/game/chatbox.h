@@ -5,6 +5,7 @@
 
 #include "windows/game/channel.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Button;
 class Font;
@@ -17,6 +18,7 @@ class Font;
 // a second one (kind 2) for Info, NPC and Report; the two are partners.
 class Chatbox : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Chatbox;
     static constexpr int32_t MainKind = 1, SecondKind = 2;
     // The ids of the box's own fixed buttons (the others have the shared ids of ButtonId); a
     // tab's id is TabBase + its channel's id.

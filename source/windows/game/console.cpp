@@ -138,7 +138,7 @@ void Console::Build() {
     resizable = 1;
     CreateSurface();
     name.clear();
-    typeId = WindowType::Console;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     barFont = core->GetFont(FontId::Small);
     capitalsButton = AddButton(CapitalsX, height - CapitalsRise, CapitalsButton, 0, CapitalsSkinY,

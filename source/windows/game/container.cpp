@@ -139,7 +139,7 @@ void Container::Build() {
     if (name.empty()) name = "Container";
     contentHeight = h;
     scrollTotal = h - ScrollInset;
-    typeId = WindowType::Container;
+    typeId = TypeId;
     windowId = containerIndex;
     titleHeight = TitleBand;
     minHeight = MinimumHeight;

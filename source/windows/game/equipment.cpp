@@ -84,7 +84,7 @@ void Equipment::Build() {
     homeY = y;
     CreateSurface();
     name = "Equipment";
-    typeId = WindowType::Equipment;
+    typeId = TypeId;
     font = core->GetFont(FontId::Small);
     movable = panel ? 1 : 0;
     resizable = 0;

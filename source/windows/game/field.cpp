@@ -37,7 +37,7 @@ void Field::Build() {
     if (padding)
         SetRect(padding->Layout(int32_t(std::min<uint32_t>(core->clientWidth, INT32_MAX)),
                                 int32_t(std::min<uint32_t>(core->clientHeight, INT32_MAX))));
-    typeId = WindowType::Field;
+    typeId = TypeId;
     font = core->GetFont(FontId::Small);
     StartFadeIn();
     CreateSurface();

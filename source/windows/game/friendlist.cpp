@@ -45,7 +45,7 @@ Friendlist::~Friendlist() {
 
 void Friendlist::Build() {
     Panellist::Build();
-    typeId = WindowType::Friendlist;
+    typeId = TypeId;
     name = core->FriendsTitle();
     height = FirstHeight;
     minHeight = LeastHeight;

@@ -102,7 +102,7 @@ void Padding::Build() {
     width = ClampToInt(core->clientWidth);
     height = ClampToInt(core->clientHeight);
     ResetLayout();
-    typeId = WindowType::Padding;
+    typeId = TypeId;
     name.clear();
     barVisible = 0;
     if (!field) {
@@ -343,7 +343,7 @@ void Padding::DrawGauges(int32_t x0, int32_t y0) {
 }
 
 void Padding::DrawBarCells(int32_t x0, int32_t cellY) {
-    const auto* bar = dynamic_cast<const Spellbar*>(core->FindWindow(WindowType::Spellbar));
+    const auto* bar = core->Find<Spellbar>();
     if (!bar) return;
     const uint32_t pageStart = bar->page * Spellbar::SlotsPerPage;
     const bool armed = core->inputModes[InputSpellTarget] != 0;

@@ -68,7 +68,7 @@ void Panelmap::Build() {
     minZoom = 0.5f;
     maxZoom = 1.5f;
     follow = 1;
-    typeId = WindowType::Panelmap;
+    typeId = TypeId;
     name = "Map";
     font = core->GetFont(FontId::Small);
     CreateSurface();

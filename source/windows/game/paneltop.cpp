@@ -137,7 +137,7 @@ void Paneltop::Build() {
     movable = 1;
     resizable = 0;
     name = "";
-    typeId = WindowType::Paneltop;
+    typeId = TypeId;
     titleHeight = TitleBand;
     font = core->GetFont(FontId::Small);
     BuildContent();

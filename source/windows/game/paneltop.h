@@ -3,6 +3,7 @@
 #include <string>
 
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Panel;
 
@@ -27,6 +28,7 @@ void UpdateHouseWarning(Core& core);
 // out. Option bytes of Core choose the rows and buttons; the panel's own menu flips them.
 class Paneltop : public Panellist {
 public:
+    static constexpr uint32_t TypeId = WindowType::Paneltop;
     // Button ids of the panel's own buttons, which are also the hotkeys' (OnButton); settings
     // and logout have the shared ids (ButtonId).
     enum ButtonCode : uint32_t {

@@ -81,7 +81,7 @@ void Spellbar::Build() {
     homeY = y;
     CreateSurface();
     name = "Abilities";
-    typeId = WindowType::Spellbar;
+    typeId = TypeId;
     font = core->GetFont(FontId::Small);
     movable = panel ? 1 : 0;
     resizable = 0;

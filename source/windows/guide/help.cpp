@@ -58,7 +58,7 @@ void Help::Build() {
     modal = 1;
     CreateSurface();
     name = "Guide on how to play Veltor";
-    typeId = WindowType::Help;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     listRect = {38, 99, 185, 432};
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");

@@ -101,7 +101,7 @@ void Input::Build() {
     ResetLayout();
     CreateSurface();
     name.clear();
-    typeId = WindowType::Input;
+    typeId = TypeId;
     font = core->GetFont(FontId::Text);
     text.clear();
     shownText.clear();

@@ -95,7 +95,7 @@ void List::Build() {
     selected = 0;
     font = core->GetFont(FontId::Text);
     CreateSurface();
-    typeId = WindowType::List;
+    typeId = TypeId;
     showSelection = 1;
     showHover = 1;
     titleHeight = 0;

@@ -24,7 +24,7 @@ void Message::Build() {
     Place(static_cast<int32_t>(core->clientWidth), static_cast<int32_t>(core->clientHeight));
     CreateSurface();
     modal = 1;
-    typeId = WindowType::Message;
+    typeId = TypeId;
     titleHeight = 22;
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();

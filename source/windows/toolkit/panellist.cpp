@@ -38,7 +38,7 @@ constexpr int32_t TrackSkinX = 260, TrackTopSkinY = 227, TrackMiddleSkinY = 231,
 
 Panellist::Panellist(Core* core, Window* owner) : Window(core) {
     this->owner = owner;
-    typeId = WindowType::Panellist;
+    typeId = TypeId;
     titleHeight = TitleBand;
 }
 
@@ -67,7 +67,7 @@ void Panellist::Build() {
     pinned = pinnedBottom = 0;
     CreateSurface();
     name = "Panel";
-    typeId = WindowType::Panellist;
+    typeId = TypeId;
     windowId = 0xFF;
     titleHeight = TitleBand;
     minHeight = MinHeight;

@@ -31,7 +31,7 @@ void Status::Build() {
     modal = 1;
     // Half a second back, so that the first frame already shows two dots.
     animationStart = core->frameTimeMs - 500;
-    typeId = WindowType::Status;
+    typeId = TypeId;
     titleHeight = 22;
     AddPushButton(width - 66, height - 28, ButtonId::Ok, kind == Connecting ? "cancel" : "ok");
     if (text.find("Discord") != std::string::npos)

@@ -107,7 +107,7 @@ void Sure::Build() {
     CreateSurface();
     movable = 1;
     modal = 1;
-    typeId = WindowType::Sure;
+    typeId = TypeId;
     titleHeight = 22;
     const bool linking = action == LinkSteam;
     AddPushButton(width - 66, height - 28, ButtonId::Yes, linking ? "link" : "yes");

@@ -28,7 +28,7 @@ class BankTest : public StoreWindows {
 protected:
     Bank* Open(const std::string& list) {
         EXPECT_TRUE(Deliver("90" + U16(0) + Str("Bank") + list));
-        return Find<Bank>(WindowType::Bank);
+        return core->Find<Bank>();
     }
     // The centre of a slot on the screen.
     static int32_t SlotX(const Bank& bank, uint8_t slot) {
@@ -180,7 +180,7 @@ TEST_F(BankTest, TheBalanceIsGrouped) {
     ASSERT_NE(Open("ff"), nullptr);
     ASSERT_TRUE(Deliver("94" + U32(1234567)));
     EXPECT_EQ(core->bankBalance, 1234567u);
-    EXPECT_EQ(WhiteTexts(Find<Bank>(WindowType::Bank)),
+    EXPECT_EQ(WhiteTexts(core->Find<Bank>()),
               (std::vector<std::string>{
                   "Bank", "Your bank account contains 1,234,567 cc (copper coins)."}));
 }

@@ -235,7 +235,7 @@ TEST_F(CharacterTest, AReleaseOnASkillBarShowsItsProgress) {
     core->statTable[11] = StatEntry{{20, 7, 0}};
     const auto release = [&](int32_t column, int32_t row) -> std::string {
         sheet->OnMouseUp(sheet->x + column, sheet->y + row);
-        auto* look = dynamic_cast<Look*>(core->FindWindow(WindowType::Look));
+        auto* look = core->Find<Look>();
         if (!look) return "";
         const std::string title = look->title;
         core->RemoveWindow(look);

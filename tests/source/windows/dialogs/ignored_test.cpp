@@ -33,7 +33,7 @@ protected:
     }
     void Remove() { window->OnCommand(window->FindButton(ButtonId::No)); }
     std::string Box() {
-        auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+        auto* box = core->Find<Message>();
         if (!box) return "";
         const std::string shown = box->name + ": " + box->text;
         core->RemoveWindow(box);

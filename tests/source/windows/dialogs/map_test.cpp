@@ -48,7 +48,7 @@ class MapWindow : public MapWindowTest {
 protected:
     Action* MenuAt(Map& map, int32_t sx, int32_t sy) {
         map.OnRightClick(sx, sy);
-        return static_cast<Action*>(core->FindWindow(WindowType::Action));
+        return core->Find<Action>();
     }
 };
 

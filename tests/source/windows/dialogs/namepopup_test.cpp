@@ -79,7 +79,7 @@ protected:
     }
     bool PopupOpen() { return core->FindWindow(GetParam().type) != nullptr; }
     std::string Box() {
-        auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+        auto* box = core->Find<Message>();
         if (!box) return "";
         const std::string shown = box->name + ": " + box->text;
         core->RemoveWindow(box);
@@ -189,7 +189,7 @@ TEST_F(CreatureWorld, AFoeMakesTheFriendPopupFriendsAndFoes) {
     popup->OnOpen();
     EXPECT_EQ(popup->name, "Friends & Foes");
     popup->OnSubmit();
-    auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->name, "Friends & Foes");
 }

@@ -165,7 +165,7 @@ protected:
             while (Window* open = core->FindWindow(type)) open->Close();
         Rental* rental = OpenRental({MakeHouse(currentBid, 3600, currentBid ? "Bob" : "", owner)});
         rental->OnCommand(rental->bidButton);
-        auto* bidding = dynamic_cast<Bidding*>(core->FindWindow(WindowType::Bidding));
+        auto* bidding = core->Find<Bidding>();
         Sent();
         return bidding;
     }

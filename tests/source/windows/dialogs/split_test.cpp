@@ -173,7 +173,7 @@ TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     EXPECT_EQ(split->multiplierInput->text, "30");
     split->multiplierInput->SetText("0");
     split->OnSubmit();
-    auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, "Make sure the stack amount is at least 1.");
     EXPECT_TRUE(Listed(split));

@@ -24,7 +24,7 @@ class TradeTest : public StoreWindows {
 protected:
     Trade* Open(const std::string& partner = "Bob") {
         EXPECT_TRUE(Deliver("58" + Str(partner)));
-        return Find<Trade>(WindowType::Trade);
+        return core->Find<Trade>();
     }
     Item* NewItem(uint16_t shapeId = Sword) {
         return new Item(core.get(), shapeId, 0, 0, 0, 0, 1, ItemIdle);
@@ -166,7 +166,7 @@ TEST_F(TradeTest, ContainerMessagesForAClosedTradeChangeNothing) {
     ASSERT_TRUE(Deliver("52ff0001" + U16(Sword)));
     ASSERT_TRUE(Deliver("57fe00" + U16(Sword)));
     ASSERT_TRUE(Deliver("53ff00"));
-    EXPECT_EQ(Find<Trade>(WindowType::Trade), nullptr);
+    EXPECT_EQ(core->Find<Trade>(), nullptr);
 }
 
 TEST_F(TradeTest, AHeldOfferItemTheServerReplacesIsNoLongerHeld) {

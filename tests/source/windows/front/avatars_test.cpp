@@ -201,7 +201,7 @@ TEST_F(AvatarsTest, NoAvatarsWithSteamAsksToLinkAndYesLeavesForTheLinkWindow) {
     EXPECT_EQ(core->FindWindow(WindowType::Avatars), nullptr);
     EXPECT_EQ(core->connection1, nullptr);
     EXPECT_EQ(core->activeConnection, nullptr);
-    EXPECT_NE(dynamic_cast<Link*>(core->FindWindow(WindowType::Link)), nullptr);
+    EXPECT_NE(core->Find<Link>(), nullptr);
     // Only the link dialog's own two inputs remain; the creation dialog's went with it.
     const std::vector<uint32_t> types = Types();
     EXPECT_EQ(std::count(types.begin(), types.end(), WindowType::Input), 2);

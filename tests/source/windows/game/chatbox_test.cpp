@@ -250,7 +250,7 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
     Sent();
     box->OnCommand(box->listButton);
     box->OnCommand(box->listButton);  // one at a time
-    auto* list = dynamic_cast<Channellist*>(core->FindWindow(WindowType::Channellist));
+    auto* list = core->Find<Channellist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(std::count_if(core->windows.begin(), core->windows.end(),
                             [](Window* w) { return w->typeId == WindowType::Channellist; }),
@@ -266,7 +266,7 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
     box->CloseChannel(box->FindChannel(ChannelId::Trade));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{204, 3}}));
     box->OnCommand(box->listButton);
-    list = dynamic_cast<Channellist*>(core->FindWindow(WindowType::Channellist));
+    list = core->Find<Channellist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->list->items, (std::vector<std::string>{"Console", "Trade"}));
     list->list->selected = 1;
@@ -279,7 +279,7 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
 
     // The second box offers NPC.
     console->secondChatbox->OnCommand(console->secondChatbox->listButton);
-    list = dynamic_cast<Channellist*>(core->FindWindow(WindowType::Channellist));
+    list = core->Find<Channellist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, "Right Channels");
     EXPECT_EQ(list->list->items, std::vector<std::string>{"NPC"});

@@ -467,7 +467,7 @@ TEST_F(Containers, AnEmptyLootIsClosedAndSaysEmpty) {
     ASSERT_TRUE(Deliver("50 07 00 04 0000 " + Title("dead rat") + "ff"));
     EXPECT_EQ(core->FindContainerWindow(7), nullptr);
     EXPECT_EQ(Closes(), (Payloads{{84, 7}}));
-    auto* look = dynamic_cast<Look*>(core->FindWindow(WindowType::Look));
+    auto* look = core->Find<Look>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->title, "dead rat");
     EXPECT_EQ(look->text, "empty");

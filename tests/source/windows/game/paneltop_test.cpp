@@ -61,10 +61,6 @@ protected:
         for (const Button* button : panel->buttons) ids.push_back(button->id);
         return ids;
     }
-    template <class Kind>
-    Kind* Find(uint32_t type) {
-        return dynamic_cast<Kind*>(core->FindWindow(type));
-    }
     size_t Count(uint32_t type) const {
         return size_t(
             std::count_if(core->windows.begin(), core->windows.end(),
@@ -79,7 +75,7 @@ protected:
     void ReleaseOver(const WindowRect& row) {
         panel->OnMouseUp(panel->x + row.x + row.w / 2, panel->y + row.y + row.h / 2);
     }
-    Look* Tooltip() { return Find<Look>(WindowType::Look); }
+    Look* Tooltip() { return core->Find<Look>(); }
     void Fight(bool fighting) {
         ASSERT_GT(core->statusEffects.size(), Fighting);
         core->statusEffects[Fighting].active = fighting;
@@ -261,7 +257,7 @@ TEST_F(PaneltopTest, HouseWarnsOfTheNobleAccountWhenPressed) {
     EXPECT_EQ(panel->houseWarning, 1);
     Press(Paneltop::HouseButton);
     EXPECT_NE(core->FindWindow(WindowType::House), nullptr);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->name, "House");
     EXPECT_EQ(box->text, "Your noble account is due to run out before the next rent payment.");
@@ -273,7 +269,7 @@ TEST_F(PaneltopTest, HouseWithoutAHouseOnlyExplains) {
     Open();
     Press(Paneltop::HouseButton);
     EXPECT_EQ(core->FindWindow(WindowType::House), nullptr);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, "You do currently not have a house. Visit an auctioneer to rent one.");
 }
@@ -290,7 +286,7 @@ TEST_F(PaneltopTest, LogoutAsksUnlessTheFightForbidsIt) {
     // After the death notice a fight no longer holds the player.
     core->gameHalted = 1;
     Press(ButtonId::Logout);
-    auto* box = Find<Sure>(WindowType::Sure);
+    auto* box = core->Find<Sure>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->action, Sure::Logout);
     Fight(false);
@@ -339,7 +335,7 @@ TEST_F(PaneltopTest, TheJournalExplainsAnEmptyJournalAndClearsItsMark) {
     panel->journalNew = 1;
     Press(Paneltop::JournalButton);
     EXPECT_EQ(core->FindWindow(WindowType::Questlog), nullptr);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, "You do not have a journal entry yet. Start exploring!");
     EXPECT_EQ(panel->journalNew, 1);
@@ -365,7 +361,7 @@ TEST_F(PaneltopTest, ReportAndStoreBoxesLinkTheirPagesWithoutABrowser) {
     for (const auto& c : cases) {
         openedPages.clear();
         Press(c.button);
-        auto* box = Find<Message>(WindowType::Message);
+        auto* box = core->Find<Message>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->name, c.title);
         EXPECT_EQ(box->text, c.text);
@@ -385,7 +381,7 @@ TEST_F(PaneltopTest, TheStoreNeedsAnAccountLinkedToSteam) {
     Open();
     RecordingConnection connection(core.get(), StateGame);
     Press(Paneltop::StoreButton);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text,
               "This account is not authorised with steam.\nLink your account to Steam via the "
@@ -411,7 +407,7 @@ TEST_F(PaneltopTest, TheMenuShowsOrHidesEachOptionAndTurningConnectionOffShorten
     Open();
     const int32_t before = panel->height;
     panel->OnRightClick(40, 30);
-    auto* menu = Find<Action>(WindowType::Action);
+    auto* menu = core->Find<Action>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title, "");
     std::vector<std::string> rows;

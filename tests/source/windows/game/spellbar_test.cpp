@@ -194,7 +194,7 @@ TEST_F(SpellbarTest, CastingChecksTheAbilityFirst) {
 TEST_F(SpellbarTest, RightClickWithoutAbilitiesSaysNoneWereLearned) {
     for (Spell* spell : core->spells) spell->usable = false;
     bar->OnRightClick(bar->x + 10, bar->y + 10);
-    auto* message = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* message = core->Find<Message>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "You have learned no abilities.");
     EXPECT_EQ(bar->spellbookSlot, -1);
