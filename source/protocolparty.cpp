@@ -144,7 +144,7 @@ void Protocol::friend_list() {
                      [](const FriendRecord& a, const FriendRecord& b) { return a.name < b.name; });
     core->friends = std::move(records);
     if (core->paneltopWindow) core->paneltopWindow->Refresh();
-    if (auto* list = dynamic_cast<Friendlist*>(core->FindWindow(WindowType::Friendlist))) {
+    if (auto* list = core->Find<Friendlist>()) {
         list->UpdateScroll();
         list->Refresh();
     }

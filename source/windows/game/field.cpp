@@ -37,8 +37,8 @@ void Field::Build() {
     if (padding)
         SetRect(padding->Layout(int32_t(std::min<uint32_t>(core->clientWidth, INT32_MAX)),
                                 int32_t(std::min<uint32_t>(core->clientHeight, INT32_MAX))));
-    typeId = WindowType::Field;
-    font = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Small);
     StartFadeIn();
     CreateSurface();
 }
