@@ -80,6 +80,16 @@ double NowMs() {
     return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
+// The processor time of every thread of the process so far.
+double ProcessCpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ms = [](const FILETIME& time) {
+        return double(uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
 }  // namespace
 
 void FinishOpenGl() { glFinish(); }
@@ -101,6 +111,7 @@ FrameFigures Measure(int frames, const std::function<void()>& drawFrame,
     }
     std::vector<double> times;
     FrameFigures figures = {};
+    const double cpuStart = ProcessCpuMs();
     for (int i = 0; i < frames; ++i) {
         DriverCalls::Take();
         const double start = NowMs();
@@ -112,6 +123,7 @@ FrameFigures Measure(int frames, const std::function<void()>& drawFrame,
         figures.stateChanges = counts.stateChanges;
         figures.textureBinds = counts.textureBinds;
     }
+    figures.cpuMs = (ProcessCpuMs() - cpuStart) / frames;
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     figures.medianMs = times[times.size() / 2];
     return figures;
@@ -132,9 +144,9 @@ int TextureRuns(const std::vector<Op>& scene) {
 }
 
 void Print(const char* program, int n, const FrameFigures& figures, int textureRuns) {
-    std::printf("%s n=%d ms=%.3f draws=%ld states=%ld binds=%ld runs=%d\n", program, n,
-                figures.medianMs, figures.drawCalls, figures.stateChanges, figures.textureBinds,
-                textureRuns);
+    std::printf("%s n=%d ms=%.3f cpu=%.3f draws=%ld states=%ld binds=%ld runs=%d\n", program, n,
+                figures.medianMs, figures.cpuMs, figures.drawCalls, figures.stateChanges,
+                figures.textureBinds, textureRuns);
     std::fflush(stdout);
 }
 

@@ -49,7 +49,8 @@ void FinishOpenGl();
 std::function<void()> CountDriverCalls(void* direct3dDevice);
 
 struct FrameFigures {
-    double medianMs;
+    double medianMs;    // wall time, from the frame's start until `finish` returns
+    double cpuMs;       // the process's processor time a frame, all its threads, on average
     long drawCalls;     // of one frame (DriverCalls)
     long stateChanges;  // of one frame (DriverCalls)
     long textureBinds;  // of one frame (DriverCalls)
@@ -57,6 +58,9 @@ struct FrameFigures {
 
 // Runs warm-up frames, then `frames` frames, each followed by `finish` (waiting until the
 // drawing is done) before the clock stops. The calls are counted once DriverCalls counts them.
+// The processor time leaves out the time spent waiting (for the X server to show a frame, for
+// other programs on the same cores), which the wall time of a loaded machine is mostly made of;
+// it counts the rasterizer's work where that runs in the process (Mesa's llvmpipe).
 FrameFigures Measure(int frames, const std::function<void()>& drawFrame,
                      const std::function<void()>& finish = FinishOpenGl);
 

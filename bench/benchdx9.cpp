@@ -11,7 +11,9 @@ void FinishDirect3D9(void* device) {
     IDirect3DQuery9* query = nullptr;
     if (FAILED(IDirect3DDevice9_CreateQuery(d3d, D3DQUERYTYPE_EVENT, &query))) return;
     IDirect3DQuery9_Issue(query, D3DISSUE_END);
+    // Gives up the core while waiting: Wine's Direct3D command thread, when on, may need it.
     while (IDirect3DQuery9_GetData(query, nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+        SwitchToThread();
     }
     IDirect3DQuery9_Release(query);
 }

@@ -111,6 +111,8 @@ void CountDirect3D9(void* device) {
     VirtualProtect(table, sizeof *table, PAGE_READWRITE, &protection);
     COUNT_METHOD(DrawPrimitive, drawCalls);
     COUNT_METHOD(DrawPrimitiveUP, drawCalls);
+    COUNT_METHOD(DrawIndexedPrimitive, drawCalls);
+    COUNT_METHOD(DrawIndexedPrimitiveUP, drawCalls);
     COUNT_METHOD(SetTexture, textureBinds);
     COUNT_METHOD(SetRenderState, stateChanges);
     COUNT_METHOD(SetTextureStageState, stateChanges);

@@ -5,7 +5,8 @@
 namespace DriverCalls {
 
 struct Counts {
-    // glBegin and glDrawArrays, or the device's DrawPrimitive and DrawPrimitiveUP.
+    // glBegin and glDrawArrays, or the device's DrawPrimitive and DrawIndexedPrimitive, from a
+    // buffer or from user memory (UP).
     long drawCalls;
     // glEnable, glDisable, glClipPlane, glBlendFunc, glTexEnvi and the matrix loads (the entry
     // points of opengl32.dll itself), or the device's render, texture-stage and sampler states,

@@ -27,18 +27,22 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 
 # Creates the prefix once (guarded against parallel callers): no window manager decorations, so
-# showing a window costs no 2-second wait, and no crash dialog that would block a test.
+# showing a window costs no 2-second wait, and no crash dialog that would block a test. Direct3D
+# runs on the calling thread (csmt off): Wine's command thread spins on a core while it waits for
+# work, and with several clients on two cores those spinning threads starved the others. The
+# mark's number goes up when these settings change, so that older prefixes get them.
 veltor_wine_prefix() {
-  [ -f "$WINEPREFIX/.veltor-ready" ] && return 0
+  [ -f "$WINEPREFIX/.veltor-ready-2" ] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [ -f "$WINEPREFIX/.veltor-ready" ] && exit 0
+    [ -f "$WINEPREFIX/.veltor-ready-2" ] && exit 0
     DISPLAY= wineboot --init >/dev/null 2>&1 9>&-
     DISPLAY= wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 9>&-
     DISPLAY= wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&-
+    DISPLAY= wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&-
     wineserver -w 9>&-
-    touch "$WINEPREFIX/.veltor-ready"
+    touch "$WINEPREFIX/.veltor-ready-2"
   ) 9>"$WINEPREFIX.lock"
 }
 

@@ -213,8 +213,7 @@ bool Control::UseSlotKey(WPARAM virtualKey, uint32_t keyCode) {
 // equipment slot.
 void Control::UseSlot(uint32_t index) {
     if (index < Spellbar::SlotsPerPage) {
-        if (auto* bar = dynamic_cast<Spellbar*>(core->FindWindow(WindowType::Spellbar)))
-            bar->CastSlot(uint8_t(index), true);
+        if (auto* bar = core->Find<Spellbar>()) bar->CastSlot(uint8_t(index), true);
         return;
     }
     const auto* equipment = dynamic_cast<const Equipment*>(core->equipmentWindow);
@@ -354,7 +353,7 @@ void Control::CycleFocus() {
 }
 
 void Control::MoveListSelection(int32_t delta) {
-    List* list = dynamic_cast<List*>(core->FindWindow(WindowType::List));
+    List* list = core->Find<List>();
     if (!list && core->activeWindow) {
         list = dynamic_cast<List*>(core->activeWindow->list);
         if (!list) list = dynamic_cast<List*>(core->activeWindow->owner);
@@ -399,8 +398,7 @@ void Control::ToggleInputMode(uint32_t mode, const char* prompt) {
 
 void Control::TogglePanelWindow() {
     core->options.bar = core->options.bar ? 0 : 1;
-    if (auto* bar = dynamic_cast<Spellbar*>(core->FindWindow(WindowType::Spellbar)))
-        bar->FollowBarOption();
+    if (auto* bar = core->Find<Spellbar>()) bar->FollowBarOption();
     // An open interface page shows the new value in its box.
     if (Window* page = core->FindWindow(WindowType::GeneralInterface))
         if (Button* box = page->FindButton(GeneralInterface::BarBox))

@@ -50,6 +50,25 @@ enum InputMode : uint32_t {
     InputModeCount
 };
 
+// The ids of the fonts the client draws with (Core::GetFont), as the font pack registers them.
+namespace FontId {
+// The small interface font: buttons, side-panel windows, bars, counts, menus and speech.
+constexpr uint32_t Small = 1;
+// The text font: dialogs' texts, inputs, lists, message boxes, chat pages and books.
+constexpr uint32_t Text = 2;
+// The large and medium notice fonts: a notice too wide for one steps down to the next smaller.
+// The medium one also writes the names of the creature frames over the game field and the
+// map's town names.
+constexpr uint32_t Large = 3;
+constexpr uint32_t Medium = 4;
+// The title of the journal's shown topic.
+constexpr uint32_t Title = 11;
+// The heading rows of lists.
+constexpr uint32_t Heading = 12;
+// The small font again, drawn with linear filtering: the game field's floating numbers.
+constexpr uint32_t SmallFiltered = 101;
+}  // namespace FontId
+
 class Core {
 public:
     Core(HINSTANCE hInstance, int32_t nCmdShow, uint8_t patchedFlag);
@@ -90,6 +109,12 @@ public:
     void DeleteClosedWindows();
     void ActivateWindow(Window* window);
     Window* FindWindow(uint32_t type);
+    // The window of class W: the first window of its type id W::TypeId, when it is a W; null
+    // when there is none or it is of another class.
+    template <typename W>
+    W* Find() {
+        return dynamic_cast<W*>(FindWindow(W::TypeId));
+    }
     // The open window of a server container number (1 to 249), or null.
     Container* FindContainerWindow(uint8_t index);
     // The slots the server changes as a container number: the equipment (0), a container window

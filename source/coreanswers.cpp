@@ -66,17 +66,13 @@ Outcome LinkSteam(Sure& box) {
     return Outcome::Closing;
 }
 
-Avatars* OpenAvatarList(Core* core) {
-    return dynamic_cast<Avatars*>(core->FindWindow(WindowType::Avatars));
-}
-
 Outcome DeleteAvatar(Sure& box) {
-    if (Avatars* avatars = OpenAvatarList(box.core)) avatars->DeleteSelected();
+    if (Avatars* avatars = box.core->Find<Avatars>()) avatars->DeleteSelected();
     return Outcome::Closing;
 }
 
 Outcome RestoreAvatar(Sure& box) {
-    if (Avatars* avatars = OpenAvatarList(box.core)) avatars->RestoreSelected();
+    if (Avatars* avatars = box.core->Find<Avatars>()) avatars->RestoreSelected();
     return Outcome::Closing;
 }
 
@@ -87,7 +83,7 @@ Outcome DeleteRecording(Sure& box) {
 
 // The shop's own sale, then the yes answer; a sale that no longer stands is not answered.
 Outcome Sell(Sure& box) {
-    auto* shop = dynamic_cast<Shop*>(box.core->FindWindow(WindowType::Shop));
+    auto* shop = box.core->Find<Shop>();
     if (!shop || !shop->ConfirmSell(box.item)) return Outcome::Closing;
     return AnswerYes(box);
 }

@@ -26,13 +26,13 @@ ItemSlots* Core::FindItemSlots(uint8_t number) {
     using namespace ItemPlace;
     switch (number) {
         case EquipmentNumber: return dynamic_cast<Equipment*>(equipmentWindow);
-        case BankNumber: return dynamic_cast<Bank*>(FindWindow(WindowType::Bank));
-        case BrewNumber: return dynamic_cast<Brew*>(FindWindow(WindowType::Brew));
-        case CraftNumber: return dynamic_cast<Brew*>(FindWindow(WindowType::Craft));
-        case ShopNumber: return dynamic_cast<Shop*>(FindWindow(WindowType::Shop));
+        case BankNumber: return Find<Bank>();
+        case BrewNumber: return Find<Brew>();
+        case CraftNumber: return Find<Craft>();
+        case ShopNumber: return Find<Shop>();
         case PartnerOfferNumber:
         case OwnOfferNumber: {
-            auto* trade = dynamic_cast<Trade*>(FindWindow(WindowType::Trade));
+            auto* trade = Find<Trade>();
             if (!trade) return nullptr;
             return number == OwnOfferNumber ? &trade->ownSlots : &trade->partnerSlots;
         }

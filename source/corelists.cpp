@@ -142,8 +142,7 @@ void Core::ToggleFoe(const std::string& name) {
     found->foe = found->foe ? 0 : 1;
     // The list shows the foe mark, so it is repainted as well as re-measured.
     MarkWindowsDirty(WindowType::Friendlist);
-    if (auto* list = dynamic_cast<Friendlist*>(FindWindow(WindowType::Friendlist)))
-        list->UpdateScroll();
+    if (auto* list = Find<Friendlist>()) list->UpdateScroll();
     // The status panel shows the friends title, which may have changed.
     if (paneltopWindow) paneltopWindow->Refresh();
 }

@@ -152,7 +152,7 @@ Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
     }
     // The shop's offer entries are no server container's; the shop's row names them.
     if (x == ShopSlot && y == ShopChoiceContainer) {
-        const auto* shop = dynamic_cast<Shop*>(FindWindow(WindowType::Shop));
+        const auto* shop = Find<Shop>();
         return shop ? shop->GetOffer(z) : nullptr;
     }
     ItemSlots* slots = nullptr;

@@ -72,7 +72,7 @@ bool Creature::IsPlayer() const { return owner->player == this; }
 // --- Look ------------------------------------------------------------------------------------
 
 void Creature::SetShape(uint32_t newShapeId) {
-    nameFont = owner->GetFont(1);
+    nameFont = owner->GetFont(FontId::Small);
     ClearStep();
     elevation = 0;
     walkFrame = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t MotionFont = 101;
 // A number rises one pixel a step of 20 ms, 64 steps in all, and fades by the cube of the steps.
 constexpr uint64_t StepMs = 20;
 constexpr int32_t Steps = 64;
@@ -47,7 +46,7 @@ Motion::Motion(Core* owner, const Creature& creature, uint8_t kind, int32_t valu
       elevation(int32_t(creature.elevation) - (creature.seated ? RaisedDrop : 0)),
       owner(owner),
       render(owner->render),
-      font(owner->GetFont(MotionFont)),
+      font(owner->GetFont(FontId::SmallFiltered)),
       x(creature.position.x),
       y(creature.position.y),
       z(creature.position.z),

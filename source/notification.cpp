@@ -21,7 +21,6 @@ constexpr int32_t DeathLifetime = 600000;
 constexpr int32_t InfoBoxLinePeriod = 10000;
 constexpr uint32_t InfoBoxColour = 0xA0000000;
 constexpr uint32_t InfoMarkColour = 0xC080F580;
-constexpr uint32_t InfoMarkFont = 3;
 
 // Where a centre line's top lies in the field.
 enum class CentreRow { Top, Middle, UpperQuarter, UpperThird };
@@ -37,30 +36,49 @@ struct KindStyle {
 };
 
 using N = Notification;
+using namespace FontId;  // the table's first column
 const KindStyle KindStyles[] = {
-    {1, 0xE080FF80, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {128, 245, 128, 192}},
-    {1, 0xE0FF6060, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {245, 128, 128, 192}},
-    {1, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, 0, {}},
-    {1, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {244, 244, 244, 244}},
-    {3,
+    {Small, 0xE080FF80, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {128, 245, 128, 192}},
+    {Small, 0xE0FF6060, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {245, 128, 128, 192}},
+    {Small, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, 0, {}},
+    {Small, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {244, 244, 244, 244}},
+    {Large,
      0xE080FF80,
      N::PlaceCentre,
      CentreRow::UpperQuarter,
      4000,
      InfoChannel,
      {128, 245, 128, 192}},
-    {3, 0xE0FFFFFF, N::PlaceCentre, CentreRow::UpperQuarter, 4000, 0, {}},
-    {4, 0xE0FF6060, N::PlaceCentre, CentreRow::UpperThird, 4000, InfoChannel, {245, 128, 128, 192}},
-    {4, 0xE0FFC060, N::PlaceCentre, CentreRow::UpperThird, 4000, InfoChannel, {255, 192, 96, 192}},
-    {1, 0xE0E0E0E0, N::PlaceInfo, CentreRow::Top, 4000, InfoChannel, {224, 224, 224, 224}},
-    {4, 0xE06060FF, N::PlaceCentre, CentreRow::UpperThird, 4000, InfoChannel, {128, 128, 255, 192}},
-    {1, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, InfoChannel, {244, 244, 244, 244}},
+    {Large, 0xE0FFFFFF, N::PlaceCentre, CentreRow::UpperQuarter, 4000, 0, {}},
+    {Medium,
+     0xE0FF6060,
+     N::PlaceCentre,
+     CentreRow::UpperThird,
+     4000,
+     InfoChannel,
+     {245, 128, 128, 192}},
+    {Medium,
+     0xE0FFC060,
+     N::PlaceCentre,
+     CentreRow::UpperThird,
+     4000,
+     InfoChannel,
+     {255, 192, 96, 192}},
+    {Small, 0xE0E0E0E0, N::PlaceInfo, CentreRow::Top, 4000, InfoChannel, {224, 224, 224, 224}},
+    {Medium,
+     0xE06060FF,
+     N::PlaceCentre,
+     CentreRow::UpperThird,
+     4000,
+     InfoChannel,
+     {128, 128, 255, 192}},
+    {Small, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, InfoChannel, {244, 244, 244, 244}},
     {0, 0, 0, CentreRow::Top, 0, InfoChannel, {224, 224, 224, 224}},
     {0, 0, 0, CentreRow::Top, 0, ConsoleChannel, {170, 224, 170, 224}},
     {0, 0, 0, CentreRow::Top, 0, ConsoleChannel, {224, 96, 96, 224}},
 };
 // Kinds past the table: a plain centre line at the field's top edge, not echoed.
-const KindStyle UnknownKindStyle = {1, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Top, 4000, 0, {}};
+const KindStyle UnknownKindStyle = {Small, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Top, 4000, 0, {}};
 
 const KindStyle& StyleOf(uint8_t kind) {
     return kind < std::size(KindStyles) ? KindStyles[kind] : UnknownKindStyle;
@@ -127,17 +145,18 @@ void Notification::Add(NotificationKind kind, const std::string& text) {
     line.lifetime = kind == 5 && text == DeathText ? DeathLifetime : style.lifetime;
     line.lines = CutSentences(line.text);
 
-    // Too wide for the field's frame: step the font down (3 to 4 to 1, 4 to 1); the lines stay
-    // as cut.
+    // Too wide for the field's frame: step the font down (large to medium to small, medium to
+    // small); the lines stay as cut.
     uint32_t fontId = style.fontId;
     line.font = owner->GetFont(fontId);
     if (Window* frame = owner->FindWindow(WindowType::Padding)) {
         const int32_t limit = frame->GetRect().w + 10;
-        if (fontId == 3 && Widest(line.font, line.lines) > limit) {
-            fontId = 4;
+        if (fontId == FontId::Large && Widest(line.font, line.lines) > limit) {
+            fontId = FontId::Medium;
             line.font = owner->GetFont(fontId);
         }
-        if (fontId == 4 && Widest(line.font, line.lines) > limit) line.font = owner->GetFont(1);
+        if (fontId == FontId::Medium && Widest(line.font, line.lines) > limit)
+            line.font = owner->GetFont(FontId::Small);
     }
 
     if (line.place == PlaceInfo)
@@ -286,7 +305,7 @@ void Notification::DrawInfoBox(const NotificationLine& line, int32_t fade, int32
         line.font->DrawText(tx, ty + i * lineHeight, line.lines[i], textColour);
 
     // The "i" mark blinks once a second.
-    if (Font* markFont = owner->GetFont(InfoMarkFont)) {
+    if (Font* markFont = owner->GetFont(FontId::Large)) {
         const bool accent = owner->frameTimeMs % 1000 < 500;
         markFont->DrawTextCentered(tx - 12, ty - 11, "i",
                                    accent ? Faded(InfoMarkColour, fade) : textColour);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t SpeechFontId = 1;
 constexpr int32_t LineWidth = 250;
 constexpr int32_t LineHeight = 12;
 constexpr uint32_t MsPerChar = 26;
@@ -96,7 +95,7 @@ void Paragraph::Start(const std::string& text) {
     fromW = fromH = fromVisible = 0;
     created = sizeStart = owner->frameTimeMs;
     pushStart = created - PushCalmMs;  // no separation has moved it yet
-    font = owner->GetFont(SpeechFontId);
+    font = owner->GetFont(FontId::Small);
     msPerChar = owner->IsOwnName(speakerName) ? OwnMsPerChar : MsPerChar;
     if (Creature::IsUnnamedName(speakerName)) {
         style = StylePlain;

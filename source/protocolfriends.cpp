@@ -32,7 +32,7 @@ void Protocol::friend_list() {
                      [](const FriendRecord& a, const FriendRecord& b) { return a.name < b.name; });
     core->friends = std::move(records);
     if (core->paneltopWindow) core->paneltopWindow->Refresh();
-    if (auto* list = dynamic_cast<Friendlist*>(core->FindWindow(WindowType::Friendlist))) {
+    if (auto* list = core->Find<Friendlist>()) {
         list->UpdateScroll();
         list->Refresh();
     }
@@ -49,7 +49,7 @@ void Protocol::friend_added() {
     const auto& foes = core->foes;
     const uint8_t foe = std::find(foes.begin(), foes.end(), name) != foes.end();
     core->AddFriend({id, status, name, group, note, foe});
-    if (auto* list = dynamic_cast<Friendlist*>(core->FindWindow(WindowType::Friendlist))) {
+    if (auto* list = core->Find<Friendlist>()) {
         list->dirty = 1;
         list->UpdateScroll();
     }

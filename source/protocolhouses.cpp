@@ -96,7 +96,7 @@ void Protocol::auction_update() {
     const uint32_t auctionSeconds = inBuffer.GetU32();
     const std::string name = inBuffer.GetString();
     if (inBuffer.Failed()) return;
-    if (auto* rental = dynamic_cast<Rental*>(core->FindWindow(WindowType::Rental)))
+    if (auto* rental = core->Find<Rental>())
         rental->UpdateAuction(houseId, kind, currentBid, auctionSeconds, name);
 }
 
@@ -152,7 +152,7 @@ void Protocol::guild_data() {
     const bool wasEmpty = core->guilds.empty();
     core->guilds = std::move(guilds);
     const bool isEmpty = core->guilds.empty();
-    auto* window = dynamic_cast<Guild*>(core->FindWindow(WindowType::Guild));
+    auto* window = core->Find<Guild>();
     if (!wasEmpty && !isEmpty && window) window->Reload();
     if (wasEmpty == isEmpty) return;
     if (isEmpty && window) window->Close();

@@ -183,8 +183,7 @@ void Protocol::avatar_list() {
 void Protocol::avatar() {
     AvatarEntry entry;
     if (!ReadAvatarEntry(entry)) return;
-    if (Avatars* list = static_cast<Avatars*>(core->FindWindow(WindowType::Avatars)))
-        list->AddAvatar(entry);
+    if (Avatars* list = core->Find<Avatars>()) list->AddAvatar(entry);
 }
 
 void Protocol::SendCreateAvatar(uint8_t choice, const std::string& name) {

@@ -32,7 +32,7 @@ const int32_t PixelStepWidth = 608, PixelStepHeight = 480;
 // Adds a line to the console's Info channel when both exist. The console is looked for in the
 // window list: a connection may stop its recording while the program ends, after the windows.
 void AddInfoLine(Core* core, const uint8_t (&colour)[4], const std::string& text) {
-    auto* console = static_cast<Console*>(core->FindWindow(WindowType::Console));
+    auto* console = core->Find<Console>();
     Channel* channel = console ? console->FindChannel(InfoChannelId) : nullptr;
     if (channel) channel->AddLine(colour[0], colour[1], colour[2], colour[3], text);
 }

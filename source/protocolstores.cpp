@@ -22,8 +22,6 @@ const uint8_t FirstMarker = 250, RunMarker = 254, EndMarker = 255;
 // A run of this length also ends the list.
 const uint32_t RunEnd = 255;
 
-Shop* OpenShop(Core* core) { return dynamic_cast<Shop*>(core->FindWindow(WindowType::Shop)); }
-
 void DeleteAll(std::vector<ShopEntry*>& items) {
     for (ShopEntry* item : items) delete item;
     items.clear();
@@ -55,14 +53,14 @@ ShopEntry* Protocol::ReadShopEntry(bool offer) {
 }
 
 void Protocol::RemoveQuestion(uint32_t action) {
-    auto* box = dynamic_cast<Sure*>(core->FindWindow(WindowType::Sure));
+    auto* box = core->Find<Sure>();
     if (box && box->action == action) core->RemoveWindow(box);
 }
 
 void Protocol::shop_open() {
     std::string title = inBuffer.GetString();
     ConvertText(title);
-    if (OpenShop(core)) shop_close();
+    if (core->Find<Shop>()) shop_close();
     std::vector<ShopEntry*> goods, offer;
     const uint8_t goodsCount = inBuffer.GetByte();
     for (uint8_t i = 0; i < goodsCount && !inBuffer.Failed(); ++i) {
@@ -87,7 +85,7 @@ void Protocol::shop_items() {
     const uint32_t slot = inBuffer.GetVarint();
     ShopEntry* entry = ReadShopEntry(true);
     if (!entry) return;
-    Shop* shop = OpenShop(core);
+    Shop* shop = core->Find<Shop>();
     if (shop && slot <= UINT8_MAX) shop->SetOfferItem(entry, uint8_t(slot));
     else delete entry;
 }
@@ -97,12 +95,12 @@ void Protocol::shop_item_update() {
     const uint16_t stock = inBuffer.GetU16();
     const uint32_t price = inBuffer.GetU32();
     if (inBuffer.Failed()) return;
-    if (Shop* shop = OpenShop(core)) shop->UpdateItem(slot, stock, price);
+    if (Shop* shop = core->Find<Shop>()) shop->UpdateItem(slot, stock, price);
 }
 
 // The server's close sends nothing back, and withdraws the questions about the shop.
 void Protocol::shop_close() {
-    Shop* shop = OpenShop(core);
+    Shop* shop = core->Find<Shop>();
     if (!shop) return;
     core->RemoveWindow(shop);
     CloseSplit();

@@ -48,8 +48,7 @@ void Protocol::trade_request() {
 }
 
 void Protocol::trade_accepted() {
-    if (auto* trade = dynamic_cast<Trade*>(core->FindWindow(WindowType::Trade)))
-        trade->partnerAccepted = 1;
+    if (auto* trade = core->Find<Trade>()) trade->partnerAccepted = 1;
 }
 
 void Protocol::trade_ended() { RemoveWindowAndSplit(WindowType::Trade); }

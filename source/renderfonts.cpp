@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint16_t InterfaceFontId = 1;
-constexpr uint16_t FilteredInterfaceFontId = 101;
-
 std::vector<FontGlyphRecord> ReadGlyphTable(SpanReader& pack) {
     std::vector<FontGlyphRecord> table(pack.U16());
     for (FontGlyphRecord& record : table) {
@@ -51,10 +48,10 @@ bool ReadFonts(Core& core, const std::vector<uint8_t>& bytes) {
             GfxImage* image = GFX_CreateImage(width, height, pixels.data(), width * 4, flags, 0);
             Register(core, new Font(&core, fontId, image, letterSpacing, lineHeight, glyphTable));
         };
-        // Fonts 1 and 2 are sampled pixel for pixel, every other font with linear filtering.
-        addFont(id, id == InterfaceFontId || id == 2 ? 0 : GfxFlagLinear);
-        // The floating numbers of the game field use a filtered copy of the interface font.
-        if (id == InterfaceFontId) addFont(FilteredInterfaceFontId, GfxFlagLinear);
+        // The small and the text font are sampled pixel for pixel, every other font with linear
+        // filtering; the small font gets a filtered copy as well.
+        addFont(id, id == FontId::Small || id == FontId::Text ? 0 : GfxFlagLinear);
+        if (id == FontId::Small) addFont(FontId::SmallFiltered, GfxFlagLinear);
     }
     return true;
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t DescriptionFontId = 2;
 constexpr int32_t DescriptionWidth = 250;
 constexpr size_t MaxTagReplacements = 255;  // of each opening and each closing tag
 
@@ -112,7 +111,7 @@ Spell::~Spell() = default;
 
 // Cuts the cooldown part off the description and lays the rest out as it is.
 void Spell::Init() {
-    font = core->GetFont(DescriptionFontId);
+    font = core->GetFont(FontId::Text);
     const size_t cut = description.find("[Cooldown");
     // A description that starts with the cooldown part stays whole.
     if (cut != std::string::npos && cut > 0) {

@@ -47,8 +47,24 @@ struct Dx9Vertex {
 };
 constexpr DWORD Dx9VertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
 
-// Vertices the dynamic vertex buffer holds: a whole number of quads (6) and of lines (2).
-constexpr UINT Dx9BufferVertices = 6 * 4096;
+// Vertices the dynamic vertex buffer holds: a whole number of quads (4) and of lines (2).
+constexpr UINT Dx9BufferQuads = 4096;
+constexpr UINT Dx9BufferVertices = 4 * Dx9BufferQuads;
+
+// A quad is queued as its four corners, drawn as two triangles through the quad index list,
+// the same for every quad: corners 0, 1, 2 and 0, 2, 3 of the quad whose corners start at 4 q.
+struct Dx9QuadIndices {
+    uint16_t indices[6 * Dx9BufferQuads];
+    Dx9QuadIndices() {
+        for (UINT q = 0; q < Dx9BufferQuads; ++q) {
+            const uint16_t corner = uint16_t(4 * q);
+            const uint16_t quad[6] = {corner, uint16_t(corner + 1), uint16_t(corner + 2),
+                                      corner, uint16_t(corner + 2), uint16_t(corner + 3)};
+            std::copy(quad, quad + 6, indices + 6 * q);
+        }
+    }
+};
+const Dx9QuadIndices dx9QuadIndices;
 
 using Dx9Batch = GfxBatch<Dx9Vertex, IDirect3DBaseTexture9*>;
 
@@ -80,12 +96,16 @@ struct Dx9State {
     bool linear = false;    // stage-0 filter (and addressing)
     IDirect3DBaseTexture9* overlayTexture = nullptr;  // stage 1
     bool overlayStageOn = false;
-    bool minimum = false;  // minimum blending
-    GfxCut cut = {};       // the clip planes
+    bool minimum = false;                             // minimum blending
+    GfxCut cut = {};                                  // the clip planes
+    IDirect3DSurface9* surface = nullptr;             // the render target; null: not known
+    float projectionWidth = 0, projectionHeight = 0;  // the surface size projected; 0: none
 
     // The shapes queued, drawn a run at a time from the dynamic vertex buffer, which is filled
-    // on from `bufferUsed` and started anew when full.
+    // on from `bufferUsed` and started anew when full; quads through the index buffer, which
+    // holds the quad index list and is made with the device.
     Dx9Batch batch;
+    IDirect3DIndexBuffer9* indexBuffer = nullptr;
     IDirect3DVertexBuffer9* vertexBuffer = nullptr;
     UINT bufferUsed = 0;
     // Runs ended and not drawn yet, with their vertices one after another.
@@ -213,13 +233,24 @@ void Dx9DrawPending() {
         Dx9SetMinimumBlending(run.minimum);
         Dx9Texturing(run.texture != nullptr);
         if (run.texture) Dx9BindTexture(run.texture, run.linear);
-        const D3DPRIMITIVETYPE type = run.lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST;
-        const UINT primitives = pending.count / (run.lines ? 2 : 3);
+        const Dx9Vertex* vertices = dx9.pendingVertices.data() + pending.first;
+        if (run.lines) {
+            const UINT lines = pending.count / 2;
+            if (dx9.vertexBuffer) {
+                dx9.device->DrawPrimitive(D3DPT_LINELIST, UINT(first) + pending.first, lines);
+            } else {
+                dx9.device->DrawPrimitiveUP(D3DPT_LINELIST, lines, vertices, sizeof(Dx9Vertex));
+            }
+            continue;
+        }
+        const UINT triangles = pending.count / 2;
         if (dx9.vertexBuffer) {
-            dx9.device->DrawPrimitive(type, UINT(first) + pending.first, primitives);
+            dx9.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, INT(first + pending.first), 0,
+                                             pending.count, 0, triangles);
         } else {
-            dx9.device->DrawPrimitiveUP(
-                type, primitives, dx9.pendingVertices.data() + pending.first, sizeof(Dx9Vertex));
+            dx9.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, pending.count, triangles,
+                                               dx9QuadIndices.indices, D3DFMT_INDEX16, vertices,
+                                               sizeof(Dx9Vertex));
         }
     }
     dx9.pendingRuns.clear();
@@ -399,7 +430,7 @@ private:
 // texture coordinates outside the texture (GfxBatch).
 template <GfxWay way>
 struct Dx9Primitives : Dx9Binds {
-    // The fan of four corners as two triangles of a list.
+    // The fan of four corners, drawn as two triangles through the quad index list.
     static void Quad(const GfxQuad& quad) {
         Dx9Vertex corners[4];
         for (int i = 0; i < 4; ++i) {
@@ -407,9 +438,7 @@ struct Dx9Primitives : Dx9Binds {
                                 quad.textured ? quad.us[i] : GfxOutsideTexture,
                                 quad.textured ? quad.vs[i] : GfxOutsideTexture);
         }
-        const Dx9Vertex triangles[6] = {corners[0], corners[1], corners[2],
-                                        corners[0], corners[2], corners[3]};
-        Dx9Queue(triangles, 6, quad.textured, false);
+        Dx9Queue(corners, 4, quad.textured, false);
     }
 
     // Through the pixel centres of its ends; the end pixel itself is not drawn.
@@ -693,10 +722,29 @@ D3DPRESENT_PARAMETERS Dx9PresentParameters(int32_t width, int32_t height) {
     return parameters;
 }
 
+// The quad index list in a managed index buffer, made once with the device; without it shapes
+// are drawn from user memory.
+void Dx9CreateIndexBuffer() {
+    const UINT bytes = sizeof dx9QuadIndices.indices;
+    void* memory = nullptr;
+    if (FAILED(dx9.device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                             D3DPOOL_MANAGED, &dx9.indexBuffer, nullptr))) {
+        dx9.indexBuffer = nullptr;
+        return;
+    }
+    if (FAILED(dx9.indexBuffer->Lock(0, bytes, &memory, 0))) {
+        Release(dx9.indexBuffer);
+        return;
+    }
+    std::memcpy(memory, dx9QuadIndices.indices, bytes);
+    dx9.indexBuffer->Unlock();
+}
+
 // The dynamic vertex buffer lives in the default pool: made anew after every reset. Without it
-// shapes are drawn from user memory.
+// (or the index buffer) shapes are drawn from user memory.
 void Dx9CreateVertexBuffer() {
     dx9.bufferUsed = 0;
+    if (!dx9.indexBuffer) return;
     if (FAILED(dx9.device->CreateVertexBuffer(
             Dx9BufferVertices * sizeof(Dx9Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
             Dx9VertexFormat, D3DPOOL_DEFAULT, &dx9.vertexBuffer, nullptr))) {
@@ -704,6 +752,7 @@ void Dx9CreateVertexBuffer() {
         return;
     }
     dx9.device->SetStreamSource(0, dx9.vertexBuffer, 0, sizeof(Dx9Vertex));
+    dx9.device->SetIndices(dx9.indexBuffer);
 }
 
 void Dx9SetFixedState() {
@@ -714,6 +763,8 @@ void Dx9SetFixedState() {
     dx9.texturing = true;
     dx9.minimum = false;
     dx9.cut = {};
+    dx9.surface = nullptr;
+    dx9.projectionWidth = dx9.projectionHeight = 0;
     device->SetVertexShader(nullptr);
     device->SetFVF(Dx9VertexFormat);
     Dx9CreateVertexBuffer();
@@ -725,6 +776,12 @@ void Dx9SetFixedState() {
     device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, FALSE);
     device->SetRenderState(D3DRS_LASTPIXEL, FALSE);
     device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    // The world moves by half a pixel so that texel and pixel centres meet.
+    D3DMATRIX world = {};
+    world._11 = world._22 = world._33 = world._44 = 1;
+    world._41 = -0.5f;
+    world._42 = -0.5f;
+    device->SetTransform(D3DTS_WORLD, &world);
     Dx9SetFilter(dx9.linear);
     device->SetSamplerState(0, D3DSAMP_BORDERCOLOR, GfxWhite);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
@@ -763,6 +820,7 @@ enum class Dx9Reset { Ready, Lost, Failed };
 Dx9Reset Dx9ResetDevice() {
     IDirect3DDevice9* device = dx9.device;
     if (dx9.backBuffer) device->SetRenderTarget(0, dx9.backBuffer);
+    dx9.surface = nullptr;
     Dx9Forget(dx9.boundTexture);
     Dx9Forget(dx9.overlayTexture);
     for (GfxRenderTarget* target = gfxState.targets; target; target = target->next) {
@@ -806,6 +864,27 @@ Dx9Reset Dx9Recover(GfxRenderTarget* target) {
     return Dx9ResetDevice();
 }
 
+// Draws into `surface` of the given size: pixel (0, 0) is its top-left corner and y grows
+// downwards. Sets only what changed since the frame before; false when the device refuses.
+bool Dx9SetSurface(IDirect3DSurface9* surface, float width, float height) {
+    if (surface != dx9.surface) {
+        if (FAILED(dx9.device->SetRenderTarget(0, surface))) return false;
+        dx9.surface = surface;
+    }
+    if (width == dx9.projectionWidth && height == dx9.projectionHeight) return true;
+    D3DMATRIX projection = {};
+    projection._11 = 2 / width;
+    projection._22 = -2 / height;
+    projection._33 = 1;
+    projection._41 = -1;
+    projection._42 = 1;
+    projection._44 = 1;
+    if (FAILED(dx9.device->SetTransform(D3DTS_PROJECTION, &projection))) return false;
+    dx9.projectionWidth = width;
+    dx9.projectionHeight = height;
+    return true;
+}
+
 void Dx9BeginFrame(GfxRenderTarget* target) {
     Dx9Flush();
     dx9.batch.next.clip = {};  // a frame begins unclipped
@@ -837,22 +916,7 @@ void Dx9BeginFrame(GfxRenderTarget* target) {
         clear = wasInvalid || !(target->flags & GfxFlagKeep);
         Dx9Forget(object->texture);  // a texture cannot be read while it is drawn into
     }
-    // Pixel (0, 0) is the top-left corner and y grows downwards; the world moves by half a pixel
-    // so that texel and pixel centres meet.
-    D3DMATRIX projection = {};
-    projection._11 = 2 / surfaceWidth;
-    projection._22 = -2 / surfaceHeight;
-    projection._33 = 1;
-    projection._41 = -1;
-    projection._42 = 1;
-    projection._44 = 1;
-    D3DMATRIX world = {};
-    world._11 = world._22 = world._33 = world._44 = 1;
-    world._41 = -0.5f;
-    world._42 = -0.5f;
-    bool ready = SUCCEEDED(device->SetRenderTarget(0, surface)) &&
-                 SUCCEEDED(device->SetTransform(D3DTS_PROJECTION, &projection)) &&
-                 SUCCEEDED(device->SetTransform(D3DTS_WORLD, &world));
+    bool ready = Dx9SetSurface(surface, surfaceWidth, surfaceHeight);
     if (ready && clear) {
         ready = SUCCEEDED(device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColour, 0, 0));
     }
@@ -915,6 +979,7 @@ void Dx9ReadScreen(int32_t x, int32_t y, int32_t w, int32_t h, void* destination
 
 void Dx9Unload() {
     Release(dx9.vertexBuffer);
+    Release(dx9.indexBuffer);
     Release(dx9.presented);
     Release(dx9.backBuffer);
     Release(dx9.device);
@@ -947,6 +1012,7 @@ bool Dx9CreateDevice(uint32_t flags) {
     dx9.borderAddress = caps.TextureAddressCaps & D3DPTADDRESSCAPS_BORDER;
     dx9.maxTextureWidth = caps.MaxTextureWidth;
     dx9.maxTextureHeight = caps.MaxTextureHeight;
+    Dx9CreateIndexBuffer();
     return true;
 }
 

@@ -7,6 +7,7 @@ from fakeserver import books
 from fakeserver import worldmessages as wm
 from fakeserver.server import Frame
 from harness.commands import poll
+from harness.waits import BETWEEN_SINGLE_CLICKS, wait_client_time
 from worldscreen import FIELD, WorldScreenTestCase
 
 DRIVER = "OpenGL"
@@ -88,6 +89,7 @@ class CharacterAndBookTest(WorldScreenTestCase):
             for _ in range(3):
                 self.click(client, *STRENGTH)
                 self.settle(client)
+                wait_client_time(BETWEEN_SINGLE_CLICKS)
             self.wait(server, lambda t: len(self.raised(server)) >= 3, "three raise requests")
             self.click(client, *STRENGTH)
             self.wait_requests_sent(client, server)

@@ -32,8 +32,7 @@ SAME = 1.5
 class ChatTabsTest(WorldScreenTestCase):
 
     def right_click(self, client, x, y):
-        area = self.area(client)
-        client.session.xdotool("mousemove", "--sync", area.x + x, area.y + y, "click", 3)
+        client.click(x, y, 3, area=self.area(client))
 
     @staticmethod
     def tab_point(left, top, index):

@@ -49,12 +49,14 @@ class WideChatTest(WorldScreenTestCase):
 
                 client.key("Right")
                 self.wait(server, lambda t: [wm.WALK_REFUSED] in server_ops(t), "the refusal")
-                after = self.view(client)  # shown for 3 s after a fade-in of 0.5 s
-                notice = (near(crop(after, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS)
-                          & ~near(crop(quiet, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS))
-                self.assertGreater(notice.sum(), 50, "the notice above the console")
-                self.assertAlmostEqual(ink_width(notice), text_width("You cannot walk there."),
-                                       delta=4)
+
+                def notice_shown(view):  # for 3 s after a fade-in of 0.5 s
+                    notice = (near(crop(view, NOTICE), NOTICE_GREY, darkest=NOTICE_BRIGHTNESS)
+                              & ~near(crop(quiet, NOTICE), NOTICE_GREY,
+                                      darkest=NOTICE_BRIGHTNESS))
+                    return notice.sum() > 50 and abs(
+                        ink_width(notice) - text_width("You cannot walk there.")) <= 4
+                after = self.wait_view(client, notice_shown, "the notice above the console")
                 self.assertLess(mean_difference(crop(quiet, STRIP), crop(after, STRIP)), SAME)
 
 

@@ -58,7 +58,7 @@ class QuestUpdatesTest(WorldScreenTestCase):
             self.wait_box_changed(client, JOURNAL_TITLE, title, "the journal", WAIT, CHANGED)
             client.key("ctrl+j")
             area = self.area(client)
-            client.session.xdotool("mousemove", "--sync", area.x + AWAY[0], area.y + AWAY[1])
+            client.session.xdotool("mousemove", area.x + AWAY[0], area.y + AWAY[1])
             poll(lambda: mean_difference(self.picture(client, button), unlit) < 1, WAIT,
                  "the journal button dark again")
 

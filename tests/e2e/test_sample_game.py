@@ -9,8 +9,9 @@ from datagen import sprites
 from fakeserver import sampleworld
 from fakeserver import samplegame as game
 from harness.commands import poll
+from harness.waits import wait_client_time
 from test_minimap import MATCH, VIEW, around_centre, page_view
-from worldscreen import WorldScreenTestCase, mean_difference
+from worldscreen import STEP_TIME, WorldScreenTestCase, mean_difference
 
 DRIVER = "OpenGL"
 SHOWN = 30
@@ -55,6 +56,8 @@ class SampleGameTest(WorldScreenTestCase):
                 client.key(key)
                 self.wait(server, lambda t: world.player.position == (x + dx, y + dy, z),
                           "the step to %s" % ((x + dx, y + dy),))
+                # A key pressed early in a step is not taken: the next waits until it has ended.
+                wait_client_time(STEP_TIME)
                 self.settle(client)
 
             shop_before = self.box_picture(client, SHOP)

@@ -9,6 +9,7 @@ from fakeserver.messages import Avatar, avatar_text, enter_game
 from fakeserver.server import FakeServer, Frame, Scenario
 from harness import ClientTestCase
 from harness.commands import poll
+from harness.waits import BETWEEN_SINGLE_CLICKS, wait_client_time
 
 NOTICE_WIDTH, NOTICE_HEIGHT = 335, 120
 # The middle of the proceed button, from the notice's corner.
@@ -95,6 +96,7 @@ class ServerNoticeTest(ClientTestCase):
         for _ in range(2):
             client.click(x - area.x + PROCEED[0], y - area.y + PROCEED[1])
             client.settle()
+            wait_client_time(BETWEEN_SINGLE_CLICKS)
         self.assertTrue(server.wait_for(lambda t: len(self.proceeds(server)) == 2, 20),
                         server.transcript.events)
         for frame in self.proceeds(server):

@@ -14,7 +14,7 @@ from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.server import Frame
 from harness.commands import poll
-from worldscreen import DRIVERS, WorldScreenTestCase, mean_difference, part, tile_box
+from worldscreen import DRIVERS, FIELD, WorldScreenTestCase, mean_difference, part, tile_box
 
 # The sparring partner, 1 tile east and 3 north of the start; the damage number's kind.
 PARTNER = next(c for c in sampleworld.sample_creatures() if c.id == sampleworld.SPARRING_PARTNER)
@@ -49,8 +49,10 @@ SHOWN = 30
 # the processor for its frames: on two cores a loop without pauses slows it down so much that
 # a missile's 320-ms flight falls between two frames.
 GRAB_PAUSE = 0.03
-# Missiles in flight are caught only by pictures that fall into a flight: more time for them.
-MISSILES_SEEN = 60
+# Missiles in flight are caught only by pictures that fall into a flight, and only while the
+# client draws several frames in a flight's 320 ms, which on a machine loaded with other work it
+# may not do for a while: more time for them.
+MISSILES_SEEN = 150
 
 
 def tiles_box(first, last):
@@ -104,10 +106,14 @@ class WorldOverlaysTest(WorldScreenTestCase):
         self.assertEqual(int(shown[-1][1].sum()), 0, "the number is gone")
 
     def check_missiles(self, server, client):
-        path = tiles_box(MISSILE_FROM, MISSILE_TO)
-        columns = [tile_box(dx, MISSILE_FROM[1])
-                   for dx in range(MISSILE_FROM[0], MISSILE_TO[0] + 1)]
-        still = self.field_picture(client)
+        # Only the path's row is taken, so that the pictures cost the loaded machine little.
+        left, top, right, bottom = tiles_box(MISSILE_FROM, MISSILE_TO)
+        row = (FIELD[0] + left, FIELD[1] + top, right - left, bottom - top)
+        columns = [(column_left - left, 0, column_right - left, bottom - top)
+                   for column_left, _, column_right, _ in (
+                       tile_box(dx, MISSILE_FROM[1])
+                       for dx in range(MISSILE_FROM[0], MISSILE_TO[0] + 1))]
+        still = self.box_picture(client, row)
         stop = threading.Event()
 
         def shoot():
@@ -124,7 +130,7 @@ class WorldOverlaysTest(WorldScreenTestCase):
         passed = set()
 
         def seen_between_the_ends():
-            picture = self.field_picture(client)
+            picture = self.box_picture(client, row)
             passed.add(tuple(mean_difference(part(picture, column), part(still, column))
                              > PASSING for column in columns))
             between = {p for p in passed if any(p[1:-1])}
@@ -137,8 +143,8 @@ class WorldOverlaysTest(WorldScreenTestCase):
             shooter.join()
 
         # Once they have all arrived, none is left.
-        poll(lambda: mean_difference(part(self.field_picture(client), path),
-                                     part(still, path)) < 1, SHOWN, "the row without missiles")
+        poll(lambda: mean_difference(self.box_picture(client, row), still) < 1, SHOWN,
+             "the row without missiles")
 
     def check_darkness(self, server, client):
         x, y, _ = IN_THE_HOUSE

@@ -49,9 +49,9 @@ protected:
         EXPECT_TRUE(Deliver("53" + to));
     }
     Trade* OpenTrade() {
-        if (Trade* open = Find<Trade>(WindowType::Trade)) return open;
+        if (Trade* open = core->Find<Trade>()) return open;
         EXPECT_TRUE(Deliver("58" + Str("Bob")));
-        return Find<Trade>(WindowType::Trade);
+        return core->Find<Trade>();
     }
 };
 

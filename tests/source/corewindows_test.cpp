@@ -10,6 +10,7 @@
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
+#include "windows/toolkit/status.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -264,6 +265,24 @@ TEST_F(WindowListTest, FindWindowSearchesFromTheBottom) {
     b->typeId = 100;
     EXPECT_EQ(core->FindWindow(100), a);
     EXPECT_EQ(core->FindWindow(101), nullptr);
+}
+
+TEST_F(WindowListTest, FindGivesTheWindowOfAClassByItsTypeId) {
+    EXPECT_EQ(core->Find<Message>(), nullptr);
+    // A window of another class and id is not taken for a message.
+    auto* status = new Status(core.get(), "Please wait", "Connecting.", 0);
+    core->AddWindow(status);
+    EXPECT_EQ(core->Find<Message>(), nullptr);
+    EXPECT_EQ(core->Find<Status>(), status);
+    // Nor is a window of another class that carries the message's id.
+    Probe* impostor = Open(0, 0, 10, 10);
+    impostor->typeId = Message::TypeId;
+    EXPECT_EQ(core->Find<Message>(), nullptr);
+    impostor->typeId = 0;
+    auto* message = new Message(core.get(), "Title", "Text.", 0);
+    core->AddWindow(message);
+    EXPECT_EQ(core->Find<Message>(), message);
+    EXPECT_EQ(core->Find<Status>(), status);
 }
 
 TEST_F(WindowListTest, AMessageOfTheActiveMessagesTextIsNotOpenedTwice) {

@@ -50,7 +50,7 @@ TEST_F(FontOpenGl, GlyphsLandWhereTheLayoutPutsThemInTheTextColour) {
     ASSERT_EQ(GfxDriver::GetDriverId(), DriverOpenGL) << "the OpenGL driver did not start";
     CopyDataFile(VELTOR_SAMPLE_DATA "/Veltor.font", "Veltor.font");
     core->render->LoadFonts();
-    Font* font = core->GetFont(1);
+    Font* font = core->GetFont(FontId::Small);
     ASSERT_NE(font, nullptr);
 
     const int32_t x = 3, y = 5;

@@ -19,13 +19,12 @@ namespace {
 
 using namespace FieldCase;
 
-constexpr uint32_t NumberFont = 101;
-
 class MotionsTest : public WorldData {
 protected:
     void SetUp() override {
         WorldData::SetUp();
-        if (!core->GetFont(NumberFont)) core->AddFont(NumberFont, MakeTestFont(core, NumberFont));
+        if (!core->GetFont(FontId::SmallFiltered))
+            core->AddFont(FontId::SmallFiltered, MakeTestFont(core, FontId::SmallFiltered));
         player = MakeCreature(1, Here, "Me");
         core->player = player;
         rat = MakeCreature(2, At(2, 1), "Rat");

@@ -42,7 +42,8 @@ class NotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         core = MakeTestCore();
-        for (uint32_t id : {3u, 4u}) core->AddFont(id, MakeTestFont(core.get(), id));
+        for (uint32_t id : {FontId::Large, FontId::Medium})
+            core->AddFont(id, MakeTestFont(core.get(), id));
         core->frameTimeMs = Start;
         notification = std::make_unique<Notification>(core.get());
     }

@@ -229,7 +229,8 @@ TEST_F(ParagraphTest, TextsOfMarkBytesAndCodesAreLaidOutAndDrawn) {
         // Every line takes at least one byte; a vertical tab adds an empty line of its own.
         const size_t tabs = size_t(std::count(text.begin(), text.end(), '\v'));
         for (int32_t width : {1, 20, 250})
-            EXPECT_LE(core->GetFont(1)->LayoutParagraph2(text, width).size(), text.size() + tabs);
+            EXPECT_LE(core->GetFont(FontId::Small)->LayoutParagraph2(text, width).size(),
+                      text.size() + tabs);
     }
     // The bubble's queue of lines runs for several minutes.
     for (uint64_t ms = 0; ms < 4000000 && !speech->Texts().empty(); ms += 20000) DrawAt(ms);

@@ -262,7 +262,7 @@ TEST_P(LoginDelivery, LogsInSelectsAnAvatarAndEntersTheGame) {
     EXPECT_EQ(core->FindWindow(WindowType::Status),
               nullptr);  // the connecting box made way for the list
 
-    auto* list = static_cast<Avatars*>(core->FindWindow(WindowType::Avatars));
+    auto* list = core->Find<Avatars>();
     ASSERT_EQ(list->avatars.size(), 2u);
     EXPECT_EQ(list->avatars[0].id, 1001u);
     EXPECT_EQ(list->avatars[0].name, "Aria");
@@ -381,7 +381,7 @@ TEST_F(ProtocolTest, LongFrameWaitsForItsWholeHeaderAndPayload) {
     EXPECT_EQ(core->FindWindow(WindowType::Message), nullptr);
     server.Send({frame.back()});
     ASSERT_TRUE(PumpUntil([&] { return core->FindWindow(WindowType::Message) != nullptr; }));
-    auto* message = static_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* message = core->Find<Message>();
     EXPECT_EQ(message->name, "Veltor");
     EXPECT_EQ(message->text, std::string(0x7ffe, 'x'));
 }
@@ -406,7 +406,7 @@ TEST_P(RefusalTest, EndsTheConnectionWithItsTextAndTheClientGoesOn) {
     }
     EXPECT_EQ(DisconnectText(), refusal.text);
     EXPECT_EQ(core->FindWindow(WindowType::Avatars), nullptr);
-    EXPECT_EQ(static_cast<Status*>(core->FindWindow(WindowType::Status))->name, "Veltor - Error");
+    EXPECT_EQ(core->Find<Status>()->name, "Veltor - Error");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -603,7 +603,7 @@ TEST_F(ProtocolTest, TestClientAvatarOutsideTheListSendsNothingAndOpensTheList) 
     core->testWalker.testing = 1;
     core->testWalker.runCharacter = 2;
     LogInToAvatarList();
-    EXPECT_EQ(static_cast<Avatars*>(core->FindWindow(WindowType::Avatars))->avatars.size(), 2u);
+    EXPECT_EQ(core->Find<Avatars>()->avatars.size(), 2u);
     EXPECT_TRUE(NoFurtherClientFrame());
 }
 
@@ -617,7 +617,7 @@ TEST_F(ProtocolTest, OneAvatarIsAddedToTheOpenList) {
               "0000");
     Deliver(ServerFrame(
         Enciphered(FromHex("09 0b000000 00 " + U16Hex(PlainShape) + " 0100 0143 00000000"))));
-    auto* list = static_cast<Avatars*>(core->FindWindow(WindowType::Avatars));
+    auto* list = core->Find<Avatars>();
     ASSERT_TRUE(PumpUntil([&] { return list->avatars.size() == 3; }));
     EXPECT_EQ(list->avatars[2].id, 11u);
     EXPECT_EQ(list->avatars[2].name, "C");
@@ -691,7 +691,7 @@ TEST_F(ProtocolTest, AnAccountRequestsAnswerShowsAndTheServersCloseEndsTheAttemp
     EXPECT_EQ(DisconnectText(),
               std::string("Server disconnected. Please try again later.") + SupportLine);
     EXPECT_FALSE(connecting());
-    auto* shown = static_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* shown = core->Find<Message>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->name, "Veltor");
     EXPECT_EQ(shown->text, answer);
@@ -701,7 +701,7 @@ TEST_F(ProtocolTest, StartAndCancel) {
     core->Connect(0);
     Protocol* connection = core->connection1;
     EXPECT_EQ(core->activeConnection, connection);
-    EXPECT_EQ(static_cast<Status*>(core->FindWindow(WindowType::Status))->name, "Connecting");
+    EXPECT_EQ(core->Find<Status>()->name, "Connecting");
     EXPECT_EQ(connection->closed, 0);
     connection->Cancel();
     EXPECT_EQ(connection->closed, 1);

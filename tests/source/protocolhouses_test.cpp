@@ -121,7 +121,7 @@ TEST_F(HouseAndGuildMessages, TheOpenHouseWindowFollowsNewGuestsAndRemovesTheSel
 
 TEST_F(HouseAndGuildMessages, TheRentalListOpensAWindowEachTimeAndTakesAuctionUpdates) {
     ASSERT_TRUE(Deliver("9a" + Str("") + U32(0)));
-    auto* empty = dynamic_cast<Rental*>(core->FindWindow(WindowType::Rental));
+    auto* empty = core->Find<Rental>();
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->houses.empty());
     EXPECT_EQ(empty->name, "Auction");

@@ -32,7 +32,7 @@ protected:
         OpenConsole(core.get());
     }
 
-    Look* Tooltip() { return dynamic_cast<Look*>(core->FindWindow(WindowType::Look)); }
+    Look* Tooltip() { return core->Find<Look>(); }
 };
 
 TEST_F(ExaminedItems, AttributesAreSortedByCodeAndCode100MarksTwoHanded) {

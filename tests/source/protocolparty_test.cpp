@@ -66,7 +66,7 @@ protected:
         return lines;
     }
     Partylist* List() const {
-        auto* list = dynamic_cast<Partylist*>(core->FindWindow(WindowType::Partylist));
+        auto* list = core->Find<Partylist>();
         return list && list->state == 1 ? list : nullptr;
     }
 
@@ -266,7 +266,7 @@ TEST_F(PartyMessages, BelowTheRowsAClickExplainsTheClicks) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Deliver("b4" + U32(c.leader)));
         list->OnMouseUp(list->x + 40, list->y + 24 + 64 + 5);
-        auto* help = dynamic_cast<Look*>(core->FindWindow(WindowType::Look));
+        auto* help = core->Find<Look>();
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->title, c.text);  // a look without a title shows its text as one
         core->RemoveWindow(help);

@@ -56,10 +56,10 @@ TEST_F(FontPackTest, RegistersEachFontAndAFilteredCopyOfFontOne) {
     LoadFonts();
 
     EXPECT_EQ(core->dataVersion, versionBefore + 40);
-    Font* one = core->GetFont(1);
-    Font* filtered = core->GetFont(101);
-    Font* two = core->GetFont(2);
-    ASSERT_TRUE(one && filtered && two && core->GetFont(3));
+    Font* one = core->GetFont(FontId::Small);
+    Font* filtered = core->GetFont(FontId::SmallFiltered);
+    Font* two = core->GetFont(FontId::Text);
+    ASSERT_TRUE(one && filtered && two && core->GetFont(FontId::Large));
     EXPECT_EQ(one->letterSpacing, 1);
     EXPECT_EQ(two->letterSpacing, -1);
     EXPECT_EQ(two->lineHeight, 16);
@@ -75,7 +75,7 @@ TEST_F(FontPackTest, RegistersEachFontAndAFilteredCopyOfFontOne) {
     EXPECT_EQ(one->image->flags & GfxFlagLinear, 0u);
     EXPECT_EQ(two->image->flags & GfxFlagLinear, 0u);
     EXPECT_NE(filtered->image->flags & GfxFlagLinear, 0u);
-    EXPECT_NE(core->GetFont(3)->image->flags & GfxFlagLinear, 0u);
+    EXPECT_NE(core->GetFont(FontId::Large)->image->flags & GfxFlagLinear, 0u);
     ASSERT_NE(filtered->image, one->image);
     EXPECT_EQ(memcmp(filtered->image->pixels, one->image->pixels, 3 * 2 * 4), 0);
 }
@@ -85,7 +85,7 @@ TEST_F(FontPackTest, GlyphPixelsAreDeciphered) {
     LoadFonts();
     std::vector<uint8_t> expected = PatternBytes(16, 2);
     Render::DecipherPixels(expected.data(), 12);
-    EXPECT_EQ(memcmp(core->GetFont(2)->image->pixels, expected.data(), 12), 0);
+    EXPECT_EQ(memcmp(core->GetFont(FontId::Text)->image->pixels, expected.data(), 12), 0);
 }
 
 class BrokenFontPack : public FontPackTest, public ::testing::WithParamInterface<size_t> {};
@@ -114,7 +114,8 @@ TEST_F(FontPackTest, GeneratedFontsHoldEveryCodeOfTheCodePage) {
         for (int code = 32; code < 256; ++code) EXPECT_GT(font->glyphs[code].advance, 0) << code;
         EXPECT_GT(font->glyphs['A'].width1, 1);
     }
-    EXPECT_GT(core->GetFont(2)->MeasureText("Veltor"), core->GetFont(1)->MeasureText("Veltor"));
+    EXPECT_GT(core->GetFont(FontId::Text)->MeasureText("Veltor"),
+              core->GetFont(FontId::Small)->MeasureText("Veltor"));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void AddTestFont(Core* core) {
     for (uint16_t code = 32; code < 256; ++code) glyphs.push_back({code, {code, 0, 2, 2, 10}});
     const uint32_t pixel = 0xFFFFFFFF;
     GfxImage* image = GFX_CreateImage(1, 1, &pixel, 4, 0, GlyphImage);
-    core->AddFont(2, new Font(core, 2, image, 0, 12, glyphs));
+    core->AddFont(FontId::Text, new Font(core, FontId::Text, image, 0, 12, glyphs));
 }
 
 TEST(SpellMarkup, TagsBecomeColourEscapes) {

@@ -82,7 +82,7 @@ Map* MapWindowTest::Open() {
 }
 
 std::string MapWindowTest::ShownMessage() const {
-    const auto* box = static_cast<const Message*>(core->FindWindow(WindowType::Message));
+    const auto* box = core->Find<Message>();
     return box ? box->text : "";
 }
 

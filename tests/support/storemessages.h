@@ -39,8 +39,4 @@ protected:
     // `repaint` its cached surface is painted afresh (as when it is dirty) instead. The skin
     // atlas is there to draw from.
     std::vector<std::string> DrawnCalls(Window* window, bool repaint);
-    template <typename T>
-    T* Find(uint32_t type) const {
-        return dynamic_cast<T*>(core->FindWindow(type));
-    }
 };

@@ -69,7 +69,7 @@ class Session:
         self.steam_stub = Path(os.environ.get("VELTOR_STEAM_STUB")
                                or build / "tests/steam/steam_api.dll")
         self.prefix = claim_prefix(os.environ.get("VELTOR_WINE_POOL"), default_prefix(self.root))
-        self.env = self._xvfb = self._grabber = self._desktop_holder = None
+        self.env = self._xvfb = self._grabber = self.probe = None
         try:  # a session that fails to start leaves the prefix and the screen to the next one
             own = self.prefix.pooled or not os.environ.get("DISPLAY")
             self._xvfb = Xvfb() if own else None
@@ -78,16 +78,15 @@ class Session:
             self._grabber = ScreenGrabber(display)
             prepare_session(self.root, self.env, own_server=self.prefix.pooled)
             self.probe = WinProbe(probe, self.env)
-            self._desktop_holder = self.probe.hold_desktop()
+            self.probe.start()
         except BaseException:
             self.close()
             raise
 
     def close(self):
-        # Only the holder: the desktop process ends by itself once no program uses it.
-        if self._desktop_holder:
-            self._desktop_holder.kill()
-            self._desktop_holder.wait(timeout=10)
+        # Only the probe: the desktop process ends by itself once no program uses it.
+        if self.probe:
+            self.probe.stop()
         if self._grabber:
             self._grabber.close()
         if self.prefix.pooled and self.env:
@@ -110,6 +109,9 @@ class Session:
         return mean_brightness(self.env, x, y, width, height)
 
     def xdotool(self, *args, check=True):
+        """Runs xdotool on the session's screen. The X server has handled what it sent once it
+        returns, so a pointer move needs no --sync, which waits 15 s for a move when the pointer
+        is already at the place."""
         return run(["xdotool", *map(str, args)], self.env, timeout=20, check=check)
 
 
@@ -180,6 +182,7 @@ class Client:
         with open(log_path, "wb") as log:
             self.process = start_program(exe or self.session.exe, run_path, self.session.env, log)
         self.pid = self.process.pid
+        self._windows_process = None  # the process id Windows gives it, once seen
 
     def __enter__(self):
         return self
@@ -195,10 +198,15 @@ class Client:
         return self.process.poll() is None
 
     def own(self, windows):
-        """The windows of this client among the given ones."""
-        found = self.session.xdotool("search", "--pid", self.pid, check=False)
-        x_windows = {int(line) for line in found.split()}
-        return [window for window in windows if window.x_window in x_windows]
+        """The windows of this client among the given ones: those of its Windows process, which
+        the first of its windows found by the X windows of its process id tells (asked once: a
+        search of every X window can take seconds on a loaded display)."""
+        if self._windows_process is None:
+            found = self.session.xdotool("search", "--pid", self.pid, check=False)
+            x_windows = {int(line) for line in found.split()}
+            self._windows_process = next(
+                (window.process_id for window in windows if window.x_window in x_windows), None)
+        return [window for window in windows if window.process_id == self._windows_process]
 
     def own_windows(self):
         """This client's top-level windows, topmost first."""
@@ -288,10 +296,11 @@ class Client:
             raise TimeoutError(f"client {self.pid} still running {timeout} s after closing")
         return Closing(taken - posted, ended[0] - taken)
 
-    def click(self, x, y, button=1):
-        """Moves the pointer to (x, y) of the main window's client area and clicks."""
-        area = self.probe.client_area(self.wait_window().hwnd)
-        self.session.xdotool("mousemove", "--sync", area.x + x, area.y + y, "click", button)
+    def click(self, x, y, button=1, area=None):
+        """Moves the pointer to (x, y) of the main window's client area and clicks; `area`, the
+        client area's place on the screen when the caller knows it, saves asking the window."""
+        area = area or self.probe.client_area(self.wait_window().hwnd)
+        self.session.xdotool("mousemove", area.x + x, area.y + y, "click", button)
 
     def click_holding(self, key, x, y, button=1, busy=False):
         """Clicks (x, y) of the client area while holding a key (an X key name such as
@@ -300,7 +309,7 @@ class Client:
         afterwards, when the key is no longer held."""
         area = self.probe.client_area(self.wait_window().hwnd)
         self._focus()
-        self.session.xdotool("mousemove", "--sync", area.x + x, area.y + y)
+        self.session.xdotool("mousemove", area.x + x, area.y + y)
         if busy:
             os.killpg(self.pid, signal.SIGSTOP)
         try:

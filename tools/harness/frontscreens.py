@@ -54,6 +54,10 @@ ALIKE = 24
 # Frames after which a box that has come is drawn whole; the least size of a box (width, height).
 STILL_FRAMES = 5
 LEAST_BOX = (100, 80)
+# The frame rate the tests' clients aim at, below a first start's 100: drawn by the software
+# renderer, each frame costs CPU time that several clients on a few cores then lack; 30 frames
+# a second still show every state a test waits for.
+TEST_TARGET_FPS = 30
 
 
 def steam_control(ticket_result=1):
@@ -150,13 +154,14 @@ class FrontScreensCase(ClientTestCase):
 
     def start(self, scenario, folder=None, **settings):
         """A fake server playing the scenario and a client whose settings name it, otherwise as
-        a first start writes them but for the given `settings` values; returns both once the
-        main screen shows."""
+        a first start writes them but for TEST_TARGET_FPS and the given `settings` values;
+        returns both once the main screen shows."""
         server = FakeServer(scenario).start()
         self.addCleanup(server.stop)
         folder = folder or self.run_folder()
         values = config.new_file_values()
-        values.update(host="127.0.0.1", port=str(server.port), **settings)
+        values.update(host="127.0.0.1", port=str(server.port), target=str(TEST_TARGET_FPS))
+        values.update(settings)
         folder.write("data/" + config.FILE_NAME, config.render(values))
         client = self.start_client(folder)
         client.wait_window()
@@ -247,9 +252,8 @@ class FrontScreensCase(ClientTestCase):
             timeout=timeout), "the pings after the input")
 
     def click(self, client, x, y):
-        """Clicks (x, y) of the client area, as Client.click does without asking for the area."""
-        area = self.area(client)
-        client.session.xdotool("mousemove", "--sync", area.x + x, area.y + y, "click", 1)
+        """Clicks (x, y) of the client area, whose place is asked once."""
+        client.click(x, y, area=self.area(client))
 
     def drag(self, client, start, end, steps=10):
         """Drags with the left button from one point of the client area to another, in steps
@@ -257,11 +261,10 @@ class FrontScreensCase(ClientTestCase):
         area = self.area(client)
         start_x, start_y = area.x + start[0], area.y + start[1]
         end_x, end_y = area.x + end[0], area.y + end[1]
-        client.session.xdotool("mousemove", "--sync", start_x, start_y, "mousedown", "1")
+        client.session.xdotool("mousemove", start_x, start_y, "mousedown", "1")
         for step in range(1, steps + 1):
             self.settle(client, 1)
-            client.session.xdotool("mousemove", "--sync",
-                                   start_x + (end_x - start_x) * step // steps,
+            client.session.xdotool("mousemove", start_x + (end_x - start_x) * step // steps,
                                    start_y + (end_y - start_y) * step // steps)
         self.settle(client, 1)
         client.session.xdotool("mouseup", "1")

@@ -11,7 +11,7 @@ import time
 from pathlib import Path
 
 # The file scripts/wine-env.sh writes into a prefix once it is made.
-READY_MARK = ".veltor-ready"
+READY_MARK = ".veltor-ready-2"
 # How long a test waits for a prefix while all are held, and how often it looks (seconds).
 CLAIM_TIMEOUT, CLAIM_PAUSE = 600, 0.2
 

@@ -153,7 +153,7 @@ class Player:
         if self.rng.random() < CLICK_SHARE:
             x, y, width, height = FIELD
             self.client.session.xdotool(
-                "mousemove", "--sync", self.area.x + x + self.rng.randrange(width),
+                "mousemove", self.area.x + x + self.rng.randrange(width),
                 self.area.y + y + self.rng.randrange(height), "click", 1)
             self.clicks += 1
         else:

@@ -6,6 +6,10 @@ from harness.commands import poll
 
 # Pictures are taken this often while waiting for one to change.
 PICTURE_INTERVAL = 0.05
+# Windows makes a second press on the same place within its double-click time (0.5 s) a double
+# click, which a button does not take as a press: clicks meant one by one on one place are at
+# least this far apart (seconds).
+BETWEEN_SINGLE_CLICKS = 0.6
 
 
 def wait_client_time(seconds):

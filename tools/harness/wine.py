@@ -1,16 +1,20 @@
 """The Wine session the client runs in, and winprobe, the tool that sees its windows."""
 import collections
 import os
+import select
 import subprocess
-import tempfile
+import threading
+import time
 
-from harness.commands import die_with_parent, poll, run
+from harness.commands import die_with_parent, run
 
 # How long a wineserver this session starts outlives the last Wine program (seconds).
 SERVER_LINGER = 10
-# Starts of the desktop-holding probe before a session gives up: on a loaded machine Wine now and
-# then fails to start a program.
-HOLD_TRIES = 3
+# Starts of the probe before a session gives up: on a loaded machine Wine now and then fails to
+# start a program.
+START_TRIES = 3
+# How long the probe may take to answer (seconds): sync waits up to 30 s for frames itself.
+ANSWER_WITHIN = 45
 
 WM_CLOSE = 0x0010
 WM_SYSCOMMAND = 0x0112
@@ -85,24 +89,83 @@ def parse_window(line):
 
 
 class WinProbe:
-    """Runs tools/winprobe (a Windows console program) in the session's Wine prefix."""
+    """Runs tools/winprobe (a Windows console program) in the session's Wine prefix: one probe
+    process, started by start() before any client, answers every question of the session, so
+    that a question costs no start of a Wine program. It also keeps the session's desktop up:
+    Wine starts its desktop process as a child of the first program that needs it, and that
+    process outlives its starter's windows by about two seconds: held by the probe, it lies in
+    no client's process group."""
 
     def __init__(self, exe, env):
         self.exe = str(exe)
         self.env = env
+        self._server = None
+        self._pending = b""
+        self._lock = threading.Lock()
 
-    # Queries that change nothing: run once more when Wine itself fails to start the probe, as
-    # it now and then does on a loaded machine.
-    QUERIES = ("list", "boxes", "find", "info", "sync", "memory")
+    def start(self, timeout=60, tries=START_TRIES):
+        """Starts the probe and returns once it holds the desktop; a probe that Wine fails to
+        start is started again."""
+        for attempt in range(tries):
+            self._server = subprocess.Popen(
+                ["wine", self.exe, "serve"], env=self.env, stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
+                preexec_fn=die_with_parent)
+            self._pending = b""
+            deadline = time.monotonic() + timeout
+            try:
+                # Anything Wine itself says first is not the probe's.
+                while self._read_line(deadline - time.monotonic()) != "held":
+                    pass
+                return
+            except (RuntimeError, subprocess.TimeoutExpired):
+                self.stop()
+                if attempt == tries - 1:
+                    raise
+
+    def stop(self):
+        if self._server:
+            self._server.kill()
+            self._server.wait(timeout=10)
+            self._server = None
+
+    def _read_line(self, timeout):
+        """The probe's next line of output, waiting at most `timeout` seconds for it."""
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self._pending:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise subprocess.TimeoutExpired(self.exe, timeout)
+            ready, _, _ = select.select([self._server.stdout], [], [], left)
+            if ready:
+                chunk = os.read(self._server.stdout.fileno(), 65536)
+                if not chunk:
+                    raise RuntimeError(f"winprobe ended (exit code {self._server.poll()})")
+                self._pending += chunk
+        line, self._pending = self._pending.split(b"\n", 1)
+        return line.decode("latin-1").rstrip("\r")
 
     def _run(self, *args):
-        command = ["wine", self.exe, *map(str, args)]
-        if args[0] not in self.QUERIES:
-            return run(command, self.env, timeout=30)
-        try:
-            return run(command, self.env, timeout=30)
-        except RuntimeError:
-            return run(command, self.env, timeout=30)
+        """The probe's answer to a command: its output lines. A probe that does not answer in
+        time, or has ended, is stopped; the next question starts another."""
+        with self._lock:
+            if self._server is None or self._server.poll() is not None:
+                self.start()
+            lines = []
+            try:
+                self._server.stdin.write(("\t".join(map(str, args)) + "\n").encode("latin-1"))
+                self._server.stdin.flush()
+                while not (answer := self._read_line(ANSWER_WITHIN)).startswith("done "):
+                    lines.append(answer)
+            except BrokenPipeError as error:
+                self.stop()
+                raise RuntimeError("winprobe ended") from error
+            except (RuntimeError, subprocess.TimeoutExpired):
+                self.stop()
+                raise
+        if answer != "done 0":
+            raise RuntimeError(f"winprobe {args[0]} failed ({answer[5:]}) {' '.join(lines)}")
+        return "\n".join(lines) + "\n" if lines else ""
 
     def windows(self):
         """Every top-level window of the session, topmost first."""
@@ -130,37 +193,6 @@ class WinProbe:
         request was posted and when it was taken, in seconds since 1970 (as time.time())."""
         posted, taken = self._run("close", hex(hwnd)).split()
         return int(posted) / 1000, int(taken) / 1000
-
-    def hold_desktop(self, timeout=60, tries=HOLD_TRIES):
-        """Starts a probe that keeps the session's desktop up until it is ended, and returns
-        its process once the desktop is up. Wine starts its desktop process as a child of the
-        first program that needs it, and that process outlives its starter's windows by about
-        two seconds: held here, it lies in no client's process group. A probe that Wine fails
-        to start is started again."""
-        for _ in range(tries - 1):
-            try:
-                return self._hold(timeout)
-            except RuntimeError:
-                pass
-        return self._hold(timeout)
-
-    def _hold(self, timeout):
-        with tempfile.TemporaryFile() as said:
-            holder = subprocess.Popen(["wine", self.exe, "hold"], env=self.env,
-                                      stdin=subprocess.DEVNULL, stdout=said,
-                                      stderr=subprocess.DEVNULL, start_new_session=True,
-                                      preexec_fn=die_with_parent)
-
-            def held_or_ended():
-                return os.pread(said.fileno(), 4, 0) == b"held" or holder.poll() is not None
-            try:
-                poll(held_or_ended, timeout, "desktop held by winprobe")
-            except TimeoutError:
-                holder.kill()
-                raise
-        if holder.poll() is not None:
-            raise RuntimeError(f"winprobe hold ended with exit code {holder.returncode}")
-        return holder
 
     def press_ok(self, hwnd):
         """Presses the OK button of a message box."""

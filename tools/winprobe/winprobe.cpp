@@ -1,9 +1,12 @@
 // winprobe: a small console tool the end-to-end tests run in the client's Wine session to see
 // and drive its windows from outside: list top-level windows, read message boxes, press their
 // OK button and post window messages. It shares no code with the client.
-// "hold" keeps the session's desktop up until the probe is ended: started by the test harness
-// before any client, it makes the desktop process Wine starts a child of the probe, not of the
-// first client, which it would otherwise outlive by about two seconds.
+// "serve" keeps running and answers commands read from standard input, one per line with
+// tab-separated arguments, each answer followed by a line "done STATUS": the test harness runs
+// one such probe per Wine session instead of starting Wine once per question. Started before
+// any client, it also keeps the session's desktop up: the desktop process Wine starts is then
+// a child of the probe, not of the first client, which it would otherwise outlive by about two
+// seconds.
 //
 // Window handles are printed and read as hexadecimal ("0x1234"). Every listed window carries
 // its process id and the X11 window Wine made for it, so a caller can tell whose window it is,
@@ -228,53 +231,80 @@ int Memory(HWND hwnd) {
     return 0;
 }
 
-// Says "held" once the desktop is up (GetDesktopWindow starts its process if none runs yet).
-int Hold() {
-    GetDesktopWindow();
-    std::printf("held\n");
-    std::fflush(stdout);
-    Sleep(INFINITE);
-    return 0;
-}
-
 int Usage() {
     std::fprintf(stderr,
-                 "usage: winprobe list | find CLASS TITLE | boxes | hold | info HWND |\n"
+                 "usage: winprobe list | find CLASS TITLE | boxes | serve | info HWND |\n"
                  "                press-ok HWND | close HWND | post HWND MSG WPARAM LPARAM |\n"
                  "                sync HWND [FRAMES] | memory HWND\n"
                  "windows print as: HWND PID XWINDOW VISIBLE CLASS TITLE BOXTEXT, tab-separated;\n"
                  "close prints when it posted WM_CLOSE and when the window took it, in\n"
                  "milliseconds since 1970; sync waits until the client has drawn FRAMES (default\n"
                  "2) more frames and prints its frame count; memory prints the working set and\n"
-                 "peak working set of the window's process in bytes\n");
+                 "peak working set of the window's process in bytes; serve says \"held\" once the\n"
+                 "desktop is up, then runs the commands of its input's lines (arguments\n"
+                 "tab-separated), each followed by \"done STATUS\"\n");
     return 2;
+}
+
+// One command and its arguments, without "serve".
+int Run(const std::vector<std::string>& args) {
+    const size_t count = args.size();
+    const std::string command = count > 0 ? args[0] : "";
+    if (command == "list" && count == 1) return List();
+    if (command == "boxes" && count == 1) return Boxes();
+    if (command == "find" && count == 3) return Find(args[1].c_str(), args[2].c_str());
+
+    HWND hwnd = nullptr;
+    if (count < 2) return Usage();
+    if (!ParseWindow(args[1].c_str(), &hwnd)) {
+        std::fprintf(stderr, "winprobe: no window %s\n", args[1].c_str());
+        return 1;
+    }
+    if (command == "info" && count == 2) return Info(hwnd);
+    if (command == "press-ok" && count == 2) return Post(hwnd, WM_COMMAND, IDOK, 0);
+    if (command == "close" && count == 2) return Close(hwnd);
+    if (command == "memory" && count == 2) return Memory(hwnd);
+    unsigned long frames = 2;
+    if (command == "sync" && (count == 2 || (count == 3 && ParseNumber(args[2].c_str(), &frames))))
+        return Sync(hwnd, frames);
+    unsigned long message = 0, wParam = 0, lParam = 0;
+    if (command == "post" && count == 5 && ParseNumber(args[2].c_str(), &message) &&
+        ParseNumber(args[3].c_str(), &wParam) && ParseNumber(args[4].c_str(), &lParam))
+        return Post(hwnd, message, wParam, static_cast<LPARAM>(lParam));
+    return Usage();
+}
+
+// The next line of standard input split at tabs; false at the end of the input.
+bool ReadCommand(std::vector<std::string>* args) {
+    args->assign(1, std::string());
+    int c = std::getchar();
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::getchar()) {
+        if (c == '\t') args->emplace_back();
+        else if (c != '\r') args->back() += static_cast<char>(c);
+    }
+    return true;
+}
+
+// Says "held" once the desktop is up (GetDesktopWindow starts its process if none runs yet),
+// then answers commands until its input ends.
+int Serve() {
+    GetDesktopWindow();
+    std::printf("held\n");
+    std::fflush(stdout);
+    std::vector<std::string> args;
+    while (ReadCommand(&args)) {
+        const int status = Run(args);
+        std::fflush(stderr);
+        std::printf("done %d\n", status);
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "list" && argc == 2) return List();
-    if (command == "boxes" && argc == 2) return Boxes();
-    if (command == "hold" && argc == 2) return Hold();
-    if (command == "find" && argc == 4) return Find(argv[2], argv[3]);
-
-    HWND hwnd = nullptr;
-    if (argc < 3) return Usage();
-    if (!ParseWindow(argv[2], &hwnd)) {
-        std::fprintf(stderr, "winprobe: no window %s\n", argv[2]);
-        return 1;
-    }
-    if (command == "info" && argc == 3) return Info(hwnd);
-    if (command == "press-ok" && argc == 3) return Post(hwnd, WM_COMMAND, IDOK, 0);
-    if (command == "close" && argc == 3) return Close(hwnd);
-    if (command == "memory" && argc == 3) return Memory(hwnd);
-    unsigned long frames = 2;
-    if (command == "sync" && (argc == 3 || (argc == 4 && ParseNumber(argv[3], &frames))))
-        return Sync(hwnd, frames);
-    unsigned long message = 0, wParam = 0, lParam = 0;
-    if (command == "post" && argc == 6 && ParseNumber(argv[3], &message) &&
-        ParseNumber(argv[4], &wParam) && ParseNumber(argv[5], &lParam))
-        return Post(hwnd, message, wParam, static_cast<LPARAM>(lParam));
-    return Usage();
+    if (argc == 2 && std::string(argv[1]) == "serve") return Serve();
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

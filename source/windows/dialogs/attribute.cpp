@@ -54,7 +54,7 @@ std::string ColouredLine(const RaiseRow& row) {
 }
 
 const DialogDescriptor& Descriptor = Dialog::Register(
-    {"Increase Attributes", WindowType::Attribute, DialogWidth, DialogHeight, 2, 1, 1});
+    {"Increase Attributes", Attribute::TypeId, DialogWidth, DialogHeight, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -62,7 +62,7 @@ Attribute::Attribute(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Attribute::Build() {
     Dialog::Build();
-    smallFont = core->GetFont(1);
+    smallFont = core->GetFont(FontId::Small);
     tenPointMode = 0;
     for (const RaiseRow& row : RaiseRows) {
         Button* button = AddButton(33, row.top, row.id, row.skinX, 0, row.skinX, 64, row.skinX, 128,
@@ -70,7 +70,7 @@ void Attribute::Build() {
         button->SetGeometry(SkinAtlasId, row.skinX, 192, 64, 64, core->attributePoints > 0);
     }
     if (core->attributePoints >= TenPoints) AddPushButton(12, height - 28, TenPointsButton, "+10");
-    AddPushButton(width - 66, height - 28, OkButton, "ok");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
 
@@ -133,7 +133,7 @@ void Attribute::Raise(uint8_t attribute) {
 void Attribute::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
-        case OkButton: core->RemoveWindow(this); return;
+        case ButtonId::Ok: core->RemoveWindow(this); return;
         case TenPointsButton:
             tenPointMode = tenPointMode ? 0 : 1;
             button->SetText(tenPointMode ? "per 1" : "per 10");

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t MailboxButton = 113;
 constexpr int32_t Columns = 8, Rows = 5, GridLeft = 39, GridTop = 78;
 constexpr uint32_t TitleColour = 0xCEFFFFFF, MailboxTint = 0xC080F580;
 // The cursor of a held item waiting for its target; setting it captures the mouse.
@@ -43,9 +42,9 @@ void Bank::Build() {
     movable = 1;
     mailbox = 0;
     CreateSurface();
-    typeId = WindowType::Bank;
-    font = core->GetFont(2);
-    countFont = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
+    countFont = core->GetFont(FontId::Small);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "close");
     AddCloseButton();
     AddPushButton(12, height - 28, MailboxButton, "mailbox");

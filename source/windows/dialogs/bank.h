@@ -6,6 +6,7 @@
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Font;
 class Item;
@@ -15,7 +16,9 @@ class Item;
 // contents and changes single slots as its container 250.
 class Bank : public Window, public ItemSlots {
 public:
+    static constexpr uint32_t TypeId = WindowType::Bank;
     static constexpr uint8_t StorageSlots = 40, MailboxSlot = 40, SlotCount = 41;
+    static constexpr uint32_t MailboxButton = 113;
 
     Bank(Core* core, std::string title);
     ~Bank() override;

@@ -13,7 +13,7 @@ namespace {
 constexpr WindowRect InputRect{28, 47, 119, 18};
 constexpr uint32_t MaxBidLength = 224;
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"House Bidding", WindowType::Bidding, 175, 119, 2, 1, 0});
+    Dialog::Register({"House Bidding", Bidding::TypeId, 175, 119, FontId::Text, 1, 0});
 
 }  // namespace
 
@@ -26,16 +26,16 @@ void Bidding::Build() {
     InputDialog::Build();
     input = Hold(new Input(core, this, MaxBidLength, InputRect,
                            std::to_string(uint64_t(entry.currentBid) + BidStep), 0, 1));
-    AddPushButton(12, height - 28, CancelButtonId, "cancel");
-    AddPushButton(width - 66, height - 28, BidButtonId, "bid");
+    AddPushButton(12, height - 28, ButtonId::No, "cancel");
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, "bid");
     AddCloseButton();
 }
 
 void Bidding::OnCommand(Button* button) {
     switch (button->id) {
-        case BidButtonId: OnSubmit(); break;
+        case ButtonId::Yes: OnSubmit(); break;
         case ButtonId::Close:
-        case CancelButtonId: Close(); break;
+        case ButtonId::No: Close(); break;
         default: break;
     }
 }

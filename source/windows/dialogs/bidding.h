@@ -4,13 +4,14 @@
 
 #include "windows/dialogs/inputdialog.h"
 #include "windows/dialogs/rental.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The small popup in which the player bids for one house of the rental list, in copper coins.
 // It checks the bid against the house as it was when the popup opened and against the bank
 // balance, sends it, and closes whatever the outcome.
 class Bidding : public InputDialog {
 public:
-    static constexpr uint32_t BidButtonId = 25, CancelButtonId = 26;
+    static constexpr uint32_t TypeId = WindowType::Bidding;
     // Every bid is at least this much above the current one (copper coins).
     static constexpr uint64_t BidStep = 100;
 

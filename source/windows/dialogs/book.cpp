@@ -24,7 +24,7 @@ const char* const BooksPath = "data/Veltor.books";
 const char* const BoxTitle = "Book";
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({nullptr, WindowType::Book, BookWidth, SinglePageHeight, 2, 1, 1});
+    Dialog::Register({nullptr, Book::TypeId, BookWidth, SinglePageHeight, FontId::Text, 1, 1});
 
 }  // namespace
 

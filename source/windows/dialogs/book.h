@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The title and paragraphs of one book as its record holds them.
 struct BookText {
@@ -17,6 +18,7 @@ enum class BookLoad { Read, UnknownId, WrongKey };
 // deciphered with the key the server sent, and shown one page at a time.
 class Book : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Book;
     static constexpr uint32_t PreviousButton = 67;
     static constexpr uint32_t NextButton = 68;
 

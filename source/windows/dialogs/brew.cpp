@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t CancelButton = 56;
 constexpr int32_t MainX = 197, MainY = 86, ComponentX = 46, ComponentY = 88, ComponentStep = 38;
 constexpr int32_t PictureWidth = 180;
 constexpr uint32_t LabelColour = 0xE0E0E0E0;
@@ -29,7 +28,7 @@ const BrewKind Brew::Brewing = {"Brewing",
                                 "Bottle",
                                 0,
                                 199,
-                                WindowType::Brew,
+                                Brew::TypeId,
                                 251,
                                 ItemPlace::BrewSlot,
                                 &Protocol::SendBrew,
@@ -39,7 +38,7 @@ const BrewKind Craft::Crafting = {"Crafting",
                                   "Tool",
                                   199,
                                   173,
-                                  WindowType::Craft,
+                                  Craft::TypeId,
                                   252,
                                   ItemPlace::CraftSlot,
                                   &Protocol::SendCraft,
@@ -64,9 +63,9 @@ void Brew::Build() {
     CreateSurface();
     name = kind.title;
     typeId = kind.typeId;
-    font = core->GetFont(2);
-    countFont = core->GetFont(1);
-    AddPushButton(12, height - 28, CancelButton, "cancel");
+    font = core->GetFont(FontId::Text);
+    countFont = core->GetFont(FontId::Small);
+    AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, kind.actionCaption);
     AddCloseButton();
     slotRects = {{MainX, MainY, 36, 36, 0}};
@@ -177,7 +176,7 @@ void Brew::OnMouseUp(int32_t mx, int32_t my) {
 }
 
 void Brew::OnCommand(Button* button) {
-    if (button->id == ButtonId::Close || button->id == CancelButton) OnSubmit();
+    if (button->id == ButtonId::Close || button->id == ButtonId::Cancel) OnSubmit();
     else if (button->id == ButtonId::Ok && core->activeConnection)
         (core->activeConnection->*kind.sendAction)();
 }

@@ -5,6 +5,7 @@
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Font;
 class Item;
@@ -27,6 +28,7 @@ struct BrewKind {
 // server opens and closes it and reports its slots as container 251.
 class Brew : public Window, public ItemSlots {
 public:
+    static constexpr uint32_t TypeId = WindowType::Brew;
     static constexpr uint8_t SlotCount = 10;
     static const BrewKind Brewing;
 
@@ -67,6 +69,7 @@ private:
 // The crafting window: the brewing window's twin with a tool, as container 252.
 class Craft : public Brew {
 public:
+    static constexpr uint32_t TypeId = WindowType::Craft;
     static const BrewKind Crafting;
     explicit Craft(Core* core);
 };

@@ -63,7 +63,7 @@ void PaintBox(Render* render, Font* font, int32_t bx, int32_t by, int32_t bw, in
 }
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Character", WindowType::Character, SheetWidth, SheetHeight, 2, 1, 1});
+    Dialog::Register({"Character", Character::TypeId, SheetWidth, SheetHeight, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -71,9 +71,9 @@ Character::Character(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Character::Build() {
     Dialog::Build();
-    smallFont = core->GetFont(1);
+    smallFont = core->GetFont(FontId::Small);
     AddPushButton(101, 99, OutfitButton, "outfit");
-    AddPushButton(width - 66, height - 28, OkButton, "ok");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
 
@@ -222,7 +222,7 @@ void Character::Close() { core->RemoveWindow(this); }
 void Character::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
-        case OkButton: core->RemoveWindow(this); return;
+        case ButtonId::Ok: core->RemoveWindow(this); return;
         case OutfitButton:
             if (core->player) core->AddWindow(new Outfit(core));
             return;

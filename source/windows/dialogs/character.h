@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The character sheet: the player's look, name and vocation, the statistics, the attributes with
 // their bonuses, the skills with bonuses and progress bars, and the experience bar. It reads every
@@ -9,8 +10,8 @@
 // bar shows its progress in a tooltip.
 class Character : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Character;
     static constexpr uint32_t OutfitButton = 66;
-    static constexpr uint32_t OkButton = 34;
 
     explicit Character(Core* core);
 

@@ -8,7 +8,7 @@ namespace {
 
 // Titled like the friends list, whose title follows the list.
 const DialogDescriptor& Descriptor =
-    Dialog::Register(NamePopupDescriptor(WindowType::Friendpop, nullptr));
+    Dialog::Register(NamePopupDescriptor(Friendpop::TypeId, nullptr));
 
 }  // namespace
 

@@ -34,7 +34,7 @@ bool Inside(int32_t px, int32_t py, int32_t left, int32_t top, int32_t w, int32_
 }
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Guild", WindowType::Guild, Width, Height, 2, 1, 1});
+    Dialog::Register({"Guild", Guild::TypeId, Width, Height, FontId::Text, 1, 1});
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "gamelists.h"
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Action;
 
@@ -12,6 +13,7 @@ class Action;
 // panel and the member list, whose right-click menus carry the guild requests.
 class Guild : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Guild;
     // Member rank bits.
     static constexpr uint8_t MemberFlag = 1, PatronFlag = 2, LeaderFlag = 4;
 

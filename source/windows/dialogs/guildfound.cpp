@@ -39,7 +39,7 @@ const PageLine Page[] = {
 };
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Guild Founding", WindowType::Guildfound, 475, 393, 2, 1, 1});
+    Dialog::Register({"Guild Founding", Guildfound::TypeId, 475, 393, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -51,16 +51,16 @@ void Guildfound::Build() {
     // The name reads as the end of the page's last line.
     input->framed = 0;
     input->textColour = 0xFFFFFFFF;
-    AddPushButton(12, height - 28, CancelButtonId, "cancel");
-    AddPushButton(width - 66, height - 28, FoundButtonId, "found");
+    AddPushButton(12, height - 28, ButtonId::No, "cancel");
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, "found");
     AddCloseButton();
 }
 
 void Guildfound::OnCommand(Button* button) {
     switch (button->id) {
-        case FoundButtonId: OnSubmit(); break;
+        case ButtonId::Yes: OnSubmit(); break;
         case ButtonId::Close:
-        case CancelButtonId:
+        case ButtonId::No:
             if (core->activeConnection) core->activeConnection->SendGuildFoundClose();
             Close();
             break;

@@ -17,8 +17,8 @@ constexpr int32_t EntryStep = 50, EntryHeight = 40, FirstEntryGap = 20;
 // The height besides the entries: frame, heading and button row.
 constexpr int32_t FrameHeight = 129;
 // Sized by the invitations: one entry step each above the frame's height.
-const DialogDescriptor& Descriptor =
-    Dialog::Register({"Guild Invitations", WindowType::Guildinvite, Width, FrameHeight, 2, 1, 1});
+const DialogDescriptor& Descriptor = Dialog::Register(
+    {"Guild Invitations", Guildinvite::TypeId, Width, FrameHeight, FontId::Text, 1, 1});
 
 }  // namespace
 

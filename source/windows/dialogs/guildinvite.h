@@ -4,11 +4,13 @@
 
 #include "gamelists.h"
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The guilds that have invited the player, as Core::guilds held them when the window was built:
 // one framed entry each, whose click offers to join the guild or to reject the invitation.
 class Guildinvite : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Guildinvite;
     explicit Guildinvite(Core* core);
     void Build() override;
     void Draw() override;

@@ -6,7 +6,7 @@
 namespace {
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register(NamePopupDescriptor(WindowType::Guildpop, "Guild Invite"));
+    Dialog::Register(NamePopupDescriptor(Guildpop::TypeId, "Guild Invite"));
 
 }  // namespace
 

@@ -21,7 +21,7 @@ constexpr uint32_t OwnerRole = 1;
 constexpr int32_t LabelX = 58, ValueX = 268, DueY = 160;
 constexpr const char* ListTitle = "Invitees List";
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"House", WindowType::House, 326, 487, 2, 1, 0});
+    Dialog::Register({"House", House::TypeId, 326, 487, FontId::Text, 1, 0});
 
 std::string RowText(const HouseGuest& guest) {
     return guest.role == OwnerRole ? guest.name + " (owner)" : guest.name;
@@ -38,8 +38,8 @@ void House::Build() {
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->Place(0, 0);
     input = Hold(new Input(core, this, MaxNameLength, InputRect, 1));
-    AddPushButton(234, 237, RemoveButtonId, "remove");
-    AddPushButton(176, 237, AddButtonId, "add");
+    AddPushButton(234, 237, ButtonId::No, "remove");
+    AddPushButton(176, 237, ButtonId::Yes, "add");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
@@ -83,8 +83,8 @@ void House::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
         case ButtonId::Ok: OnSubmit(); break;
-        case AddButtonId: AddInvitee(); break;
-        case RemoveButtonId: RemoveInvitee(); break;
+        case ButtonId::Yes: AddInvitee(); break;
+        case ButtonId::No: RemoveInvitee(); break;
         default: break;
     }
 }
@@ -182,6 +182,5 @@ void House::DrawLive() {
 }
 
 void ReloadHouseGuests(Core& core) {
-    if (auto* house = dynamic_cast<House*>(core.FindWindow(WindowType::House)))
-        house->ReloadGuests();
+    if (auto* house = core.Find<House>()) house->ReloadGuests();
 }

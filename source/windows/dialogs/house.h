@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windows/dialogs/inputdialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 struct HouseInfo;
 
@@ -12,8 +13,7 @@ struct HouseInfo;
 // Adding and removing invitees changes Core::houseInfo at once and tells the server.
 class House : public InputDialog {
 public:
-    static constexpr uint32_t AddButtonId = 25, RemoveButtonId = 26;
-
+    static constexpr uint32_t TypeId = WindowType::House;
     explicit House(Core* core);
     ~House() override;
     void Build() override;

@@ -17,7 +17,7 @@ constexpr WindowRect NamesRect = {38, 89, 250, 152};
 constexpr WindowRect NameRect = {38, 56, 130, 18};
 const char* const BoxTitle = "Muted List";
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Muted People", WindowType::Ignored, 326, 308, 2, 1, 0});
+    Dialog::Register({"Muted People", Ignored::TypeId, 326, 308, FontId::Text, 1, 0});
 
 }  // namespace
 
@@ -27,9 +27,9 @@ void Ignored::Build() {
     Dialog::Build();
     names = Hold(new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h));
     input = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
-    AddPushButton(176, 57, AddButton, "add");
-    AddPushButton(234, 57, RemoveButton, "remove");
-    AddPushButton(width - 66, height - 28, OkButton, "ok");
+    AddPushButton(176, 57, ButtonId::Yes, "add");
+    AddPushButton(234, 57, ButtonId::No, "remove");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
 }
 
@@ -49,9 +49,9 @@ void Ignored::Close() {
 void Ignored::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
-        case OkButton: Close(); return;
-        case AddButton: AddName(); return;
-        case RemoveButton: RemoveSelected(); return;
+        case ButtonId::Ok: Close(); return;
+        case ButtonId::Yes: AddName(); return;
+        case ButtonId::No: RemoveSelected(); return;
         default: return;
     }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Input;
 
@@ -10,10 +11,7 @@ class Input;
 // settings file); nothing is sent to the server.
 class Ignored : public Dialog {
 public:
-    static constexpr uint32_t AddButton = 25;
-    static constexpr uint32_t RemoveButton = 26;
-    static constexpr uint32_t OkButton = 34;
-
+    static constexpr uint32_t TypeId = WindowType::Ignored;
     explicit Ignored(Core* core);
 
     void Build() override;

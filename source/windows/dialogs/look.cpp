@@ -101,7 +101,7 @@ std::string Look::RequirementList() const {
 
 void Look::FormatItem(int32_t atX, int32_t atY) {
     ResetLayout();
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     if (title.empty() || title == " ") title = std::exchange(text, "");
     lifetimeMs = DefaultLifetimeMs;
     const auto unmet = [this](const Requirement& requirement) {
@@ -145,7 +145,7 @@ void Look::FormatItem(int32_t atX, int32_t atY) {
     height = h;
     CreateSurface();
     name = title;
-    typeId = WindowType::Look;
+    typeId = TypeId;
     openedAt = core->frameTimeMs;
 }
 

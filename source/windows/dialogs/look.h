@@ -5,6 +5,7 @@
 
 #include "itemdescription.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The inspection tooltip: an item's name with its attribute and bonus tables, unmet
 // requirements and description, or a hint. Laid out once when built, it fades in, stays for its
@@ -12,6 +13,7 @@
 // on, what it shows is also written to the Info channel.
 class Look : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Look;
     static constexpr int32_t DefaultLifetimeMs = 5000;
     static constexpr int32_t BareNameLifetimeMs = 2500;
     static constexpr int32_t FadeMs = 256;

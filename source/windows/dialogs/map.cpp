@@ -69,7 +69,7 @@ void Map::Build() {
     height = WindowHeight;
     Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     ResetLayout();
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     movable = 1;
     draggingMap = 0;
     baseScroll = scroll = followOffset = {0, 0};
@@ -88,8 +88,8 @@ void Map::Build() {
     maxZoom = 1.5f;
     CreateSurface();
     name = mapStruct ? mapStruct->name : "";
-    typeId = WindowType::Map;
-    labelFont = core->GetFont(4);
+    typeId = TypeId;
+    labelFont = core->GetFont(FontId::Medium);
     follow = 1;
     UpdateView();
     follow = 0;

@@ -5,6 +5,7 @@
 
 #include "maplabel.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Font;
 class MapPage;
@@ -23,6 +24,7 @@ struct MapPoint {
 // which the server hears of.
 class Map : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Map;
     static constexpr uint16_t MaxMarkers = 500;
 
     explicit Map(Core* core);

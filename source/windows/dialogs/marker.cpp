@@ -27,7 +27,7 @@ constexpr WindowRect NameRect = {28, 47, GridSide + 10, 18};
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr char Title[] = "Add Marker";
 const DialogDescriptor& Descriptor =
-    Dialog::Register({Title, WindowType::Marker, GridSide + 66, GridSide + 145, 2, 0, 1});
+    Dialog::Register({Title, Marker::TypeId, GridSide + 66, GridSide + 145, FontId::Text, 0, 1});
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void Marker::Build() {
     selected = -1;
     // The name stays as typed: a marker may read "NPC camp" or "Lake 2".
     nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 0));
-    AddPushButton(width - 66, height - 28, SubmitButton, "add");
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, "add");
     AddCloseButton();
 }
 
@@ -97,7 +97,7 @@ void Marker::Place(int32_t screenWidth, int32_t screenHeight) {
 
 void Marker::OnCommand(Button* button) {
     if (button->id == ButtonId::Close) Close();
-    else if (button->id == SubmitButton) OnSubmit();
+    else if (button->id == ButtonId::Yes) OnSubmit();
 }
 
 void Marker::OnOpen() {
@@ -113,7 +113,7 @@ void Marker::Close() {
 
 void Marker::EditMarker(int32_t id) {
     editId = id;
-    if (auto* map = static_cast<Map*>(core->FindWindow(WindowType::Map))) {
+    if (auto* map = core->Find<Map>()) {
         const MapLabel marker = map->FindMarker(id);
         for (int32_t cell = 0; cell < int32_t(MarkerIconCount); ++cell) {
             if (MarkerIconOrder[cell] + 1 == marker.icon) {
@@ -123,7 +123,7 @@ void Marker::EditMarker(int32_t id) {
         }
         nameInput->SetText(marker.text);
         editing = 1;
-        FindButton(SubmitButton)->SetText("save");
+        FindButton(ButtonId::Yes)->SetText("save");
     }
     OnOpen();
 }
@@ -138,7 +138,7 @@ void Marker::OnSubmit() {
         core->ShowMessage(Title, "No name entered.", 0);
         return;
     }
-    auto* map = static_cast<Map*>(core->FindWindow(WindowType::Map));
+    auto* map = core->Find<Map>();
     if (!map) {
         core->ShowMessage(Title, "No map found.", 0);
         Close();

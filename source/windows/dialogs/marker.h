@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Input;
 
@@ -10,8 +11,7 @@ class Input;
 // map window.
 class Marker : public Dialog {
 public:
-    static constexpr uint32_t SubmitButton = 25;
-
+    static constexpr uint32_t TypeId = WindowType::Marker;
     Marker(Core* core, int32_t screenX, int32_t screenY);
 
     void Build() override;

@@ -15,7 +15,7 @@ constexpr WindowRect NameRect = {28, 47, 119, 18};
 }  // namespace
 
 DialogDescriptor NamePopupDescriptor(uint32_t typeId, const char* title) {
-    return {title, typeId, 175, 119, 2, 1, 1};
+    return {title, typeId, 175, 119, FontId::Text, 1, 1};
 }
 
 NamePopup::NamePopup(Core* core, const DialogDescriptor& descriptor, std::string caption)
@@ -26,7 +26,7 @@ NamePopup::NamePopup(Core* core, const DialogDescriptor& descriptor, std::string
 void NamePopup::Build() {
     InputDialog::Build();
     input = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
-    AddPushButton(width - 66, height - 28, SubmitButton, caption);
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, caption);
     AddCloseButton();
 }
 
@@ -37,7 +37,7 @@ void NamePopup::Close() {
 
 void NamePopup::OnCommand(Button* button) {
     if (button->id == ButtonId::Close) Close();
-    else if (button->id == SubmitButton) OnSubmit();
+    else if (button->id == ButtonId::Yes) OnSubmit();
 }
 
 void NamePopup::OnSubmit() {

@@ -11,8 +11,6 @@ class Protocol;
 // are shared.
 class NamePopup : public InputDialog {
 public:
-    static constexpr uint32_t SubmitButton = 25;
-
     void Build() override;
     // Checks the name, sends the request and closes, also after a refusal.
     void OnSubmit() override;

@@ -25,7 +25,7 @@ uint32_t PackColours(uint8_t head, uint8_t body, uint8_t legs, uint8_t feet) {
 }
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Outfit", WindowType::Outfit, DialogWidth, DialogHeight, 2, 1, 1});
+    Dialog::Register({"Outfit", Outfit::TypeId, DialogWidth, DialogHeight, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -48,8 +48,8 @@ void Outfit::Build() {
     for (size_t k = 0; k < choices.size(); ++k)
         if (choices[k] == shapeId) choiceIndex = int32_t(k);
 
-    AddPushButton(12, height - 28, CancelButton, "cancel");
-    AddPushButton(width - 66, height - 28, UseButton, "use");
+    AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "use");
     AddCloseButton();
     const struct {
         uint32_t id;
@@ -64,8 +64,8 @@ void Outfit::Build() {
         button->toggle = 1;
         button->pressed = part.id == HeadButton;
     }
-    AddButton(47, 164, PreviousButton, 0, 144, 18, 144, 36, 144, 18, 16, {1, 1, 16, 14}, "", 0, 0);
-    AddButton(97, 164, NextButton, 0, 128, 18, 128, 36, 128, 18, 16, {1, 1, 16, 14}, "", 0, 0);
+    AddButton(47, 164, ButtonId::Left, 0, 144, 18, 144, 36, 144, 18, 16, {1, 1, 16, 14}, "", 0, 0);
+    AddButton(97, 164, ButtonId::Right, 0, 128, 18, 128, 36, 128, 18, 16, {1, 1, 16, 14}, "", 0, 0);
 }
 
 void Outfit::RebuildPreview() {
@@ -149,10 +149,10 @@ void Outfit::SelectPart(Button* pressed) {
 void Outfit::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close:
-        case CancelButton: core->RemoveWindow(this); return;
-        case PreviousButton: StepChoice(-1); return;
-        case NextButton: StepChoice(1); return;
-        case UseButton:
+        case ButtonId::Cancel: core->RemoveWindow(this); return;
+        case ButtonId::Left: StepChoice(-1); return;
+        case ButtonId::Right: StepChoice(1); return;
+        case ButtonId::Ok:
             if (Protocol* connection = core->activeConnection)
                 connection->SendOutfit(uint16_t(shapeId), colours);
             core->RemoveWindow(this);

@@ -5,19 +5,17 @@
 
 #include "item.h"
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The window in which the player picks an allowed shape and a palette colour for each of four
 // parts (head, body, legs, feet). A preview follows the choice; "use" sends it in one request.
 class Outfit : public Dialog {
 public:
-    static constexpr uint32_t CancelButton = 56;
-    static constexpr uint32_t UseButton = 34;
+    static constexpr uint32_t TypeId = WindowType::Outfit;
     static constexpr uint32_t HeadButton = 62;
     static constexpr uint32_t BodyButton = 63;
     static constexpr uint32_t LegsButton = 64;
     static constexpr uint32_t FeetButton = 65;
-    static constexpr uint32_t PreviousButton = 15;
-    static constexpr uint32_t NextButton = 16;
     // The palette: 16 rows of 8 cells, 11 pixels each, from this corner of the window.
     static constexpr int32_t PaletteX = 123, PaletteY = 84, PaletteCell = 11;
 

@@ -6,7 +6,7 @@
 namespace {
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register(NamePopupDescriptor(WindowType::Partypop, "Party Invite"));
+    Dialog::Register(NamePopupDescriptor(Partypop::TypeId, "Party Invite"));
 
 }  // namespace
 

@@ -32,7 +32,6 @@ constexpr int32_t TopBandSkinY = 153, TrackSkinY = 157, BottomBandSkinY = 166;
 constexpr int32_t FilledSkinX = 228, FilledSkinY = 191, FilledSkinWidth = 4;
 constexpr int32_t EmptySkinX = 101, EmptySkinY = 142, EmptySkinWidth = 100;
 constexpr uint32_t BarText = 0xE0FFFFFF, CompletedFill = 0x40000000;
-constexpr uint32_t HeadingFont = 11;
 
 // The names of the filters, by number.
 const char* const FilterNames[] = {"All topics",  "Quests",   "Treasures",
@@ -66,9 +65,9 @@ void Questlog::Build() {
     modal = 1;
     CreateSurface();
     name = "Journal";
-    typeId = WindowType::Questlog;
+    typeId = TypeId;
     filter = uint8_t(core->journalFilter <= Unfinished ? core->journalFilter : AllTopics);
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->markColour = UnfinishedColour;
     list->markSelectedColour = UnfinishedSelectedColour;
@@ -258,7 +257,7 @@ void Questlog::DrawPage() {
     if (topic.lines.empty()) return;
     render->DrawSkinPart(x + 290, y + 62, int32_t(IconOf(topic.lines.back())) * IconSize, 0,
                          IconSize, IconSize, MarkerIconImage);
-    if (Font* heading = core->GetFont(HeadingFont))
+    if (Font* heading = core->GetFont(FontId::Title))
         heading->DrawText(x + 305, y + 51, topic.title, HeadingColour);
     const bool unfinished = !IsFinished(topic.lines.back());
     int32_t top = y + 104;

@@ -5,12 +5,14 @@
 
 #include "quests.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The journal: the player's quest topics in a list under a filter, and the selected topic's
 // entries on a page to the right with their marks and progress. Closing keeps the filter and
 // the selected topic for the next opening.
 class Questlog : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Questlog;
     // The filters, by number.
     static constexpr uint8_t AllTopics = 0, Quests = 1, Treasures = 2, Discoveries = 3,
                              Finished = 4, Unfinished = 5;

@@ -20,7 +20,7 @@ constexpr const char* NoBidder = "-";
 constexpr uint32_t SoldKind = 1;
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Auction", WindowType::Rental, Width, Height, 2, 1, 1});
+    Dialog::Register({"Auction", Rental::TypeId, Width, Height, FontId::Text, 1, 1});
 
 uint64_t HalfPingAgo(Core* core) { return WallClockMs() - core->latency.pingAverage / 2; }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 // One house of an auctioneer's list.
 struct HouseEntry {
@@ -30,6 +31,7 @@ struct HouseEntry {
 // tells the server.
 class Rental : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Rental;
     static constexpr uint32_t BidButtonId = 111;
     // The width the description is wrapped to, and where the bid button stands while shown.
     static constexpr int32_t DescriptionWidth = 210;

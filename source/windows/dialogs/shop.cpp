@@ -76,7 +76,7 @@ void ForgetEntry(Core* core, const ShopEntry* entry) {
             break;
         }
     }
-    auto* split = dynamic_cast<Split*>(core->FindWindow(WindowType::Split));
+    auto* split = core->Find<Split>();
     if (split && split->source == entry) split->Close();
 }
 
@@ -143,9 +143,9 @@ void Shop::Build() {
     Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
     movable = 1;
     CreateSurface();
-    typeId = WindowType::Shop;
-    font = core->GetFont(2);
-    smallFont = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
+    smallFont = core->GetFont(FontId::Small);
     AddCloseButton();
     AddPushButton(12, height - 28, ButtonId::Close, "close");
 }

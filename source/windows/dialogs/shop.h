@@ -6,6 +6,7 @@
 
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 #include "item.h"
 
@@ -29,6 +30,7 @@ std::string SoldLine(const std::string& name, uint32_t count, uint64_t total);
 // sale and purchase is a request; the server keeps both lists current.
 class Shop : public Window, public ItemSlots {
 public:
+    static constexpr uint32_t TypeId = WindowType::Shop;
     // Takes over the items of both lists.
     Shop(Core* core, std::string name, std::vector<ShopEntry*> goods,
          std::vector<ShopEntry*> offer);

@@ -22,7 +22,7 @@ constexpr uint32_t LabelColour = 0xC0FFFFFF;
 constexpr uint32_t ValueColour = 0xC0FFFF00;
 constexpr int32_t DetailsX = 214, ValuesX = 284, RowPitch = 12;
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Abilities", WindowType::Spellbook, 500, 441, 2, 1, 0});
+    Dialog::Register({"Abilities", Spellbook::TypeId, 500, 441, FontId::Text, 1, 0});
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void Spellbook::Build() {
     Dialog::Build();
     abilities = Hold(new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h));
     AddPushButton(12, height - 28, ClearButton, "clear");
-    AddPushButton(width - 66, height - 28, AssignButton, "assign");
+    AddPushButton(width - 66, height - 28, ButtonId::Ok, "assign");
     AddCloseButton();
 }
 
@@ -111,7 +111,7 @@ void Spellbook::OnSubmit() { AssignAndClose(selected); }
 void Spellbook::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close: Close(); return;
-        case AssignButton: AssignAndClose(selected); return;
+        case ButtonId::Ok: AssignAndClose(selected); return;
         case ClearButton: AssignAndClose(nullptr); return;
         default: return;
     }

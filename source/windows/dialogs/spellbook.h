@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Spell;
 
@@ -10,8 +11,8 @@ class Spell;
 // chosen ability and "clear" empties it, both through the bar.
 class Spellbook : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Spellbook;
     static constexpr uint32_t ClearButton = 58;
-    static constexpr uint32_t AssignButton = 34;
     // The list's selected index when no row is chosen.
     static constexpr int32_t NoSelection = 0xFFFF;
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t Width = 218, Height = 197, MultiplierHeight = 257, OkMultiplierY = 229;
 constexpr uint16_t ShopChoiceY = 249;
-constexpr uint32_t BulkButton = 134;
 constexpr uint32_t MaxStockShown = 1000, MaxMultiplier = 30;
 constexpr int32_t CellSkinX = 256, CellSkinY = 56, CellSize = 36;
 constexpr uint16_t SkinAtlas = 1;
@@ -68,7 +67,7 @@ void Split::Build() {
     modal = 1;
     CreateSurface();
     name = bulk || heldY == ShopChoiceY ? "Select items" : "Split stack";
-    typeId = WindowType::Split;
+    typeId = TypeId;
     delete stayItem;
     delete moveItem;
     stayItem =
@@ -79,8 +78,8 @@ void Split::Build() {
         stayItem->amount = uint16_t(maximum > 0 ? (maximum - 1) * bundle : 0);
         moveItem->amount = uint16_t(bundle);
     }
-    font = core->GetFont(1);
-    secondFont = core->GetFont(2);
+    font = core->GetFont(FontId::Small);
+    secondFont = core->GetFont(FontId::Text);
     const uint32_t limit = bulk ? std::max<uint32_t>(maximum, source->amount) : maximum;
     const int32_t inputWidth = limit < 100 ? 26 : limit < 1000 ? 30 : 32;
     const uint32_t digits = limit < 100 ? 2 : limit < 1000 ? 3 : 4;
@@ -232,8 +231,7 @@ void Split::OnSubmit() {
         core->drag.moveCount = moveItem->count;
     }
     if (heldY == ShopChoiceY) {
-        if (auto* shop = dynamic_cast<Shop*>(core->FindWindow(WindowType::Shop)))
-            shop->AskSellConfirmation();
+        if (auto* shop = core->Find<Shop>()) shop->AskSellConfirmation();
     } else {
         core->MoveThing(source, false, false, moveKind);
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Input;
 class Item;
@@ -13,6 +14,9 @@ class Thing;
 // item's count, and a multiplier field takes several bundles at once.
 class Split : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Split;
+    static constexpr uint32_t BulkButton = 134;
+
     // The move kind is handed back to Core::MoveThing on "ok".
     Split(Core* core, Item* source, uint8_t moveKind, bool bulk);
     ~Split() override;

@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr uint32_t FirstPurchase = 99;
 // The days each purchase button buys, in button order.
 constexpr uint32_t PurchaseDays[] = {30, 90, 180};
 constexpr int32_t PurchaseButtonSize = 64;
 constexpr uint32_t TextColour = 0xE0E0E0E0, White = 0xFFFFFFFF, BoxFill = 0x40000000;
 
 const DialogDescriptor& Descriptor =
-    Dialog::Register({"Store", WindowType::Store, 316, 381, 2, 1, 1});
+    Dialog::Register({"Store", Store::TypeId, 316, 381, FontId::Text, 1, 1});
 
 }  // namespace
 
@@ -26,14 +25,14 @@ Store::Store(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Store::Build() {
     Dialog::Build();
-    smallFont = core->GetFont(1);
+    smallFont = core->GetFont(FontId::Small);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
     for (uint32_t i = 0; i < 3; ++i) {
         const int32_t skinX = 448 + int32_t(i) * PurchaseButtonSize;
         Button* purchase =
-            AddButton(46 + int32_t(i) * 80, 124, FirstPurchase + i, skinX, 0, skinX, 64, skinX, 128,
-                      PurchaseButtonSize, PurchaseButtonSize, {1, 1, 62, 62}, "", 0, 0);
+            AddButton(46 + int32_t(i) * 80, 124, FirstPurchaseButton + i, skinX, 0, skinX, 64,
+                      skinX, 128, PurchaseButtonSize, PurchaseButtonSize, {1, 1, 62, 62}, "", 0, 0);
         purchase->SetGeometry(1, skinX, 192, PurchaseButtonSize, PurchaseButtonSize, 1);
     }
 }
@@ -68,9 +67,9 @@ void Store::OnCommand(Button* button) {
         core->RemoveWindow(this);
         return;
     }
-    if (button->id < FirstPurchase || button->id >= FirstPurchase + 3) return;
+    if (button->id < FirstPurchaseButton || button->id >= FirstPurchaseButton + 3) return;
     if (core->activeConnection)
-        core->activeConnection->SendStorePurchase(PurchaseDays[button->id - FirstPurchase]);
+        core->activeConnection->SendStorePurchase(PurchaseDays[button->id - FirstPurchaseButton]);
     core->ShowMessage("Store",
                       "Your order has been requested. Please approve the order via the Steam "
                       "overlay.\nIf the Steam overlay does not appear, change your video driver "

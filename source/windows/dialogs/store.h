@@ -1,5 +1,6 @@
 #pragma once
 #include "windows/toolkit/dialog.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Font;
 
@@ -7,6 +8,10 @@ class Font;
 // noble time through the store platform. The server later reports the new number of days.
 class Store : public Dialog {
 public:
+    static constexpr uint32_t TypeId = WindowType::Store;
+    // The purchase buttons' ids: this one and the next two.
+    static constexpr uint32_t FirstPurchaseButton = 99;
+
     explicit Store(Core* core);
 
     void Build() override;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t CancelButton = 56, AcceptButton = 57;
 constexpr int32_t Columns = 8, Rows = 3, GridLeft = 39, OwnTop = 71, PartnerTop = 232;
 constexpr int32_t OwnNameY = 52, PartnerNameY = 213;
 constexpr uint32_t White = 0xFFFFFFFF, AcceptedColour = 0xC080F580, PreparingColour = 0xC0FFFFFF;
@@ -59,10 +58,10 @@ void Trade::Build() {
     ownAccepted = partnerAccepted = 0;
     CreateSurface();
     name = "Trading";
-    typeId = WindowType::Trade;
-    font = core->GetFont(2);
-    countFont = core->GetFont(1);
-    AddPushButton(12, height - 28, CancelButton, "cancel");
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
+    countFont = core->GetFont(FontId::Small);
+    AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
     AddPushButton(width - 66, height - 28, AcceptButton, "accept");
     AddCloseButton();
 }
@@ -195,7 +194,7 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
 }
 
 void Trade::OnCommand(Button* button) {
-    if (button->id == ButtonId::Close || button->id == CancelButton) {
+    if (button->id == ButtonId::Close || button->id == ButtonId::Cancel) {
         OnSubmit();
     } else if (button->id == AcceptButton) {
         ownAccepted = 1;

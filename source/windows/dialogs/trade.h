@@ -5,6 +5,7 @@
 
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Font;
 class Item;
@@ -14,7 +15,9 @@ class Item;
 // both sides accept again. The server owns the trade and ends it.
 class Trade : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Trade;
     static constexpr uint8_t Cells = 24;
+    static constexpr uint32_t AcceptButton = 57;
 
     Trade(Core* core, std::string partner);
     ~Trade() override;

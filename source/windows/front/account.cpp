@@ -17,11 +17,11 @@ Account::~Account() { core->SaveConfig(); }
 void Account::Build() {
     ResetLayout();
     name = "Account";
-    typeId = WindowType::Account;
+    typeId = TypeId;
     width = 184;
     height = 223;
     modal = 1;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     Place(static_cast<int32_t>(core->display.clientWidth),
           static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();

@@ -1,11 +1,13 @@
 #pragma once
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The account panel: a column of buttons that each open one account dialog and close the panel.
 // With Steam the panel offers the account-name login, without it the new-account dialog. Every
 // close writes the settings file.
 class Account : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Account;
     explicit Account(Core* core);
     ~Account() override;
 

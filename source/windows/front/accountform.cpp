@@ -21,7 +21,7 @@ void AccountForm::BuildFace(std::string title, uint32_t type, int32_t w, int32_t
     width = w;
     height = h;
     modal = 1;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     Place(static_cast<int32_t>(core->display.clientWidth),
           static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();

@@ -10,6 +10,7 @@
 #include "render.h"
 #include "shape.h"
 #include "windows/front/create.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/message.h"
@@ -39,8 +40,8 @@ Avatars::~Avatars() { delete list; }
 void Avatars::Build() {
     ResetLayout();
     name = "Avatar List";
-    typeId = WindowType::Avatars;
-    font = core->GetFont(2);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
     width = DialogWidth;
     height = DialogHeight + (core->nobleDaysLeft > 0 ? ExpiryLineHeight : 0);
     movable = 1;
@@ -54,7 +55,7 @@ void Avatars::Build() {
     AddPushButton(width - 66, height - 28, PlayButton, "play")
         ->SetGeometry(SkinAtlasId, 219, 253, 54, 16, 1);
     AddCloseButton();
-    AddPushButton(12, height - 28, CreateButton, "create")
+    AddPushButton(12, height - 28, FrontButton::Create, "create")
         ->SetGeometry(SkinAtlasId, 219, 253, 54, 16, 1);
 }
 
@@ -85,14 +86,14 @@ void Avatars::SetAvatarList(const std::vector<AvatarEntry>& entries) {
     }
     for (const AvatarEntry& entry : avatars) list->AddItem(entry.name);
     // More than the limit (noble days that ran out) cannot create either.
-    if (avatars.size() >= AvatarLimit()) Enable(CreateButton, 0);
+    if (avatars.size() >= AvatarLimit()) Enable(FrontButton::Create, 0);
 }
 
 void Avatars::AddAvatar(AvatarEntry entry) {
     if (avatars.empty()) Enable(PlayButton, 1);
     list->AddItem(entry.name);
     avatars.push_back(std::move(entry));
-    if (avatars.size() >= AvatarLimit()) Enable(CreateButton, 0);
+    if (avatars.size() >= AvatarLimit()) Enable(FrontButton::Create, 0);
 }
 
 const AvatarEntry* Avatars::Selected() const {
@@ -166,7 +167,7 @@ void Avatars::OnCommand(Button* button) {
     }
     switch (button->id) {
         case PlayButton: Play(); return;
-        case CreateButton: OpenCreate(); return;
+        case FrontButton::Create: OpenCreate(); return;
         case ButtonId::Close: Close(); return;
         case DeleteRestoreButton: ConfirmDeleteRestore(); return;
         default: return;

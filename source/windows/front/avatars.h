@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Item;
 
@@ -24,7 +25,7 @@ struct AvatarEntry {
 // close. The server fills it; play asks to enter the game with the selected avatar.
 class Avatars : public Window {
 public:
-    static constexpr uint32_t CreateButton = 24;
+    static constexpr uint32_t TypeId = WindowType::Avatars;
     static constexpr uint32_t PlayButton = 36;
     // Asks whether to mark the selected avatar for deletion or restoration; no control of the
     // list fires it yet.

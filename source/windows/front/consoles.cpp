@@ -6,18 +6,19 @@
 #include "windows/toolkit/windowtypes.h"
 
 Consoles::Consoles(Core* core)
-    : OptionPage(core, {
-                           {TimeBox, &Options::time, "Prefix: time \"HH:MM\" to messages"},
-                           {33, &Options::info, "Show: item info in Info channel"},
-                           {129, &Options::experience, "Show: experience in Info channel", 142},
-                           {49, &Options::damage, "Show: taken damage in Info channel"},
-                           {138, &Options::itemaps, "Item: show attack value per second"},
-                           {SmileyBox, &Options::smiley, "Render: smileys as graphics"},
-                       }) {
+    : OptionPage(core,
+                 {
+                     {TimeBox, &Options::time, "Prefix: time \"HH:MM\" to messages"},
+                     {InfoBox, &Options::info, "Show: item info in Info channel"},
+                     {ExperienceBox, &Options::experience, "Show: experience in Info channel", 142},
+                     {DamageBox, &Options::damage, "Show: taken damage in Info channel"},
+                     {ItemApsBox, &Options::itemaps, "Item: show attack value per second"},
+                     {SmileyBox, &Options::smiley, "Render: smileys as graphics"},
+                 }) {
     Build();
 }
 
-void Consoles::Build() { BuildRows("Console", WindowType::Consoles, 284, 215); }
+void Consoles::Build() { BuildRows("Console", TypeId, 284, 215); }
 
 void Consoles::Toggle(const OptionRow& row, Button*) {
     Flip(row);

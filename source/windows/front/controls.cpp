@@ -13,7 +13,7 @@ Controls::Controls(Core* core) : SettingsPage(core) { Build(); }
 Controls::~Controls() { core->SaveConfig(); }
 
 void Controls::Build() {
-    BuildPage("Controls", WindowType::Controls, 184, 195, 1);
+    BuildPage("Controls", TypeId, 184, 195, 1);
     AddPageButton(0, MovementButton, "Movement");
     AddPageButton(1, HotkeysButton, "Hotkeys");
     AddPageButton(2, FunctionsButton, "Functions");

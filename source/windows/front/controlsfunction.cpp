@@ -34,9 +34,7 @@ std::vector<BindingField> FunctionFields() {
 
 ControlsFunction::ControlsFunction(Core* core) : BindingPage(core, FunctionFields()) { Build(); }
 
-void ControlsFunction::Build() {
-    BuildBindings("Function Controls", WindowType::ControlsFunction, 303, 445);
-}
+void ControlsFunction::Build() { BuildBindings("Function Controls", TypeId, 303, 445); }
 
 void ControlsFunction::PaintContent() {
     BindingPage::PaintContent();

@@ -24,9 +24,7 @@ std::vector<BindingField> HotkeyFields() {
 
 ControlsHotkey::ControlsHotkey(Core* core) : BindingPage(core, HotkeyFields()) { Build(); }
 
-void ControlsHotkey::Build() {
-    BuildBindings("Hotkey Controls", WindowType::ControlsHotkey, 503, 157);
-}
+void ControlsHotkey::Build() { BuildBindings("Hotkey Controls", TypeId, 503, 157); }
 
 void ControlsHotkey::PaintContent() {
     if (font)

@@ -17,6 +17,4 @@ ControlsMove::ControlsMove(Core* core)
     Build();
 }
 
-void ControlsMove::Build() {
-    BuildBindings("Movement Controls", WindowType::ControlsMove, 211, 311);
-}
+void ControlsMove::Build() { BuildBindings("Movement Controls", TypeId, 211, 311); }

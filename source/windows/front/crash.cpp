@@ -13,9 +13,9 @@ constexpr uint32_t TextColour = 0xC0FFFFFF;
 Crash::Crash(Core* core) : ServerNotice(core) { Build(); }
 
 void Crash::Build() {
-    BuildNotice("Server Crashed", WindowType::Crash);
-    AddPushButton(12, height - 28, LogoutButton, "logout");
-    AddPushButton(width - 66, height - 28, ProceedButton, "proceed");
+    BuildNotice("Server Crashed", TypeId);
+    AddPushButton(12, height - 28, ButtonId::Logout, "logout");
+    AddPushButton(width - 66, height - 28, ButtonId::Yes, "proceed");
     AddCloseButton();
 }
 
@@ -33,8 +33,8 @@ void Crash::Draw() {
 
 void Crash::OnCommand(Button* button) {
     switch (button->id) {
-        case LogoutButton: core->ConfirmLogout(); return;
-        case ProceedButton:
+        case ButtonId::Logout: core->ConfirmLogout(); return;
+        case ButtonId::Yes:
         case ButtonId::Close: Proceed(); return;
         default: return;
     }

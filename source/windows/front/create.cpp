@@ -6,6 +6,7 @@
 #include "core.h"
 #include "font.h"
 #include "protocol.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/message.h"
@@ -38,8 +39,8 @@ Create::Create(Core* core) : Window(core) { Build(); }
 void Create::Build() {
     ResetLayout();
     name = "New Avatar";
-    typeId = WindowType::Create;
-    font = core->GetFont(2);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
     width = DialogWidth;
     height = DialogHeight;
     modal = 1;
@@ -48,7 +49,7 @@ void Create::Build() {
     CreateSurface();
     nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
 
-    AddPushButton(width - 66, height - 28, CreateButton, "create");
+    AddPushButton(width - 66, height - 28, FrontButton::Create, "create");
     AddGenderButton(*this, width - 147, MaleButton, "male", true);
     AddGenderButton(*this, width - 82, FemaleButton, "female", false);
     AddCloseButton();
@@ -81,7 +82,7 @@ void Create::Place(int32_t screenWidth, int32_t screenHeight) {
 void Create::OnCommand(Button* button) {
     switch (button->id) {
         case ButtonId::Close: Close(); return;
-        case CreateButton: Submit(); return;
+        case FrontButton::Create: Submit(); return;
         case MaleButton:
         case FemaleButton: ChooseGender(button); return;
         default: return;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Input;
 
@@ -10,7 +11,7 @@ class Input;
 // server to create the avatar; the server adds it to the list below.
 class Create : public Window {
 public:
-    static constexpr uint32_t CreateButton = 24;
+    static constexpr uint32_t TypeId = WindowType::Create;
     static constexpr uint32_t MaleButton = 37;
     static constexpr uint32_t FemaleButton = 38;
 

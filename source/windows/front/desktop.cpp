@@ -43,14 +43,14 @@ void Desktop::Build() {
     width = static_cast<int32_t>(core->display.clientWidth);
     height = static_cast<int32_t>(core->display.clientHeight);
     name.clear();
-    typeId = WindowType::Desktop;
-    font = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Small);
     // With Steam the column plays through Steam, and the account-name login moves into the
     // account panel.
     if (core->steamReady) AddMenuButton(0, 0, FrontButton::Play, "Play");
     else AddMenuButton(0, 0, FrontButton::Login, "Login");
     AddMenuButton(0, 0, FrontButton::Account, "Account");
-    AddMenuButton(0, 0, FrontButton::Settings, "Settings");
+    AddMenuButton(0, 0, ButtonId::Settings, "Settings");
     AddMenuButton(0, 0, FrontButton::Exit, "Exit");
     LayOutButtons();
     tips = {
@@ -126,7 +126,7 @@ void Desktop::OnCommand(Button* button) {
             break;
         case FrontButton::Login: core->AddWindow(new Login(core))->OnOpen(); break;
         case FrontButton::Account: core->AddWindow(new Account(core))->OnOpen(); break;
-        case FrontButton::Settings: core->AddWindow(new Settings(core)); break;
+        case ButtonId::Settings: core->AddWindow(new Settings(core)); break;
         case FrontButton::Exit: PostQuitMessage(0); break;
         default: break;
     }

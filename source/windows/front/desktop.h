@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The main screen: a backdrop over the whole client area, the logo and a column of four buttons
 // in the middle (Play or Login, Account, Settings, Exit). It lies at the bottom of the window
 // list while the player is outside the game, under everything it opens.
 class Desktop : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Desktop;
     explicit Desktop(Core* core);
 
     void Build() override;

@@ -2,9 +2,9 @@
 #include <cstdint>
 
 // Button ids of the front screens. An id means the same on every screen that has it: Login opens
-// or submits the login window, Create the new-account dialog.
+// or submits the login window, Create opens or submits a dialog that makes something new (an
+// account, an avatar).
 namespace FrontButton {
-constexpr uint32_t Settings = 3;
 constexpr uint32_t Login = 17;
 constexpr uint32_t Account = 18;
 constexpr uint32_t Exit = 20;

@@ -13,7 +13,7 @@
 General::General(Core* core) : SettingsPage(core) { Build(); }
 
 void General::Build() {
-    BuildPage("General", WindowType::General, 184, 223, 1);
+    BuildPage("General", TypeId, 184, 223, 1);
     AddPageButton(0, GameplayButton, "Gameplay");
     AddPageButton(1, InterfaceButton, "Interface");
     AddPageButton(2, EstheticsButton, "Esthetics");

@@ -8,7 +8,7 @@
 
 GeneralEsthetics::GeneralEsthetics(Core* core)
     : OptionPage(core, {
-                           {44, &Options::names, "Creatures: show names"},
+                           {NamesBox, &Options::names, "Creatures: show names"},
                            {PixelBox, &Options::pixel, "World: pixelated graphics"},
                            {ElasticBox, &Options::elastic, "Camera: moving elastic"},
                            {LayersBox, &Options::layers, "Layers: fade transition"},
@@ -16,14 +16,13 @@ GeneralEsthetics::GeneralEsthetics(Core* core)
     Build();
 }
 
-void GeneralEsthetics::Build() { BuildRows("Esthetics", WindowType::GeneralEsthetics, 224, 175); }
+void GeneralEsthetics::Build() { BuildRows("Esthetics", TypeId, 224, 175); }
 
 void GeneralEsthetics::Toggle(const OptionRow& row, Button*) {
     Flip(row);
     switch (row.id) {
         case PixelBox:
-            if (auto* field = dynamic_cast<Field*>(core->FindWindow(WindowType::Field)))
-                field->ApplyEsthetics();
+            if (auto* field = core->Find<Field>()) field->ApplyEsthetics();
             core->OnResize();
             break;
         case ElasticBox:

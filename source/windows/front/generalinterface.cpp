@@ -13,16 +13,16 @@ GeneralInterface::GeneralInterface(Core* core)
                      {LosslessBox, &Options::widescale, "Widescreen: lossless view"},
                      {ConsoleBottomBox, &Options::chatbottom, "Widescreen: console at bottom"},
                      {BarBox, &Options::bar, "Spellbar: show icons in panel"},
-                     {85, &Options::keys, "Spellbar: show keys on icons"},
+                     {KeysBox, &Options::keys, "Spellbar: show keys on icons"},
                      {145, &Options::atimer, "Spellbar: show countdown"},
                      {93, &Options::circle, "Creature: show targeting circle"},
                      {117, &Options::hudbars, "HUD: show health & mana bar"},
-                     {116, &Options::hudstatus, "HUD: show status indicators"},
+                     {HudStatusBox, &Options::hudstatus, "HUD: show status indicators"},
                  }) {
     Build();
 }
 
-void GeneralInterface::Build() { BuildRows("Interface", WindowType::GeneralInterface, 254, 275); }
+void GeneralInterface::Build() { BuildRows("Interface", TypeId, 254, 275); }
 
 void GeneralInterface::Toggle(const OptionRow& row, Button* box) {
     switch (row.id) {

@@ -10,15 +10,13 @@ GeneralMiscellaneous::GeneralMiscellaneous(Core* core)
                            {143, &Options::hudscreen, "Screenshot: hide HUD"},
                            {137, &Options::autoscreen, "Screenshot: auto on events"},
                            {96, &Options::framerate, "Display: show framerate"},
-                           {97, &Options::ping, "Display: show ping"},
+                           {PingBox, &Options::ping, "Display: show ping"},
                            {CursorBox, &Options::cursor, "Cursor: render custom cursor"},
                        }) {
     Build();
 }
 
-void GeneralMiscellaneous::Build() {
-    BuildRows("Miscellaneous", WindowType::GeneralMiscellaneous, 239, 215);
-}
+void GeneralMiscellaneous::Build() { BuildRows("Miscellaneous", TypeId, 239, 215); }
 
 void GeneralMiscellaneous::Toggle(const OptionRow& row, Button*) {
     Flip(row);

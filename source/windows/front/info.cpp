@@ -9,7 +9,7 @@
 Info::Info(Core* core) : SettingsPage(core) { Build(); }
 
 void Info::Build() {
-    BuildPage("Info", WindowType::Info, 184, 159, 1);
+    BuildPage("Info", TypeId, 184, 159, 1);
     AddOkButton();
     AddCloseButton();
 }

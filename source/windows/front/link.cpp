@@ -8,7 +8,7 @@
 Link::Link(Core* core) : AccountForm(core) { Build(); }
 
 void Link::Build() {
-    BuildFace("Link account to Steam", WindowType::Link, 226, 183);
+    BuildFace("Link account to Steam", TypeId, 226, 183);
     accountInput = AddInput({98, 91, 100, 18}, AccountNameLength, 1);
     passwordInput = AddInput({98, 111, 100, 18}, AccountNameLength, 1);
     labels = {{31, 52, "Fill in Veltor account details"},

@@ -7,7 +7,7 @@
 Login::Login(Core* core) : AccountForm(core) { Build(); }
 
 void Login::Build() {
-    BuildFace("Login", WindowType::Login, 226, 139);
+    BuildFace("Login", TypeId, 226, 139);
     AddActionButton(FrontButton::Login, "login");
     accountInput = AddInput({98, 47, 100, 18}, AccountNameLength, 1);
     passwordInput = AddInput({98, 67, 100, 18}, AccountNameLength, 1);

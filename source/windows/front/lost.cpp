@@ -9,7 +9,7 @@
 Lost::Lost(Core* core) : AccountForm(core) { Build(); }
 
 void Lost::Build() {
-    BuildFace("Lost Account", WindowType::Lost, 266, 119);
+    BuildFace("Lost Account", TypeId, 266, 119);
     AddActionButton(FrontButton::Send, "send");
     mailInput = AddInput({79, 47, 159, 18}, MailAddressLength, 0);
     labels = {{31, 52, "E-mail"}};

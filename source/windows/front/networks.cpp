@@ -11,7 +11,7 @@
 Networks::Networks(Core* core) : SettingsPage(core) { Build(); }
 
 void Networks::Build() {
-    BuildPage("Network", WindowType::Networks, 259, 142, 0);
+    BuildPage("Network", TypeId, 259, 142, 0);
     hostInput = Hold(new Input(core, this, HostLength, {33, 65, 154, 18}, core->login.host, 0, 0));
     portInput = Hold(new Input(core, this, PortLength, {192, 65, 34, 18}, core->login.port, 0, 1));
     AddOkButton();

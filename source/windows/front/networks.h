@@ -1,5 +1,6 @@
 #pragma once
 #include "windows/front/settingspage.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Input;
 
@@ -7,6 +8,7 @@ class Input;
 // "ok" or Enter; "default" refills the inputs alone, and the close button keeps Core's values.
 class Networks : public SettingsPage {
 public:
+    static constexpr uint32_t TypeId = WindowType::Networks;
     static constexpr uint32_t HostLength = 224;
     static constexpr uint32_t PortLength = 5;
 

@@ -9,7 +9,7 @@
 New::New(Core* core) : AccountForm(core) { Build(); }
 
 void New::Build() {
-    BuildFace("Create Account", WindowType::New, 276, 139);
+    BuildFace("Create Account", TypeId, 276, 139);
     AddActionButton(FrontButton::Create, "create");
     accountInput = AddInput({89, 47, 159, 18}, AccountNameLength, 0);
     mailInput = AddInput({89, 67, 159, 18}, MailAddressLength, 0);

@@ -9,7 +9,7 @@
 Password::Password(Core* core) : AccountForm(core) { Build(); }
 
 void Password::Build() {
-    BuildFace("Change Password", WindowType::Password, 264, 179);
+    BuildFace("Change Password", TypeId, 264, 179);
     AddActionButton(FrontButton::Send, "change");
     accountInput = AddInput({127, 47, 109, 18}, AccountNameLength, 1);
     passwordInput = AddInput({127, 67, 109, 18}, AccountNameLength, 1);

@@ -25,7 +25,7 @@ void ServerNotice::BuildNotice(std::string title, uint32_t type) {
     ResetLayout();
     name = std::move(title);
     typeId = type;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     width = Width;
     height = Height;
     modal = 1;

@@ -11,7 +11,6 @@ class ServerNotice : public Window {
 public:
     static constexpr int32_t Width = 335;
     static constexpr int32_t Height = 120;
-    static constexpr uint32_t LogoutButton = 4;
 
     void Paint() override;
     void Place(int32_t screenWidth, int32_t screenHeight) override;

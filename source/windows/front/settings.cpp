@@ -14,7 +14,7 @@ Settings::Settings(Core* core) : SettingsPage(core) { Build(); }
 Settings::~Settings() { core->SaveConfig(); }
 
 void Settings::Build() {
-    BuildPage("Settings", WindowType::Settings, 184, 251, 1);
+    BuildPage("Settings", TypeId, 184, 251, 1);
     AddPageButton(0, GeneralButton, "General");
     AddPageButton(1, ConsoleButton, "Console");
     AddPageButton(2, VideoButton, "Video");

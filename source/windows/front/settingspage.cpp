@@ -22,7 +22,7 @@ void SettingsPage::BuildPage(std::string title, uint32_t type, int32_t w, int32_
     height = h;
     movable = isMovable;
     modal = 1;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     Place(static_cast<int32_t>(core->display.clientWidth),
           static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();

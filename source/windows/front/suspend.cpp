@@ -14,8 +14,8 @@ constexpr uint64_t DotCycleMs = 1000;
 Suspend::Suspend(Core* core) : ServerNotice(core) { Build(); }
 
 void Suspend::Build() {
-    BuildNotice("Server Suspended", WindowType::Suspend);
-    AddPushButton(width - 66, height - 28, LogoutButton, "logout");
+    BuildNotice("Server Suspended", TypeId);
+    AddPushButton(width - 66, height - 28, ButtonId::Logout, "logout");
     AddCloseButton();
 }
 
@@ -31,5 +31,5 @@ void Suspend::Draw() {
 }
 
 void Suspend::OnCommand(Button* button) {
-    if (button->id == LogoutButton || button->id == ButtonId::Close) core->ConfirmLogout();
+    if (button->id == ButtonId::Logout || button->id == ButtonId::Close) core->ConfirmLogout();
 }

@@ -19,7 +19,7 @@ constexpr uint32_t FrameRateColour = 0x80FFFFFF;
 Video::Video(Core* core) : SettingsPage(core) { Build(); }
 
 void Video::Build() {
-    BuildPage("Video", WindowType::Video, 284, 276, 0);
+    BuildPage("Video", TypeId, 284, 276, 0);
     resolutionList = Hold(new List(core, this, 33, 65, 73, 152));
     targetInput = Hold(new Input(core, this, TargetLength, {191, 189, 50, 18},
                                  std::to_string(core->targetFps), 0, 1));

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/front/settingspage.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Input;
 class List;
@@ -12,6 +13,7 @@ class List;
 // closes, by "ok" or by the close button alike.
 class Video : public SettingsPage {
 public:
+    static constexpr uint32_t TypeId = WindowType::Video;
     static constexpr uint32_t DirectXButton = 39;
     static constexpr uint32_t OpenGLButton = 40;
     static constexpr uint32_t FullscreenBox = 55;

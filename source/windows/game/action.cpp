@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t MenuFont = 1;
 constexpr int32_t RowPitch = 20;
 constexpr int32_t TextMargin = 10;
 constexpr int32_t MinWidth = 120;
@@ -75,7 +74,7 @@ void Action::AddEntryWithHint(uint32_t code, const std::string& label, const std
 
 void Action::Open(int32_t screenX, int32_t screenY) {
     ResetLayout();
-    font = core->GetFont(MenuFont);
+    font = core->GetFont(FontId::Small);
     const auto textWidth = [this](const std::string& text) {
         return font ? font->MeasureText(text) : 0;
     };
@@ -103,7 +102,7 @@ void Action::Open(int32_t screenX, int32_t screenY) {
     }
     CreateSurface();
     name = "";
-    typeId = WindowType::Action;
+    typeId = TypeId;
     openedAt = core->frameTimeMs;
     openedClientWidth = int32_t(core->display.clientWidth);
     openedClientHeight = int32_t(core->display.clientHeight);

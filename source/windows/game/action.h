@@ -5,6 +5,7 @@
 
 #include "windows/game/actioncodes.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The popup action menu: a borderless window listing rows of (action code, label, hint) under an
 // optional title. It fades in where it was opened, lives for ten seconds at most, fades out at
@@ -12,6 +13,7 @@
 // Execute, which carries out the row's action code.
 class Action : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Action;
     struct Entry {
         uint32_t code;
         std::string label;

@@ -68,11 +68,6 @@ constexpr uint32_t UseWithCursor = 1;
 
 void Flip(uint8_t& option) { option = option ? 0 : 1; }
 
-template <typename W>
-W* Find(Core* core, uint32_t type) {
-    return dynamic_cast<W*>(core->FindWindow(type));
-}
-
 // Opens a window of the class unless a window of its type is open.
 template <typename W>
 void OpenIfAbsent(Core* core, uint32_t type, bool callOnOpen) {
@@ -229,7 +224,7 @@ void ExamineShopOffer(const Action& menu, Protocol& connection) {
 // --- Maps ---------------------------------------------------------------------------------------
 
 void FlipMapOption(Core* core, uint8_t Options::*option) {
-    Map* map = Find<Map>(core, WindowType::Map);
+    Map* map = core->Find<Map>();
     if (!map) return;
     Flip(core->options.*option);
     map->RenderMarkerLayer();
@@ -237,7 +232,7 @@ void FlipMapOption(Core* core, uint8_t Options::*option) {
 
 // Zoom in or out to a limit; the view then keeps tracking the player.
 void ZoomMap(Core* core, bool in) {
-    Map* map = Find<Map>(core, WindowType::Map);
+    Map* map = core->Find<Map>();
     if (!map) return;
     map->zoom = in ? map->minZoom : map->maxZoom;
     map->follow = 1;
@@ -283,7 +278,7 @@ void MarkMyLocation(Core* core) {
     if (Protocol* connection = core->activeConnection)
         connection->SendMarkerAdd(marker.id, uint16_t(marker.x + world.x0),
                                   uint16_t(marker.y + world.y0), marker.icon, marker.text);
-    if (Map* map = Find<Map>(core, WindowType::Map)) map->RenderMarkerLayer();
+    if (Map* map = core->Find<Map>()) map->RenderMarkerLayer();
     if (Window* minimap = core->FindWindow(WindowType::Panelmap)) minimap->Refresh();
 }
 
@@ -346,14 +341,14 @@ void Action::Execute(uint32_t row) {
             break;
         case ActionCode::ToggleOfflineFriends:
             Flip(core->options.ofriends);
-            if (auto* list = Find<Friendlist>(core, WindowType::Friendlist)) {
+            if (auto* list = core->Find<Friendlist>()) {
                 list->dirty = 1;
                 list->UpdateScroll();
             }
             break;
         case ActionCode::MutePeople: OpenIfAbsent<Ignored>(core, WindowType::Ignored, true); break;
         case ActionCode::GuideLanguage:
-            if (Help* help = Find<Help>(core, WindowType::Help)) help->SetLanguage(row);
+            if (Help* help = core->Find<Help>()) help->SetLanguage(row);
             break;
 
         case ActionCode::LargeMap:
@@ -361,7 +356,7 @@ void Action::Execute(uint32_t row) {
             else if (Map::CanOpen(core)) core->AddWindow(new Map(core));
             break;
         case ActionCode::CenterView:
-            if (Map* map = Find<Map>(core, WindowType::Map)) {
+            if (Map* map = core->Find<Map>()) {
                 map->follow = 1;
                 map->UpdateView();
                 map->follow = 0;
@@ -372,7 +367,7 @@ void Action::Execute(uint32_t row) {
         case ActionCode::ZoomOut: ZoomMap(core, code == ActionCode::ZoomIn); break;
         case ActionCode::AddMarker: core->AddWindow(new Marker(core, x, y))->OnOpen(); break;
         case ActionCode::RemoveMarker:
-            if (Map* map = Find<Map>(core, WindowType::Map)) {
+            if (Map* map = core->Find<Map>()) {
                 map->RemoveMarker(int32_t(context));
                 map->RenderMarkerLayer();
             }
@@ -463,11 +458,10 @@ void Action::Execute(uint32_t row) {
             OpenIfAbsent<Partypop>(core, WindowType::Partypop, true);
             break;
         case ActionCode::OpenSpellbook:
-            if (auto* bar = Find<Spellbar>(core, WindowType::Spellbar))
-                bar->OpenSpellbook(uint8_t(context));
+            if (auto* bar = core->Find<Spellbar>()) bar->OpenSpellbook(uint8_t(context));
             break;
         case ActionCode::ClearBarSlot:
-            if (auto* bar = Find<Spellbar>(core, WindowType::Spellbar)) bar->AssignSlot(nullptr);
+            if (auto* bar = core->Find<Spellbar>()) bar->AssignSlot(nullptr);
             break;
 
         case ActionCode::BuyItem:
@@ -478,7 +472,7 @@ void Action::Execute(uint32_t row) {
             break;
         case ActionCode::SellItem:
         case ActionCode::SellAll:
-            if (Shop* shop = Find<Shop>(core, WindowType::Shop))
+            if (Shop* shop = core->Find<Shop>())
                 shop->SellSelected(code == ActionCode::SellAll ? 1 : 0);
             break;
         case ActionCode::ExamineOffer:
@@ -494,7 +488,7 @@ void Action::Execute(uint32_t row) {
             [[fallthrough]];
         default:
             if (code >= ActionCode::AllTopics && code <= ActionCode::LastTopicTab) {
-                if (auto* journal = Find<Questlog>(core, WindowType::Questlog))
+                if (auto* journal = core->Find<Questlog>())
                     journal->SelectTab(uint8_t(code - ActionCode::AllTopics));
             } else if (code >= ActionCode::ToggleConnection && code <= ActionCode::ToggleReport) {
                 Flip(core->options.*StatusPanelOptions[code - ActionCode::ToggleConnection]);

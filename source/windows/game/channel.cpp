@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint32_t PageFontId = 2;
 constexpr uint16_t BackgroundImage = 4;
 constexpr int32_t TextLeft = 5;
 constexpr int32_t WrapMargin = 9;
@@ -99,8 +98,8 @@ void Channel::Build() {
     textSurface =
         WideLayout() ? GFX_CreateRenderTarget(surfaceWidth, surfaceHeight, 0, 0, 0) : nullptr;
     unread = noUnreadMark = readOnly = menuArmed = logging = 0;
-    typeId = WindowType::Channel;
-    font = core->GetFont(PageFontId);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
     DeleteScroll();
     scroll = new Scroll(core, this, -ScrollStrip, 0, height - TabStrip, height - 2, contentHeight,
                         LinePitch, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Creature;
 class Scroll;
@@ -20,6 +21,7 @@ constexpr uint32_t Main = 0, World = 1, Help = 2, Trade = 3, Npc = 4, Party = 5,
 // selection that goes to the clipboard, the menu on a speaker's name, and the channel's log.
 class Channel : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Channel;
     // Display lines lie this many pixels apart.
     static constexpr int32_t LinePitch = 12;
 

@@ -21,9 +21,9 @@ Channellist::~Channellist() { delete list; }
 
 void Channellist::Build() {
     ResetLayout();
-    typeId = WindowType::Channellist;
+    typeId = TypeId;
     modal = 1;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     width = ListWidth;
     height = ListHeight;
     if (core->options.widescreen) name = "Channels";

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Chatbox;
 
@@ -9,6 +10,7 @@ class Chatbox;
 // join: it lists those the box does not have yet, and "join" joins the selected one.
 class Channellist : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Channellist;
     static constexpr uint32_t JoinButton = 61;
 
     // left: opened for the main chat box (else for the second one).

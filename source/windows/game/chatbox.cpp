@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t CaptionFontId = 1, BoxFontId = 2;
 constexpr int32_t ButtonWidth = 18, ButtonHeight = 16;
 constexpr int32_t TabWidth = 54, TabHeight = 16;
 constexpr int32_t FirstTabX = 36;
@@ -105,9 +104,9 @@ void Chatbox::Build() {
     partner = nullptr;
     tabOffset = 0;
     name.clear();
-    typeId = WindowType::Chatbox;
-    captionFont = core->GetFont(CaptionFontId);
-    font = core->GetFont(BoxFontId);
+    typeId = TypeId;
+    captionFont = core->GetFont(FontId::Small);
+    font = core->GetFont(FontId::Text);
     const WindowRect hit{1, 1, 16, 14};
     const auto fixedButton = [&](int32_t bx, int32_t by, uint32_t id, int32_t lookY) {
         return AddButton(bx, by, id, 0, lookY, 18, lookY, 36, lookY, ButtonWidth, ButtonHeight, hit,
@@ -115,13 +114,13 @@ void Chatbox::Build() {
     };
     listButton = fixedButton(0, 0, ListButton, 64);
     if (!WideLayout()) jumpButton = fixedButton(0, height - ButtonHeight, JumpButton, 30);
-    leftButton = fixedButton(18, 0, LeftButton, 144);
+    leftButton = fixedButton(18, 0, ButtonId::Left, 144);
     leftButton->SetGeometry(SkinAtlasId, 54, 144, ButtonWidth, ButtonHeight, 0);
-    rightButton = fixedButton(width - TabWidth, 0, RightButton, 128);
+    rightButton = fixedButton(width - TabWidth, 0, ButtonId::Right, 128);
     rightButton->SetGeometry(SkinAtlasId, 54, 128, ButtonWidth, ButtonHeight, 0);
-    closeButton = fixedButton(width - 18, 0, CloseButton, 80);
+    closeButton = fixedButton(width - 18, 0, ButtonId::Close, 80);
     closeButton->visible = 0;
-    if (!WideLayout()) collapseButton = fixedButton(width - 36, 0, CollapseButton, 96);
+    if (!WideLayout()) collapseButton = fixedButton(width - 36, 0, ButtonId::Collapse, 96);
 }
 
 void Chatbox::Place(int32_t screenWidth, int32_t) {
@@ -443,7 +442,7 @@ void Chatbox::SetCollapsed(bool collapse) {
     else ShowPage(current);
     if (collapseButton) {
         const int32_t lookY = collapse ? 112 : 96;
-        collapseButton->id = collapse ? ExpandButton : CollapseButton;
+        collapseButton->id = collapse ? ButtonId::Expand : ButtonId::Collapse;
         collapseButton->SetSkin(0, lookY, 18, lookY, 36, lookY, ButtonWidth, ButtonHeight);
     }
     collapsed = collapse;
@@ -451,9 +450,9 @@ void Chatbox::SetCollapsed(bool collapse) {
 
 void Chatbox::OnCommand(Button* button) {
     switch (button->id) {
-        case CollapseButton:
-        case ExpandButton:
-            SetCollapsed(button->id == CollapseButton);
+        case ButtonId::Collapse:
+        case ButtonId::Expand:
+            SetCollapsed(button->id == ButtonId::Collapse);
             if (partner && collapsed && partner->collapsed) {
                 partner->SetCollapsed(false);
                 PlacePair();
@@ -465,7 +464,7 @@ void Chatbox::OnCommand(Button* button) {
             if (current) current->Place(0, 0);
             LayoutButtons();
             break;
-        case CloseButton: CloseCurrentChannel(); break;
+        case ButtonId::Close: CloseCurrentChannel(); break;
         case ListButton:
             if (!core->FindWindow(WindowType::Channellist))
                 core->AddWindow(new Channellist(core, kind == MainKind))->OnOpen();
@@ -473,9 +472,9 @@ void Chatbox::OnCommand(Button* button) {
         case JumpButton:
             if (current && current->scroll) current->scroll->ScrollToStart();
             break;
-        case LeftButton:
-        case RightButton:
-            tabOffset += button->id == LeftButton ? -1 : 1;
+        case ButtonId::Left:
+        case ButtonId::Right:
+            tabOffset += button->id == ButtonId::Left ? -1 : 1;
             LayoutTabs();
             break;
         default: SelectTab(button); break;

@@ -5,6 +5,7 @@
 
 #include "windows/game/channel.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Button;
 class Font;
@@ -17,11 +18,11 @@ class Font;
 // a second one (kind 2) for Info, NPC and Report; the two are partners.
 class Chatbox : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Chatbox;
     static constexpr int32_t MainKind = 1, SecondKind = 2;
-    // The button ids of the fixed buttons; a tab's id is TabBase + its channel's id.
-    static constexpr uint32_t CollapseButton = 1, CloseButton = 9, ExpandButton = 10,
-                              ListButton = 13, JumpButton = 14, LeftButton = 15, RightButton = 16,
-                              TabBase = 255;
+    // The ids of the box's own fixed buttons (the others have the shared ids of ButtonId); a
+    // tab's id is TabBase + its channel's id.
+    static constexpr uint32_t ListButton = 13, JumpButton = 14, TabBase = 255;
 
     Chatbox(Core* core, Window* owner, int32_t kind);
     // Deletes every page, the current one too, and with them their scroll bars.

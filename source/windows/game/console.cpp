@@ -73,8 +73,6 @@ std::string ValueText(uint32_t value, uint32_t max) {
     return max ? std::to_string(value) + " / " + std::to_string(max) : "";
 }
 
-// The status panel's friends-list button, disabled while the friends list is open.
-constexpr uint32_t FriendsButton = 22;
 // The layout entry's fields.
 enum LayoutField { FieldType, FieldId, FieldPin, FieldCollapsed, FieldHeight, FieldSlots };
 constexpr size_t PanelFields = 5, ContainerFields = 6;
@@ -140,9 +138,9 @@ void Console::Build() {
     resizable = 1;
     CreateSurface();
     name.clear();
-    typeId = WindowType::Console;
-    font = core->GetFont(2);
-    barFont = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
+    barFont = core->GetFont(FontId::Small);
     capitalsButton = AddButton(CapitalsX, height - CapitalsRise, CapitalsButton, 0, CapitalsSkinY,
                                CapitalsSize, CapitalsSkinY, 2 * CapitalsSize, CapitalsSkinY,
                                CapitalsSize, CapitalsSize, {1, 1, 16, 16}, "", 0, 0);
@@ -405,8 +403,9 @@ void Console::CreatePanels() {
         left->Pin(created, true);
         status = created;
     }
+    // The friends button stays disabled while the friends list is open.
     if (FindOpen(core, WindowType::Friendlist))
-        if (Button* friends = status->FindButton(FriendsButton)) friends->enabled = 0;
+        if (Button* friends = status->FindButton(Paneltop::FriendsButton)) friends->enabled = 0;
 }
 
 void Console::RestorePanel(Panel* column) {

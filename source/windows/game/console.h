@@ -5,6 +5,7 @@
 
 #include "windows/game/channel.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Chatbox;
 class Font;
@@ -18,6 +19,7 @@ class Panel;
 // columns when the game screen opens.
 class Console : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Console;
     static constexpr uint32_t CapitalsButton = 75;
     static constexpr uint32_t MaxChatLength = 224;
     static constexpr size_t MaxHistory = 10;

@@ -148,8 +148,7 @@ void SetWorld(CommandContext& context, void (*set)(World&)) {
 }
 
 void SetBar(CommandContext& context, uint8_t visible) {
-    if (auto* frame = dynamic_cast<Padding*>(context.core.FindWindow(WindowType::Padding)))
-        frame->barVisible = visible;
+    if (auto* frame = context.core.Find<Padding>()) frame->barVisible = visible;
 }
 
 void SetClouds(CommandContext& context, uint8_t shown) {

@@ -39,7 +39,6 @@ constexpr int32_t ScrollInset = 28, ScrollPadding = 6;
 constexpr int32_t ContentTop = 20, ContentBottomInset = 6;
 // The grid's frame lies 6 pixels outside the cells; its bottom line is 8 pixels high.
 constexpr int32_t GridInset = 6, GridLine = 8;
-constexpr uint32_t ParentButton = 27;
 // The ".." button shows the arrow of the skin column the ability bar's previous-page arrow uses.
 constexpr int32_t ParentSkinX = 160;
 constexpr int32_t TitleRoom = 51, ParentRoom = 18, CutSlack = 6;
@@ -140,7 +139,7 @@ void Container::Build() {
     if (name.empty()) name = "Container";
     contentHeight = h;
     scrollTotal = h - ScrollInset;
-    typeId = WindowType::Container;
+    typeId = TypeId;
     windowId = containerIndex;
     titleHeight = TitleBand;
     minHeight = MinimumHeight;
@@ -156,7 +155,7 @@ void Container::Build() {
 
     CreateSurface();
     BuildIcon();
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     if (floating) return;
     scrollTotal = contentHeight - ScrollInset;
     AddScrollBar();

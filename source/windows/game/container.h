@@ -5,6 +5,7 @@
 
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Item;
 class Panel;
@@ -14,8 +15,11 @@ class Panel;
 // It owns its items; the index of an item in `items` is its slot.
 class Container : public Panellist, public ItemSlots {
 public:
+    static constexpr uint32_t TypeId = WindowType::Container;
     static constexpr int32_t MinimumHeight = 74;
     static constexpr uint8_t NoSlot = 255;
+    // The ".." button, which opens the container this one lies in.
+    static constexpr uint32_t ParentButton = 27;
 
     // A window of the saved column layout: empty until the server opens its number.
     Container(Core* core, Panel* panel, uint8_t index, uint8_t slotCount);

@@ -84,8 +84,8 @@ void Equipment::Build() {
     homeY = y;
     CreateSurface();
     name = "Equipment";
-    typeId = WindowType::Equipment;
-    font = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Small);
     movable = panel ? 1 : 0;
     resizable = 0;
     pinned = 0;

@@ -6,6 +6,7 @@
 #include "keynames.h"
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Item;
 
@@ -26,6 +27,7 @@ struct EquipmentCell {
 // console, and owns the items of its slots.
 class Equipment : public Panellist, public ItemSlots {
 public:
+    static constexpr uint32_t TypeId = WindowType::Equipment;
     static constexpr uint8_t SlotCount = 15;
     static constexpr uint8_t NoSlot = 255;
 

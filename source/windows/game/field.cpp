@@ -38,8 +38,8 @@ void Field::Build() {
         SetRect(
             padding->Layout(int32_t(std::min<uint32_t>(core->display.clientWidth, INT32_MAX)),
                             int32_t(std::min<uint32_t>(core->display.clientHeight, INT32_MAX))));
-    typeId = WindowType::Field;
-    font = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Small);
     StartFadeIn();
     CreateSurface();
 }

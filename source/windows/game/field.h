@@ -3,6 +3,7 @@
 #include <string>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Creature;
 class Padding;
@@ -15,6 +16,7 @@ class Tile;
 // turns presses and clicks into world actions.
 class Field : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Field;
     static constexpr int32_t SurfaceWidth = 608, SurfaceHeight = 480;
 
     Field(Core* core, Padding* padding);

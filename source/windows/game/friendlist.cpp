@@ -10,6 +10,7 @@
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/console.h"
+#include "windows/game/paneltop.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
@@ -27,8 +28,6 @@ constexpr int32_t AwaySkinX = 251, AwayWidth = 7, AwayStep = 9;
 constexpr uint8_t Offline = 0, MarkedStatus = 2;
 constexpr uint32_t OnlineColour = 0xFFFFFFFF, OfflineColour = 0xFF606060,
                    HighlightColour = 0x10FFFFFF;
-// The status panel's friends button.
-constexpr uint32_t FriendsButton = 22;
 
 }  // namespace
 
@@ -38,7 +37,7 @@ Friendlist::~Friendlist() {
     Window* status =
         core->paneltopWindow ? core->paneltopWindow : core->FindWindow(WindowType::Paneltop);
     if (!status) return;
-    if (Button* friends = status->FindButton(FriendsButton)) {
+    if (Button* friends = status->FindButton(Paneltop::FriendsButton)) {
         friends->enabled = 1;
         friends->pressed = 0;
     }
@@ -46,7 +45,7 @@ Friendlist::~Friendlist() {
 
 void Friendlist::Build() {
     Panellist::Build();
-    typeId = WindowType::Friendlist;
+    typeId = TypeId;
     name = core->FriendsTitle();
     height = FirstHeight;
     minHeight = LeastHeight;

@@ -4,12 +4,14 @@
 
 #include "gamelists.h"
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The friends list panel window: the people of Core::friends, online ones first, with a mark for
 // foes. A left click on an online person opens the private page with them; a right click offers
 // the friend actions, and on the title band adding people, hiding offline ones and muting.
 class Friendlist : public Panellist {
 public:
+    static constexpr uint32_t TypeId = WindowType::Friendlist;
     static constexpr int32_t RowPitch = 13;
     // No row: the point lies outside the rows' area.
     static constexpr int32_t NoRow = -1;

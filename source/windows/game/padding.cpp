@@ -63,7 +63,6 @@ constexpr int32_t FramesPerRow = 3, FrameSpacing = 210, FrameRowHeight = 80;
 constexpr uint64_t FadeMs = 500;
 constexpr int32_t HealthBarWidth = 154;
 constexpr uint32_t HealthColour = 0xF06000;
-constexpr uint32_t NameFont = 4;
 
 int32_t ClampToInt(uint32_t value) { return int32_t(std::min<uint32_t>(value, INT32_MAX)); }
 
@@ -103,14 +102,14 @@ void Padding::Build() {
     width = ClampToInt(core->display.clientWidth);
     height = ClampToInt(core->display.clientHeight);
     ResetLayout();
-    typeId = WindowType::Padding;
+    typeId = TypeId;
     name.clear();
     barVisible = 0;
     if (!field) {
         field = new Field(core, this);
         core->AddWindow(field);
     }
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     // Placed around the field at once: unplaced, the frame would cover the console.
     Place(width, height);
 }
@@ -344,7 +343,7 @@ void Padding::DrawGauges(int32_t x0, int32_t y0) {
 }
 
 void Padding::DrawBarCells(int32_t x0, int32_t cellY) {
-    const auto* bar = dynamic_cast<const Spellbar*>(core->FindWindow(WindowType::Spellbar));
+    const auto* bar = core->Find<Spellbar>();
     if (!bar) return;
     const uint32_t pageStart = bar->page * Spellbar::SlotsPerPage;
     const bool armed = core->inputModes[InputSpellTarget] != 0;
@@ -413,7 +412,7 @@ void Padding::DrawCreatureFrames() {
     if (!core->world || !core->player) return;
     UpdateCreatureFrames();
     const uint64_t now = core->frameTimeMs;
-    Font* nameFont = core->GetFont(NameFont);
+    Font* nameFont = core->GetFont(FontId::Medium);
     const int32_t count = int32_t(creatureFrames.size());
     const int32_t centreX = drawArea.x + drawArea.w / 2;
     for (int32_t i = 0; i < count; ++i) {

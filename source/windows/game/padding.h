@@ -5,6 +5,7 @@
 
 #include "keynames.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Field;
 
@@ -28,6 +29,7 @@ struct CreatureFrame {
 // which lies directly below it in the window list; clicks on the field pass through the frame.
 class Padding : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Padding;
     // The owner is the console, whose height the layout below it follows.
     Padding(Core* core, Window* owner);
     ~Padding() override;

@@ -68,9 +68,9 @@ void Panelmap::Build() {
     minZoom = 0.5f;
     maxZoom = 1.5f;
     follow = 1;
-    typeId = WindowType::Panelmap;
+    typeId = TypeId;
     name = "Map";
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     CreateSurface();
     GFX_DeleteRenderTarget(markerLayer);
     markerLayer = GFX_CreateRenderTarget(view.w + 2, view.h + 2, 0, MarkerLayerFlags, 0);

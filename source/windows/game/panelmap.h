@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 class MapPart;
 class Panel;
@@ -12,6 +13,7 @@ struct GfxRenderTarget;
 // the game field's shade. It follows the player whenever the map driver reports a new position.
 class Panelmap : public Panellist {
 public:
+    static constexpr uint32_t TypeId = WindowType::Panelmap;
     Panelmap(Core* core, Panel* column);
     ~Panelmap() override;
 

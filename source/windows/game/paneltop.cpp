@@ -137,9 +137,9 @@ void Paneltop::Build() {
     movable = 1;
     resizable = 0;
     name = "";
-    typeId = WindowType::Paneltop;
+    typeId = TypeId;
     titleHeight = TitleBand;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     BuildContent();
     minHeight = height;
     CreateSurface();
@@ -171,10 +171,10 @@ void Paneltop::BuildContent() {
         {GuildButton, "Guild", !core->guilds.empty()},
         {StoreButton, "Store", options.mstore != 0},
         {FriendsButton, core->FriendsTitle(), options.mfriends != 0},
-        {SettingsButton, "Settings", options.msetting != 0},
+        {ButtonId::Settings, "Settings", options.msetting != 0},
         {GuideButton, "How to guide", options.mguide != 0},
         {ReportButton, "Report", options.mreprt != 0},
-        {LogoutButton, "Logout", options.mlogout != 0},
+        {ButtonId::Logout, "Logout", options.mlogout != 0},
     };
     buttonCount = 0;
     for (const auto& entry : entries) {
@@ -276,7 +276,7 @@ void Paneltop::DrawButtonsHighlighted() {
             case JournalButton: tint = journalNew ? GreenTint : 0; break;
             case GuideButton: tint = PaleGreenTint; break;
             case ReportButton: tint = RedTint; break;
-            case LogoutButton: tint = core->gameHalted && blinkOn ? LogoutTint : 0; break;
+            case ButtonId::Logout: tint = core->gameHalted && blinkOn ? LogoutTint : 0; break;
             default: break;
         }
         if (tint) button->DrawPressed(x, y, width, height, tint);
@@ -363,8 +363,8 @@ void Paneltop::OnRightClick(int32_t mx, int32_t my) {
 
 void Paneltop::OnCommand(Button* button) {
     switch (button->id) {
-        case SettingsButton: core->AddWindow(new Settings(core)); break;
-        case LogoutButton: Logout(); break;
+        case ButtonId::Settings: core->AddWindow(new Settings(core)); break;
+        case ButtonId::Logout: Logout(); break;
         case CharacterButton: OpenCharacter(core); break;
         case FriendsButton:
             if (core->screen && core->screen->control) core->screen->control->OpenFriendlist();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Panel;
 
@@ -27,10 +28,10 @@ void UpdateHouseWarning(Core& core);
 // out. Option bytes of Core choose the rows and buttons; the panel's own menu flips them.
 class Paneltop : public Panellist {
 public:
-    // Button ids, which are also the hotkeys' (OnButton).
+    static constexpr uint32_t TypeId = WindowType::Paneltop;
+    // Button ids of the panel's own buttons, which are also the hotkeys' (OnButton); settings
+    // and logout have the shared ids (ButtonId).
     enum ButtonCode : uint32_t {
-        SettingsButton = 3,
-        LogoutButton = 4,
         CharacterButton = 21,
         FriendsButton = 22,
         GuideButton = 23,

@@ -38,7 +38,7 @@ Partylist::Partylist(Core* core, Window* owner) : Panellist(core, owner) { Build
 
 void Partylist::Build() {
     Panellist::Build();
-    typeId = WindowType::Partylist;
+    typeId = TypeId;
     name = "Party";
     height = FirstHeight;
     minHeight = LeastHeight;

@@ -2,12 +2,14 @@
 #include <cstdint>
 
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The party list panel window: the members of Core::party with a health and a mana bar each. A
 // left click on a member opens the private page with them, a right click offers the party
 // actions (the leader's too, for a leader); closing the window leaves the party.
 class Partylist : public Panellist {
 public:
+    static constexpr uint32_t TypeId = WindowType::Partylist;
     static constexpr int32_t RowPitch = 32;
     static constexpr int32_t NoRow = -1;
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t PreviousPage = 27, NextPage = 28;
 constexpr int32_t GridWidth = 156, GridHeight = 199, StripWidth = 508, StripHeight = 48;
 // The bar is centred on its x + 244 (246 while built); placed 23 pixels into its owner, or 53
 // above the bottom in the wide layout.
@@ -83,14 +82,14 @@ void Spellbar::Build() {
     homeY = y;
     CreateSurface();
     name = "Abilities";
-    typeId = WindowType::Spellbar;
-    font = core->GetFont(1);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Small);
     movable = panel ? 1 : 0;
     resizable = 0;
     pinned = 0;
     minHeight = height;
-    for (uint32_t id : {PreviousPage, NextPage})
-        AddArrowButton(0, 0, id, id == PreviousPage ? 160 : 177, 17, 18, {1, 1, 16, 15});
+    for (uint32_t id : {PreviousPageButton, NextPageButton})
+        AddArrowButton(0, 0, id, id == PreviousPageButton ? 160 : 177, 17, 18, {1, 1, 16, 15});
     PlaceButtons();
     page = 0;
     pageCount = 1;
@@ -110,8 +109,8 @@ void Spellbar::FollowBarOption() {
 }
 
 void Spellbar::PlaceButtons() {
-    Button* previous = FindButton(PreviousPage);
-    Button* next = FindButton(NextPage);
+    Button* previous = FindButton(PreviousPageButton);
+    Button* next = FindButton(NextPageButton);
     if (!previous || !next) return;
     const int32_t buttonX = panel ? ScrollEdgeX() : GridLayout() ? 135 : 490;
     const int32_t buttonY = GridLayout() ? 26 : 7;
@@ -136,15 +135,15 @@ void Spellbar::Place(int32_t screenWidth, int32_t screenHeight) {
     } else if (owner) {
         x = owner->x + (screenWidth - 2 * owner->x) / 2 - HalfBar;
         y = owner->y + OwnerInset;
-        for (uint32_t id : {PreviousPage, NextPage})
+        for (uint32_t id : {PreviousPageButton, NextPageButton})
             if (Button* button = FindButton(id))
                 button->visible = owner->width >= MinOwnerWidthForButtons;
     }
 }
 
 void Spellbar::OnCommand(Button* button) {
-    if (button->id == PreviousPage) page = std::max(0, page - 1);
-    if (button->id == NextPage) page = std::min(pageCount - 1, page + 1);
+    if (button->id == PreviousPageButton) page = std::max(0, page - 1);
+    if (button->id == NextPageButton) page = std::min(pageCount - 1, page + 1);
     dirty = 1;
 }
 

@@ -7,6 +7,7 @@
 #include "itemdescription.h"
 #include "keynames.h"
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Spell;
 
@@ -24,9 +25,11 @@ struct BarEntry {
 // page shown; the abilities book and the popup menu assign abilities to them.
 class Spellbar : public Panellist {
 public:
+    static constexpr uint32_t TypeId = WindowType::Spellbar;
     static constexpr uint32_t SlotsPerPage = 12;
     static constexpr uint32_t MaxPages = 12;
     static constexpr uint8_t NoSlot = 255;
+    static constexpr uint32_t PreviousPageButton = 27, NextPageButton = 28;
 
     explicit Spellbar(Core* core, Window* owner = nullptr);
 

@@ -58,14 +58,14 @@ void Help::Build() {
     modal = 1;
     CreateSurface();
     name = "Guide on how to play Veltor";
-    typeId = WindowType::Help;
-    font = core->GetFont(2);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
     listRect = {38, 99, 185, 432};
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
     AddPushButton(LinkButtonX, 227, HelpChannelButton, "help");
     AddPushButton(LinkButtonX, 311, WikiButton, "wiki");
-    AddPushButton(LinkButtonX, 371, DiscordButton, "discord");
+    AddPushButton(LinkButtonX, 371, ButtonId::Discord, "discord");
 }
 
 void Help::OnOpen() {
@@ -110,7 +110,7 @@ void Help::OnListSelect(int32_t index) {
 }
 
 void Help::ShowLinkButtons(bool shown) {
-    for (uint32_t id : {HelpChannelButton, WikiButton, DiscordButton})
+    for (uint32_t id : {HelpChannelButton, WikiButton, ButtonId::Discord})
         if (Button* button = FindButton(id)) button->visible = shown;
 }
 
@@ -138,7 +138,7 @@ void Help::OnCommand(Button* button) {
         case ButtonId::Close:
         case ButtonId::Ok: core->RemoveWindow(this); return;
         case HelpChannelButton: OpenHelpChannel(); return;
-        case DiscordButton: OpenWebPage(DiscordInvite); return;
+        case ButtonId::Discord: OpenWebPage(DiscordInvite); return;
         case WikiButton: OpenWebPage(WikiMainPage); return;
         default: return;
     }

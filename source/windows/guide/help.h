@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The guide: a movable, modal window with the page titles of the chosen language in a list on
 // the left and the selected page's coloured text on the right, a language box above the list,
@@ -12,9 +13,9 @@
 // languages are built when the window opens, with the player's name and key bindings in them.
 class Help : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Help;
     static constexpr uint32_t HelpChannelButton = 23;
     static constexpr uint32_t WikiButton = 128;
-    static constexpr uint32_t DiscordButton = 102;
     static constexpr int32_t LineWidth = 315;
 
     explicit Help(Core* core);

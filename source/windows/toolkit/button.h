@@ -61,12 +61,24 @@ private:
     void DrawCaption(int32_t ox, int32_t oy, uint32_t colour, int32_t shift);
 };
 
-// Button ids shared by the title bars of every window and by the buttons of the boxes.
+// Button ids that mean the same in every window that has them: the title bar's buttons, the
+// answers of the boxes and dialogs, and the buttons several windows share. An id that only one
+// window knows is named in that window.
 namespace ButtonId {
 constexpr uint32_t Collapse = 1;
+constexpr uint32_t Settings = 3;  // opens the settings
+constexpr uint32_t Logout = 4;
 constexpr uint32_t Close = 9;
 constexpr uint32_t Expand = 10;
+// The small arrow pair that steps back and forth through tabs or choices.
+constexpr uint32_t Left = 15;
+constexpr uint32_t Right = 16;
+// A box's affirmative and negative answers, whatever their captions: yes and no, link and skip,
+// add and remove, found or bid and cancel, submit, proceed.
 constexpr uint32_t Yes = 25;
 constexpr uint32_t No = 26;
+// The button that confirms and closes a dialog: ok, use, assign.
 constexpr uint32_t Ok = 34;
+constexpr uint32_t Cancel = 56;
+constexpr uint32_t Discord = 102;  // opens the community's chat server in the browser
 }  // namespace ButtonId

@@ -101,8 +101,8 @@ void Input::Build() {
     ResetLayout();
     CreateSurface();
     name.clear();
-    typeId = WindowType::Input;
-    font = core->GetFont(2);
+    typeId = TypeId;
+    font = core->GetFont(FontId::Text);
     text.clear();
     shownText.clear();
     framed = 1;

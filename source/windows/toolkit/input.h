@@ -5,12 +5,14 @@
 #include <string>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The one-line text entry control: a window of its own (type 71) that belongs to an owner window
 // and reports to it. Core sends the focused input the typed characters and the editing keys.
 // Text is 8-bit, one byte a character.
 class Input : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Input;
     // The console's chat line: position and size come from the owner.
     Input(Core* core, Window* owner, uint32_t maxLength);
     // A pre-filled field.

@@ -93,9 +93,9 @@ void List::Build() {
     ResetLayout();
     ReleaseScroll();
     selected = 0;
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     CreateSurface();
-    typeId = WindowType::List;
+    typeId = TypeId;
     showSelection = 1;
     showHover = 1;
     titleHeight = 0;
@@ -405,8 +405,8 @@ void List::DrawRows(int32_t contentWidth) {
         DrawHoverBand(hovered, row.top, row.height, contentWidth);
     }
 
-    Font* headingFont = core->GetFont(12);
-    Font* titleFont = core->GetFont(1);
+    Font* headingFont = core->GetFont(FontId::Heading);
+    Font* titleFont = core->GetFont(FontId::Small);
     const int32_t penX = x + 6, penY = y + 6;
     int32_t offset = 0;
     for (size_t i = 0; i < rows.size(); ++i) {

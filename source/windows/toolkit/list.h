@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Scroll;
 
@@ -45,6 +46,7 @@ struct ListRow {
 // in its `list` field, so that mouse events and button look-ups pass on to it.
 class List : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::List;
     static constexpr uint32_t TextMode = 0;
     static constexpr uint32_t RowMode = 2;
     static constexpr int32_t ItemHeight = 12;

@@ -14,7 +14,7 @@ Message::Message(Core* core, std::string title, std::string text, int32_t kind)
 
 void Message::Build() {
     ResetLayout();
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     FittedText fitted = FitBoxText(text, 0, BoxFrameWidth, BoxFrameHeight);
     fittedText = std::move(fitted.text);
     width = fitted.width;
@@ -25,7 +25,7 @@ void Message::Build() {
           static_cast<int32_t>(core->display.clientHeight));
     CreateSurface();
     modal = 1;
-    typeId = WindowType::Message;
+    typeId = TypeId;
     titleHeight = 22;
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The modal message box: a centred window with a title, a sunken box holding a text of one or
 // more lines, an "ok" button and a close button. "ok" opens `link` first when one is set.
 class Message : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Message;
     Message(Core* core, std::string title, std::string text, int32_t kind);
 
     void Build() override;

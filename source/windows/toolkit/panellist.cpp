@@ -38,7 +38,7 @@ constexpr int32_t TrackSkinX = 260, TrackTopSkinY = 227, TrackMiddleSkinY = 231,
 
 Panellist::Panellist(Core* core, Window* owner) : Window(core) {
     this->owner = owner;
-    typeId = WindowType::Panellist;
+    typeId = TypeId;
     titleHeight = TitleBand;
 }
 
@@ -67,14 +67,14 @@ void Panellist::Build() {
     pinned = pinnedBottom = 0;
     CreateSurface();
     name = "Panel";
-    typeId = WindowType::Panellist;
+    typeId = TypeId;
     windowId = 0xFF;
     titleHeight = TitleBand;
     minHeight = MinHeight;
     scrollTotal = 0;
     contentX = 0;
     scrollGutter = ScrollGutter;
-    font = core->GetFont(1);
+    font = core->GetFont(FontId::Small);
     core->RemoveWindow(std::exchange(scroll, nullptr));
     scroll = new Scroll(core, this, 3, ScrollTop, height - ScrollInset, height - ScrollVisibleInset,
                         scrollTotal, ScrollStep, 1);

@@ -6,6 +6,7 @@
 
 #include "windows/toolkit/panelactions.h"
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Panel;
 class Scroll;
@@ -23,6 +24,7 @@ struct PanelMenuRow {
 // equipment, containers, friends and party lists and minimap derive from it.
 class Panellist : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Panellist;
     static constexpr int32_t TitleBand = 22;
     static constexpr int32_t MinHeight = 70;
     static constexpr int32_t DefaultHeight = 150;

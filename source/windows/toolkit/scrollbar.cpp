@@ -53,7 +53,7 @@ void Scroll::Build() {
     ResetLayout();
     ClearButtons();
     name.clear();
-    typeId = WindowType::Scroll;
+    typeId = TypeId;
     repeating = 0;
     // The thumb drag uses the window drag flag, so that Core sends OnDrag while it lasts.
     movable = 1;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The scroll bar control: a thin window (type 70) with an arrow button at each end and a
 // draggable thumb. It keeps an integer position from 0 to total - visible and asks its owner to
@@ -14,6 +15,7 @@
 // starting 15 pixels from the start.
 class Scroll : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Scroll;
     // The arrow button ids: back and forward of a vertical and of a horizontal bar.
     static constexpr uint32_t UpArrow = 11;
     static constexpr uint32_t DownArrow = 12;

@@ -7,7 +7,6 @@
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
-constexpr uint32_t DiscordButton = 102;
 constexpr uint32_t TextColour = 0xE0E0E0E0;
 }  // namespace
 
@@ -19,7 +18,7 @@ Status::Status(Core* core, std::string title, std::string text, int32_t kind)
 
 void Status::Build() {
     ResetLayout();
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     // The connecting box has room for the dots.
     FittedText fitted =
         FitBoxText(text, 0, BoxFrameWidth + (kind == Connecting ? 8 : 0), BoxFrameHeight);
@@ -33,11 +32,11 @@ void Status::Build() {
     modal = 1;
     // Half a second back, so that the first frame already shows two dots.
     animationStart = core->frameTimeMs - 500;
-    typeId = WindowType::Status;
+    typeId = TypeId;
     titleHeight = 22;
     AddPushButton(width - 66, height - 28, ButtonId::Ok, kind == Connecting ? "cancel" : "ok");
     if (text.find("Discord") != std::string::npos)
-        AddPushButton(12, height - 28, DiscordButton, "discord");
+        AddPushButton(12, height - 28, ButtonId::Discord, "discord");
     AddCloseButton();
 }
 
@@ -71,7 +70,7 @@ void Status::Place(int32_t screenWidth, int32_t screenHeight) {
 
 void Status::OnCommand(Button* button) {
     if (button->id == ButtonId::Ok || button->id == ButtonId::Close) Close();
-    else if (button->id == DiscordButton) OpenWebPage(DiscordInvite);
+    else if (button->id == ButtonId::Discord) OpenWebPage(DiscordInvite);
 }
 
 void Status::Close() {

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 // The modal notice box for progress and errors. A box of kind 2 shows the progress of a
 // connection attempt: its text gets animated dots and closing it cancels the attempt. A text
 // naming the game's Discord community also gets a button that opens the invite page.
 class Status : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Status;
     static constexpr int32_t Connecting = 2;
 
     Status(Core* core, std::string title, std::string text, int32_t kind);

@@ -73,7 +73,7 @@ int32_t Sure::StackCount() const { return std::max<int32_t>(core->drag.moveMulti
 
 void Sure::Build() {
     ResetLayout();
-    font = core->GetFont(2);
+    font = core->GetFont(FontId::Text);
     showGrid = 0;
     gridColumns = gridRows = 1;
     int32_t gridWidth = 0, gridHeight = 0;
@@ -108,7 +108,7 @@ void Sure::Build() {
     CreateSurface();
     movable = 1;
     modal = 1;
-    typeId = WindowType::Sure;
+    typeId = TypeId;
     titleHeight = 22;
     const bool linking = action == LinkSteam;
     AddPushButton(width - 66, height - 28, ButtonId::Yes, linking ? "link" : "yes");
@@ -155,7 +155,7 @@ void Sure::DrawCells(int32_t originX, int32_t originY, bool everyFrame) {
 }
 
 void Sure::DrawItemAt(int32_t itemX, int32_t itemY) {
-    Font* labelFont = core->GetFont(1);
+    Font* labelFont = core->GetFont(FontId::Small);
     if (action == Sell) item->DrawIconAmount(itemX, itemY, labelFont);
     else item->DrawIcon(itemX, itemY, labelFont);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "windows/toolkit/window.h"
+#include "windows/toolkit/windowtypes.h"
 
 class Item;
 
@@ -12,6 +13,7 @@ class Item;
 // items also show the item, once or as a grid of stacks.
 class Sure : public Window {
 public:
+    static constexpr uint32_t TypeId = WindowType::Sure;
     // Action codes and what "yes" does.
     enum Action : uint32_t {
         Logout = 1,        // leave the game, unless the player may not

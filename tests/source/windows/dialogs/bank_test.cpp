@@ -28,7 +28,7 @@ class BankTest : public StoreWindows {
 protected:
     Bank* Open(const std::string& list) {
         EXPECT_TRUE(Deliver("90" + U16(0) + Str("Bank") + list));
-        return Find<Bank>(WindowType::Bank);
+        return core->Find<Bank>();
     }
     // The centre of a slot on the screen.
     static int32_t SlotX(const Bank& bank, uint8_t slot) {
@@ -153,14 +153,14 @@ TEST_F(BankTest, TheMailboxShowsWhileItHoldsAnItem) {
     EXPECT_TRUE(Logged(calls, button));
     EXPECT_EQ(DrawnTextsIn(calls, 0xCEFFFFFF), std::vector<std::string>{notice});
     Sent();
-    Press(bank, 113);
+    Press(bank, Bank::MailboxButton);
     EXPECT_EQ(Sent(), (Requests{{80, 0, 250, 40, Key, 0}}));
     bank->RemoveItem(Bank::MailboxSlot);
     EXPECT_EQ(bank->mailbox, 0);
     calls = DrawnCalls(bank, false);
     EXPECT_FALSE(Logged(calls, button));
     EXPECT_EQ(DrawnTextsIn(calls, 0xCEFFFFFF), std::vector<std::string>{});
-    Press(bank, 113);
+    Press(bank, Bank::MailboxButton);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -180,7 +180,7 @@ TEST_F(BankTest, TheBalanceIsGrouped) {
     ASSERT_NE(Open("ff"), nullptr);
     ASSERT_TRUE(Deliver("94" + U32(1234567)));
     EXPECT_EQ(core->bankBalance, 1234567u);
-    EXPECT_EQ(WhiteTexts(Find<Bank>(WindowType::Bank)),
+    EXPECT_EQ(WhiteTexts(core->Find<Bank>()),
               (std::vector<std::string>{
                   "Bank", "Your bank account contains 1,234,567 cc (copper coins)."}));
 }

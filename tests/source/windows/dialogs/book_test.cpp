@@ -64,10 +64,10 @@ protected:
     Book* Open(const std::string& name) {
         const BookCase& book = cases.at(name);
         Book::Open(core.get(), book.id, book.key);
-        return dynamic_cast<Book*>(core->FindWindow(WindowType::Book));
+        return core->Find<Book>();
     }
     std::string Box() {
-        auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+        auto* box = core->Find<Message>();
         return box ? box->text : "";
     }
     BookText Text(const std::string& name) {

@@ -41,7 +41,7 @@ public:
 
 TEST_F(BrewTest, ComponentsRunDownEachColumn) {
     ASSERT_TRUE(Deliver("5c"));
-    Brew* brew = Find<Brew>(WindowType::Brew);
+    Brew* brew = core->Find<Brew>();
     ASSERT_NE(brew, nullptr);
     ASSERT_EQ(brew->slotRects.size(), 10u);
     EXPECT_EQ(brew->slotRects[0].x, 197);
@@ -55,7 +55,7 @@ TEST_F(BrewTest, ComponentsRunDownEachColumn) {
 TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {
     for (uint8_t open : {92, 212}) {
         ASSERT_TRUE(Deliver(std::vector<uint8_t>{open}));
-        Brew* window = Find<Brew>(open == 92 ? WindowType::Brew : WindowType::Craft);
+        Brew* window = open == 92 ? core->Find<Brew>() : core->Find<Craft>();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Placeholders(window), std::vector<std::string>{"DrawImagePart(197,86"});
         window->PutItem(NewItem(), 0);
@@ -91,7 +91,7 @@ TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOnlyWithTheWindow) {
 TEST_F(BrewTest, ButtonsAndClicksSendTheirRequests) {
     for (uint8_t open : {92, 212}) {
         ASSERT_TRUE(Deliver(std::vector<uint8_t>{open}));
-        Brew* window = Find<Brew>(open == 92 ? WindowType::Brew : WindowType::Craft);
+        Brew* window = open == 92 ? core->Find<Brew>() : core->Find<Craft>();
         ASSERT_NE(window, nullptr);
         window->PutItem(NewItem(), 2);
         EXPECT_EQ(core->FindDraggedThing(open == 92 ? 0xFFFB : 0xFFFA, 0, 2), window->ItemAt(2));
@@ -109,9 +109,9 @@ TEST_F(BrewTest, ButtonsAndClicksSendTheirRequests) {
 
 TEST_F(BrewTest, ASecondOpenReplacesTheWindowAndACloseWithoutOneDoesNothing) {
     ASSERT_TRUE(Deliver("5c"));
-    Find<Brew>(WindowType::Brew)->PutItem(NewItem(), 1);
+    core->Find<Brew>()->PutItem(NewItem(), 1);
     ASSERT_TRUE(Deliver("5c"));
-    EXPECT_EQ(Find<Brew>(WindowType::Brew)->ItemAt(1), nullptr);
+    EXPECT_EQ(core->Find<Brew>()->ItemAt(1), nullptr);
     int brews = 0;
     for (Window* window : core->windows) brews += window->typeId == WindowType::Brew;
     EXPECT_EQ(brews, 1);

@@ -76,7 +76,9 @@ protected:
             if (text.colour == colour) found.push_back(text);
         return found;
     }
-    int32_t Width(const std::string& text) { return core->GetFont(2)->MeasureText(text); }
+    int32_t Width(const std::string& text) {
+        return core->GetFont(FontId::Text)->MeasureText(text);
+    }
 
     Character* sheet = nullptr;
 };
@@ -93,7 +95,7 @@ TEST_F(CharacterTest, TheSheetIsACentredModalWindowWithItsThreeButtons) {
     EXPECT_TRUE(sheet->movable);
     ASSERT_NE(sheet->FindButton(Character::OutfitButton), nullptr);
     EXPECT_EQ(sheet->FindButton(Character::OutfitButton)->caption, "outfit");
-    EXPECT_EQ(sheet->FindButton(Character::OkButton)->x, 430 - 66);
+    EXPECT_EQ(sheet->FindButton(ButtonId::Ok)->x, 430 - 66);
 }
 
 TEST_F(CharacterTest, TheAttributesTitleCountsUnspentPoints) {
@@ -233,7 +235,7 @@ TEST_F(CharacterTest, AReleaseOnASkillBarShowsItsProgress) {
     core->statTable[11] = StatEntry{{20, 7, 0}};
     const auto release = [&](int32_t column, int32_t row) -> std::string {
         sheet->OnMouseUp(sheet->x + column, sheet->y + row);
-        auto* look = dynamic_cast<Look*>(core->FindWindow(WindowType::Look));
+        auto* look = core->Find<Look>();
         if (!look) return "";
         const std::string title = look->title;
         core->RemoveWindow(look);
@@ -388,7 +390,7 @@ TEST_F(AttributeTest, TenPointModeMarksEachAttribute) {
         return found;
     };
     const auto centredAt = [&](const std::string& text, int32_t dy) {
-        const int32_t width = core->GetFont(1)->MeasureText(text);
+        const int32_t width = core->GetFont(FontId::Small)->MeasureText(text);
         return DrawnText{window->x + 65 - width / 2, window->y + dy, White, text};
     };
     EXPECT_EQ(marks(), std::vector<DrawnText>{centredAt("12", 170)});
@@ -423,7 +425,7 @@ TEST_F(AttributeTest, EnterAndOkClose) {
     window->OnSubmit();
     EXPECT_EQ(core->FindWindow(WindowType::Attribute), nullptr);
     Open(3);
-    Click(Attribute::OkButton);
+    Click(ButtonId::Ok);
     EXPECT_EQ(core->FindWindow(WindowType::Attribute), nullptr);
 }
 

@@ -192,7 +192,7 @@ TEST_F(GuildTest, FoundingRefusesAnEmptyNameAndSendsTheName) {
     for (char c : std::string(26, 'w')) found->input->OnChar(uint8_t(c));
     EXPECT_EQ(found->input->text, "W" + std::string(24, 'w'));
     found->input->SetText("Wolves");
-    found->OnCommand(found->FindButton(Guildfound::FoundButtonId));
+    found->OnCommand(found->FindButton(ButtonId::Yes));
     EXPECT_EQ(core->FindWindow(WindowType::Guildfound), nullptr);
     EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"e301" + Str("Wolves")}));
@@ -228,7 +228,7 @@ TEST_F(GuildTest, TheFoundingNameFieldMovesWithTheWindow) {
 }
 
 TEST_F(GuildTest, CancellingTheFoundingTellsTheServerOnce) {
-    for (uint32_t id : {uint32_t(Guildfound::CancelButtonId), uint32_t(ButtonId::Close)}) {
+    for (uint32_t id : {uint32_t(ButtonId::No), uint32_t(ButtonId::Close)}) {
         auto* found = Open(new Guildfound(core.get()));
         Sent();
         found->OnCommand(found->FindButton(id));

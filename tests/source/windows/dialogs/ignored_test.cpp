@@ -29,11 +29,11 @@ protected:
     // The name as typed, bypassing the field's name formatting.
     void Add(const std::string& name) {
         window->input->SetText(name);
-        window->OnCommand(window->FindButton(Ignored::AddButton));
+        window->OnCommand(window->FindButton(ButtonId::Yes));
     }
-    void Remove() { window->OnCommand(window->FindButton(Ignored::RemoveButton)); }
+    void Remove() { window->OnCommand(window->FindButton(ButtonId::No)); }
     std::string Box() {
-        auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+        auto* box = core->Find<Message>();
         if (!box) return "";
         const std::string shown = box->name + ": " + box->text;
         core->RemoveWindow(box);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         GameMessages::SetUp();
         RecordingDriver::Install();
-        font = core->GetFont(1);
+        font = core->GetFont(FontId::Small);
         core->statTable = {{{15, 0, 0}}, {{10, 0, 0}}, {{10, 0, 0}}};
     }
     void TearDown() override {

@@ -48,7 +48,7 @@ class MapWindow : public MapWindowTest {
 protected:
     Action* MenuAt(Map& map, int32_t sx, int32_t sy) {
         map.OnRightClick(sx, sy);
-        return static_cast<Action*>(core->FindWindow(WindowType::Action));
+        return core->Find<Action>();
     }
 };
 
@@ -338,9 +338,8 @@ TEST_F(MapWindow, TheTooltipNamesTheIconUnderThePointer) {
 // A town's name is as opaque as the tile 20 rows below it is explored, and below a zoom of 0.6 it
 // fades out, to nothing at the smallest zoom.
 TEST_F(MapWindow, TownNamesFadeWithTheZoomAndTheExploredMask) {
-    constexpr uint32_t LabelFont = 4;
-    ASSERT_EQ(core->GetFont(LabelFont), nullptr);
-    core->AddFont(LabelFont, MakeTestFont(core, LabelFont));
+    ASSERT_EQ(core->GetFont(FontId::Medium), nullptr);
+    core->AddFont(FontId::Medium, MakeTestFont(core, FontId::Medium));
     constexpr uint16_t Width = 2000, Height = 1500, TownX = 1000, TownY = 700;
     MapPart& part = Atlas(Width, Height);
     part.labels = {Label(0, TownX, TownY, 0, "Town")};

@@ -129,7 +129,7 @@ TEST_F(MarkerDialog, EditingAKindOfNoCellAsksForOne) {
     EXPECT_EQ(dialog->editing, 1);
     EXPECT_EQ(dialog->selected, -1);
     EXPECT_EQ(dialog->nameInput->text, "Odd");
-    EXPECT_EQ(dialog->FindButton(Marker::SubmitButton)->caption, "save");
+    EXPECT_EQ(dialog->FindButton(ButtonId::Yes)->caption, "save");
     EXPECT_EQ(core->focusedInput, dialog->nameInput);
     dialog->OnSubmit();
     EXPECT_EQ(ShownMessage(), "No marker selected.");

@@ -75,11 +75,11 @@ protected:
     // The name as typed into the field, bypassing the field's name formatting.
     void Submit(const std::string& name) {
         popup->input->SetText(name);
-        popup->OnCommand(popup->FindButton(NamePopup::SubmitButton));
+        popup->OnCommand(popup->FindButton(ButtonId::Yes));
     }
     bool PopupOpen() { return core->FindWindow(GetParam().type) != nullptr; }
     std::string Box() {
-        auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+        auto* box = core->Find<Message>();
         if (!box) return "";
         const std::string shown = box->name + ": " + box->text;
         core->RemoveWindow(box);
@@ -97,7 +97,7 @@ TEST_P(NamePopupTest, LaysOutTheNameFieldAndItsButton) {
     EXPECT_EQ(popup->name, GetParam().title);
     EXPECT_EQ(popup->width, 175);
     EXPECT_EQ(popup->height, 119);
-    const Button* button = popup->FindButton(NamePopup::SubmitButton);
+    const Button* button = popup->FindButton(ButtonId::Yes);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->caption, GetParam().caption);
     EXPECT_EQ(button->x, 175 - 66);
@@ -189,7 +189,7 @@ TEST_F(CreatureWorld, AFoeMakesTheFriendPopupFriendsAndFoes) {
     popup->OnOpen();
     EXPECT_EQ(popup->name, "Friends & Foes");
     popup->OnSubmit();
-    auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->name, "Friends & Foes");
 }

@@ -92,23 +92,23 @@ TEST_F(OutfitTest, ArrowsStepThroughTheChoicesAndWrap) {
     core->outfits = {SampleShape::Grass, SampleShape::Chair, SampleShape::Torch};
     Open();
     ASSERT_EQ(window->choiceIndex, -1);  // the player's shape is not among them
-    Click(Outfit::NextButton);
+    Click(ButtonId::Right);
     EXPECT_EQ(window->shapeId, SampleShape::Grass);
     window->OnSubmit();
     Open();
-    Click(Outfit::PreviousButton);
+    Click(ButtonId::Left);
     EXPECT_EQ(window->shapeId, SampleShape::Torch);
-    Click(Outfit::NextButton);
+    Click(ButtonId::Right);
     EXPECT_EQ(window->shapeId, SampleShape::Grass);
 }
 
 TEST_F(OutfitTest, WithoutChoicesTheArrowsDoNothingAndUseSendsTheCurrentShape) {
     Open();
     const uint32_t shown = window->shapeId;
-    Click(Outfit::NextButton);
-    Click(Outfit::PreviousButton);
+    Click(ButtonId::Right);
+    Click(ButtonId::Left);
     EXPECT_EQ(window->shapeId, shown);
-    Click(Outfit::UseButton);
+    Click(ButtonId::Ok);
     std::vector<uint8_t> request = {218, uint8_t(shown), uint8_t(shown >> 8)};
     const Shape* shape = core->GetShape(shown);
     // The player's shape has a palette: its colours go with it.
@@ -122,14 +122,14 @@ TEST_F(OutfitTest, WithoutChoicesTheArrowsDoNothingAndUseSendsTheCurrentShape) {
 TEST_F(OutfitTest, AShapeWithoutPaletteSendsNoColours) {
     core->outfits = {SampleShape::Grass};
     Open();
-    Click(Outfit::NextButton);
-    Click(Outfit::UseButton);
+    Click(ButtonId::Right);
+    Click(ButtonId::Ok);
     EXPECT_EQ(recording->SentSinceLastCall(), (Bytes{{218, 100, 0}}));
 }
 
 TEST_F(OutfitTest, CancelSendsNothing) {
     Open();
-    Click(Outfit::CancelButton);
+    Click(ButtonId::Cancel);
     EXPECT_EQ(core->FindWindow(WindowType::Outfit), nullptr);
     EXPECT_EQ(recording->SentSinceLastCall(), Bytes{});
 }
@@ -137,7 +137,7 @@ TEST_F(OutfitTest, CancelSendsNothing) {
 TEST_F(OutfitTest, AShapeTheDataLacksShowsNoPreview) {
     core->outfits = {9999};
     Open();
-    Click(Outfit::NextButton);
+    Click(ButtonId::Right);
     EXPECT_EQ(window->shapeId, 9999u);
     EXPECT_EQ(window->preview, nullptr);
 }

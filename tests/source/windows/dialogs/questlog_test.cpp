@@ -256,7 +256,7 @@ TEST_F(Journal, TheFilterMenuCountsAndColoursUnfinished) {
     Questlog* journal = Open();
     const WindowRect box = journal->filterBox;
     journal->OnMouseUp(journal->x + box.x + 10, journal->y + box.y + 10);
-    auto* menu = static_cast<Action*>(core->FindWindow(WindowType::Action));
+    auto* menu = core->Find<Action>();
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> rows;
     for (const Action::Entry& entry : menu->entries)
@@ -269,7 +269,7 @@ TEST_F(Journal, TheFilterMenuCountsAndColoursUnfinished) {
     core->quests.push_back(Topic(1, "Rats", {Entry(1, 20)}));
     journal->SelectTab(Questlog::AllTopics);
     journal->OnMouseUp(journal->x + box.x + 10, journal->y + box.y + 10);
-    menu = static_cast<Action*>(core->FindWindow(WindowType::Action));
+    menu = core->Find<Action>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->entries[5].hint, std::string("\0\xE0\xA0\x78\xFF", 5) + "1");
 }

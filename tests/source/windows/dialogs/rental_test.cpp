@@ -165,7 +165,7 @@ protected:
             while (Window* open = core->FindWindow(type)) open->Close();
         Rental* rental = OpenRental({MakeHouse(currentBid, 3600, currentBid ? "Bob" : "", owner)});
         rental->OnCommand(rental->bidButton);
-        auto* bidding = dynamic_cast<Bidding*>(core->FindWindow(WindowType::Bidding));
+        auto* bidding = core->Find<Bidding>();
         Sent();
         return bidding;
     }
@@ -232,7 +232,7 @@ TEST_F(BiddingTest, TheChecksAndTheirTexts) {
 TEST_F(BiddingTest, CancelSendsNothing) {
     core->bankBalance = 1000;
     Bidding* bidding = OpenBidding(0);
-    bidding->OnCommand(bidding->FindButton(Bidding::CancelButtonId));
+    bidding->OnCommand(bidding->FindButton(ButtonId::No));
     EXPECT_EQ(core->FindWindow(WindowType::Bidding), nullptr);
     EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr);
     EXPECT_TRUE(Sent().empty());

@@ -40,7 +40,7 @@ protected:
     Shop* Open(const std::vector<std::string>& goods, const std::vector<std::string>& offers,
                const std::string& title = "Bob the trader") {
         EXPECT_TRUE(Deliver(ShopOpen(title, goods, offers)));
-        return Find<Shop>(WindowType::Shop);
+        return core->Find<Shop>();
     }
     static std::vector<std::string> SomeGoods(int n, uint16_t stock = 5) {
         return std::vector<std::string>(size_t(n), Goods(Sword, stock, 40, "Sword"));
@@ -55,7 +55,7 @@ protected:
     static int32_t OfferY(const Shop& shop, int32_t j) {
         return shop.y + 78 + shop.goodsRows * 40 + 40 + j / shop.columns * 40 + 18;
     }
-    Sure* Question() const { return Find<Sure>(WindowType::Sure); }
+    Sure* Question() const { return core->Find<Sure>(); }
 };
 
 TEST_F(ShopTest, TheListsDecideTheLayout) {
@@ -209,13 +209,13 @@ TEST_F(ShopTest, AnOfferOfFiveAsksHowManyAndThenAsksToSellThose) {
     ASSERT_NE(shop, nullptr);
     Sent();
     DragTo(shop, CellX(*shop, 0), OfferY(*shop, 0), shop, CellX(*shop, 0), GoodsY(*shop, 0));
-    auto* split = Find<Split>(WindowType::Split);
+    auto* split = core->Find<Split>();
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->name, "Select items");
     EXPECT_EQ(split->amountInput->text, "5");
     split->amountInput->SetText("3");
     split->OnSubmit();
-    EXPECT_EQ(Find<Split>(WindowType::Split), nullptr);
+    EXPECT_EQ(core->Find<Split>(), nullptr);
     Sure* question = Question();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->text, SaleQuestion(3, 60));
@@ -248,12 +248,12 @@ TEST_F(ShopTest, BuyingSeveralOfAStackableGoodAsksHowManyAndBuysThose) {
         SCOPED_TRACE(c.typed);
         Sent();
         DragTo(shop, CellX(*shop, 0), GoodsY(*shop, 0), shop, CellX(*shop, 0), OfferY(*shop, 0));
-        auto* split = Find<Split>(WindowType::Split);
+        auto* split = core->Find<Split>();
         ASSERT_NE(split, nullptr);
         EXPECT_EQ(split->bulk, 1);
         split->amountInput->SetText(c.typed);
         split->OnSubmit();
-        EXPECT_EQ(Find<Split>(WindowType::Split), nullptr);
+        EXPECT_EQ(core->Find<Split>(), nullptr);
         Sure* question = Question();
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->name, "Buying");
@@ -378,7 +378,7 @@ TEST_F(ShopTest, TheRightClickMenusFollowTheEntry) {
         Shop* shop = Open({c.goods}, {c.offer});
         ASSERT_NE(shop, nullptr);
         shop->OnRightClick(CellX(*shop, 0), c.onOffer ? OfferY(*shop, 0) : GoodsY(*shop, 0));
-        auto* menu = Find<Action>(WindowType::Action);
+        auto* menu = core->Find<Action>();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->title, c.onOffer ? "Key" : "Sword");
         std::vector<std::string> rows;

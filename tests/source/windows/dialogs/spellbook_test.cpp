@@ -122,7 +122,7 @@ TEST_F(SpellbookTest, AssignAndClearGoThroughTheOwnerBar) {
     Open(&bar, heal);
     book->abilities->Select(0);
     book->OnListSelect(0);
-    Click(Spellbook::AssignButton);
+    Click(ButtonId::Ok);
     EXPECT_FALSE(BookOpen());
     EXPECT_EQ(core->FindWindow(WindowType::List), nullptr);
     Open(&bar, fire);
@@ -139,7 +139,7 @@ TEST_F(SpellbookTest, NothingIsAssignedWhenTheOwnerIsNoBar) {
     Spell* heal = Learn("Heal");
     Message other(core.get(), "Abilities", "Not a bar.", 0);
     Open(&other, heal);
-    Click(Spellbook::AssignButton);
+    Click(ButtonId::Ok);
     EXPECT_FALSE(BookOpen());
     EXPECT_EQ(bar.assigned, std::vector<Spell*>{});
 }
@@ -147,7 +147,7 @@ TEST_F(SpellbookTest, NothingIsAssignedWhenTheOwnerIsNoBar) {
 TEST_F(SpellbookTest, AssigningNothingToAnEmptySlotLeavesItEmpty) {
     Learn("Heal");
     Open(&bar, nullptr);
-    Click(Spellbook::AssignButton);
+    Click(ButtonId::Ok);
     EXPECT_EQ(bar.assigned, std::vector<Spell*>{nullptr});
 }
 

@@ -165,7 +165,7 @@ TEST_F(SplitTest, TheSliderIsDrawnWithTheWindowAndBulkCellsTellAmounts) {
 TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     Split* split = Open(25, true, 1000);
     Type(split, "25");
-    split->OnCommand(split->FindButton(134));
+    split->OnCommand(split->FindButton(Split::BulkButton));
     ASSERT_NE(split->multiplierInput, nullptr);
     EXPECT_EQ(split->height, 257);
     split->multiplierInput->SetText("99");
@@ -173,7 +173,7 @@ TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     EXPECT_EQ(split->multiplierInput->text, "30");
     split->multiplierInput->SetText("0");
     split->OnSubmit();
-    auto* box = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, "Make sure the stack amount is at least 1.");
     EXPECT_TRUE(Listed(split));
@@ -185,7 +185,7 @@ TEST_F(SplitTest, AShopChoiceIsNeverBulk) {
     Split split(core.get(), stack, 1, true);
     EXPECT_EQ(split.name, "Select items");
     EXPECT_EQ(split.bulk, 0);
-    EXPECT_EQ(split.FindButton(134), nullptr);
+    EXPECT_EQ(split.FindButton(Split::BulkButton), nullptr);
     delete stack;
 }
 

@@ -61,7 +61,7 @@ TEST_F(StoreTest, APurchaseSendsOneRequestAndCloses) {
     RecordingConnection connection(core.get());
     auto* store = new Store(core.get());
     core->AddWindow(store);
-    Button* thirtyDays = store->FindButton(99);
+    Button* thirtyDays = store->FindButton(Store::FirstPurchaseButton);
     ASSERT_NE(thirtyDays, nullptr);
     store->OnCommand(thirtyDays);
     EXPECT_EQ(connection.SentPayloads(1),

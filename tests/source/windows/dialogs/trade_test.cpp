@@ -24,7 +24,7 @@ class TradeTest : public StoreWindows {
 protected:
     Trade* Open(const std::string& partner = "Bob") {
         EXPECT_TRUE(Deliver("58" + Str(partner)));
-        return Find<Trade>(WindowType::Trade);
+        return core->Find<Trade>();
     }
     Item* NewItem(uint16_t shapeId = Sword) {
         return new Item(core.get(), shapeId, 0, 0, 0, 0, 1, ItemIdle);
@@ -56,7 +56,7 @@ TEST_F(TradeTest, AcceptanceLastsUntilAnOfferChanges) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
     Sent();
-    Press(trade, 57);
+    Press(trade, Trade::AcceptButton);
     EXPECT_EQ(Sent(), (Requests{{89}}));
     EXPECT_EQ(trade->ownAccepted, 1);
     ASSERT_TRUE(Deliver("59"));
@@ -83,7 +83,7 @@ TEST_F(TradeTest, TheStatusesShowTheAcceptancesWithoutARepaint) {
     using Texts = std::vector<std::string>;
     const Texts none, preparing{"Preparing Offer"}, accepted{"Accepted"};
     EXPECT_EQ(statuses(), std::make_pair(none, Texts{"Preparing Offer", "Preparing Offer"}));
-    Press(trade, 57);
+    Press(trade, Trade::AcceptButton);
     EXPECT_EQ(statuses(), std::make_pair(accepted, preparing));
     ASSERT_TRUE(Deliver("59"));
     EXPECT_EQ(trade->dirty, 0);
@@ -166,7 +166,7 @@ TEST_F(TradeTest, ContainerMessagesForAClosedTradeChangeNothing) {
     ASSERT_TRUE(Deliver("52ff0001" + U16(Sword)));
     ASSERT_TRUE(Deliver("57fe00" + U16(Sword)));
     ASSERT_TRUE(Deliver("53ff00"));
-    EXPECT_EQ(Find<Trade>(WindowType::Trade), nullptr);
+    EXPECT_EQ(core->Find<Trade>(), nullptr);
 }
 
 TEST_F(TradeTest, AHeldOfferItemTheServerReplacesIsNoLongerHeld) {

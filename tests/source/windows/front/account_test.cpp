@@ -8,11 +8,13 @@
 #include "frontscreen.h"
 #include "support/drawntext.h"
 #include "windows/front/account.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/front/link.h"
 #include "windows/front/login.h"
 #include "windows/front/lost.h"
 #include "windows/front/new.h"
 #include "windows/front/password.h"
+#include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -48,11 +50,12 @@ TEST_F(AccountTest, EachButtonOpensItsDialogInsteadOfThePanel) {
         std::function<bool(Window*)> isExpected;
         size_t inputs;
     } cases[] = {
-        {17, 1, [](Window* w) { return dynamic_cast<Login*>(w) != nullptr; }, 2},
-        {24, 0, [](Window* w) { return dynamic_cast<New*>(w) != nullptr; }, 2},
-        {82, 0, [](Window* w) { return dynamic_cast<Lost*>(w) != nullptr; }, 1},
-        {83, 0, [](Window* w) { return dynamic_cast<Password*>(w) != nullptr; }, 4},
-        {98, 0, [](Window* w) { return dynamic_cast<Link*>(w) != nullptr; }, 2},
+        {FrontButton::Login, 1, [](Window* w) { return dynamic_cast<Login*>(w) != nullptr; }, 2},
+        {FrontButton::Create, 0, [](Window* w) { return dynamic_cast<New*>(w) != nullptr; }, 2},
+        {FrontButton::Lost, 0, [](Window* w) { return dynamic_cast<Lost*>(w) != nullptr; }, 1},
+        {FrontButton::Password, 0, [](Window* w) { return dynamic_cast<Password*>(w) != nullptr; },
+         4},
+        {FrontButton::Steam, 0, [](Window* w) { return dynamic_cast<Link*>(w) != nullptr; }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -71,10 +74,10 @@ TEST_F(AccountTest, EachButtonOpensItsDialogInsteadOfThePanel) {
 TEST_F(AccountTest, EveryWayOfClosingThePanelWritesTheSettings) {
     UseSettingsFile();
     const std::vector<std::pair<std::string, std::function<void(Account*)>>> closings = {
-        {"ok", [&](Account* panel) { Press(panel, 34); }},
-        {"close button", [&](Account* panel) { Press(panel, 9); }},
+        {"ok", [&](Account* panel) { Press(panel, ButtonId::Ok); }},
+        {"close button", [&](Account* panel) { Press(panel, ButtonId::Close); }},
         {"Enter", [](Account* panel) { panel->OnSubmit(); }},
-        {"a dialog", [&](Account* panel) { Press(panel, 82); }},
+        {"a dialog", [&](Account* panel) { Press(panel, FrontButton::Lost); }},
     };
     for (const auto& [name, close] : closings) {
         SCOPED_TRACE(name);
@@ -150,10 +153,10 @@ TEST_F(AccountTest, ALoginStoresTheTypedTextsConnectsAndCloses) {
 TEST_F(AccountTest, TheLoginButtonSubmitsAndTheCloseButtonClosesWithTheInputs) {
     Login* login = Open(new Login(core.get()));
     Type("tester");
-    Press(login, 17);
+    Press(login, FrontButton::Login);
     EXPECT_EQ(Messages().size(), 1u);
     core->RemoveWindow(core->windows.back());
-    Press(login, 9);
+    Press(login, ButtonId::Close);
     EXPECT_TRUE(core->windows.empty());
     EXPECT_EQ(core->focusedInput, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "support/testcore.h"
 #include "windows/front/avatars.h"
 #include "windows/front/create.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/front/link.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
@@ -90,7 +91,7 @@ TEST_F(AvatarsTest, TheListIsCentredAndTallerWithNobleDays) {
             int32_t x, y;
         } buttons[] = {{Avatars::PlayButton, 290, height - 28},
                        {ButtonId::Close, 335, 3},
-                       {Avatars::CreateButton, 12, height - 28}};
+                       {FrontButton::Create, 12, height - 28}};
         for (const auto& expected : buttons) {
             const Button* button = avatars.FindButton(expected.id);
             ASSERT_NE(button, nullptr);
@@ -155,13 +156,13 @@ TEST_F(AvatarsTest, TheLastAvatarTheAccountMayHaveDisablesCreate) {
         SCOPED_TRACE(std::to_string(c.nobleDays) + " days, " + std::to_string(c.count));
         core->nobleDaysLeft = c.nobleDays;
         Avatars* listed = Open(Entries(c.count));
-        EXPECT_EQ(Enabled(listed, Avatars::CreateButton), c.createEnabled);
+        EXPECT_EQ(Enabled(listed, FrontButton::Create), c.createEnabled);
         core->RemoveWindow(listed);
 
         // The same count reached by an avatar created later.
         Avatars* grown = Open(Entries(c.count - 1));
         grown->AddAvatar(Entry(9000, "New"));
-        EXPECT_EQ(Enabled(grown, Avatars::CreateButton), c.createEnabled);
+        EXPECT_EQ(Enabled(grown, FrontButton::Create), c.createEnabled);
         EXPECT_EQ(grown->list->items.back(), "New");
         core->RemoveWindow(grown);
     }
@@ -170,7 +171,7 @@ TEST_F(AvatarsTest, TheLastAvatarTheAccountMayHaveDisablesCreate) {
 TEST_F(AvatarsTest, NoAvatarsDisablesPlayAndOpensTheNewAvatarDialog) {
     Avatars* avatars = Open({});
     EXPECT_FALSE(Enabled(avatars, Avatars::PlayButton));
-    EXPECT_TRUE(Enabled(avatars, Avatars::CreateButton));
+    EXPECT_TRUE(Enabled(avatars, FrontButton::Create));
     // The dialog's name input is listed above it and has the focus.
     EXPECT_EQ(Types(),
               (std::vector<uint32_t>{WindowType::Avatars, WindowType::Create, WindowType::Input}));
@@ -200,7 +201,7 @@ TEST_F(AvatarsTest, NoAvatarsWithSteamAsksToLinkAndYesLeavesForTheLinkWindow) {
     EXPECT_EQ(core->FindWindow(WindowType::Avatars), nullptr);
     EXPECT_EQ(core->connection1, nullptr);
     EXPECT_EQ(core->activeConnection, nullptr);
-    EXPECT_NE(dynamic_cast<Link*>(core->FindWindow(WindowType::Link)), nullptr);
+    EXPECT_NE(core->Find<Link>(), nullptr);
     // Only the link dialog's own two inputs remain; the creation dialog's went with it.
     const std::vector<uint32_t> types = Types();
     EXPECT_EQ(std::count(types.begin(), types.end(), WindowType::Input), 2);
@@ -254,7 +255,7 @@ TEST_F(AvatarsTest, CloseDropsTheConnectionAndTheList) {
 
 TEST_F(AvatarsTest, CreateOpensTheDialogAboveTheList) {
     Avatars* avatars = Open(Entries(3));
-    Press(avatars, Avatars::CreateButton);
+    Press(avatars, FrontButton::Create);
     EXPECT_EQ(Types(),
               (std::vector<uint32_t>{WindowType::Avatars, WindowType::Create, WindowType::Input}));
     EXPECT_EQ(static_cast<Window*>(static_cast<Create*>(core->windows[1])->nameInput),

@@ -8,6 +8,7 @@
 #include "support/recordingconnection.h"
 #include "support/testcore.h"
 #include "windows/front/create.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/message.h"
@@ -68,7 +69,7 @@ TEST_F(CreateTest, TheDialogIsCentredWithItsInputAndButtons) {
         uint32_t id;
         int32_t x, y;
         const char* caption;
-    } buttons[] = {{Create::CreateButton, 152, 117, "create"},
+    } buttons[] = {{FrontButton::Create, 152, 117, "create"},
                    {Create::MaleButton, 71, 75, "male"},
                    {Create::FemaleButton, 136, 75, "female"},
                    {ButtonId::Close, 197, 3, ""}};
@@ -113,7 +114,7 @@ TEST_F(CreateTest, TheGenderPairKeepsOneOnAndSendsIt) {
         EXPECT_EQ(dialog->FindButton(Create::FemaleButton)->pressed, !male);
         EXPECT_EQ(dialog->FindButton(Create::FemaleButton)->enabled, male);
         Type("Bo");
-        dialog->OnCommand(dialog->FindButton(Create::CreateButton));
+        dialog->OnCommand(dialog->FindButton(FrontButton::Create));
         EXPECT_EQ(Sent(1).back(), CreateRequest(c.sent, "Bo"));
         recording->server.received.clear();
         dialog = static_cast<Create*>(core->AddWindow(new Create(core.get())));
@@ -129,7 +130,7 @@ TEST_F(CreateTest, OneSpaceAtTheEndIsLeftOut) {
 }
 
 TEST_F(CreateTest, AnEmptyNameAsksForOneAndTheDialogStays) {
-    dialog->OnCommand(dialog->FindButton(Create::CreateButton));
+    dialog->OnCommand(dialog->FindButton(FrontButton::Create));
     auto* message = dynamic_cast<Message*>(core->windows.back());
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->name, "Avatar Information");

@@ -9,7 +9,9 @@
 #include "support/drawntext.h"
 #include "windows/front/account.h"
 #include "windows/front/desktop.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/front/login.h"
+#include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -62,24 +64,24 @@ TEST_F(DesktopTest, TheColumnOfButtonsSitsInTheMiddleAndOffersLoginOrPlay) {
         {800,
          600,
          0,
-         {{"Login", 17, 356, 250},
-          {"Account", 18, 356, 278},
-          {"Settings", 3, 356, 306},
-          {"Exit", 20, 356, 334}}},
+         {{"Login", FrontButton::Login, 356, 250},
+          {"Account", FrontButton::Account, 356, 278},
+          {"Settings", ButtonId::Settings, 356, 306},
+          {"Exit", FrontButton::Exit, 356, 334}}},
         {800,
          600,
          1,
-         {{"Play", 103, 356, 250},
-          {"Account", 18, 356, 278},
-          {"Settings", 3, 356, 306},
-          {"Exit", 20, 356, 334}}},
+         {{"Play", FrontButton::Play, 356, 250},
+          {"Account", FrontButton::Account, 356, 278},
+          {"Settings", ButtonId::Settings, 356, 306},
+          {"Exit", FrontButton::Exit, 356, 334}}},
         {1024,
          768,
          0,
-         {{"Login", 17, 468, 334},
-          {"Account", 18, 468, 362},
-          {"Settings", 3, 468, 390},
-          {"Exit", 20, 468, 418}}},
+         {{"Login", FrontButton::Login, 468, 334},
+          {"Account", FrontButton::Account, 468, 362},
+          {"Settings", ButtonId::Settings, 468, 390},
+          {"Exit", FrontButton::Exit, 468, 418}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -102,10 +104,10 @@ TEST_F(DesktopTest, TheColumnOfButtonsSitsInTheMiddleAndOffersLoginOrPlay) {
 TEST_F(DesktopTest, ANewClientSizeCentresTheColumnAgain) {
     Desktop desktop(core.get());
     desktop.Place(1024, 768);
-    EXPECT_EQ(ColumnOf(desktop), (std::vector<Column>{{"Login", 17, 468, 334},
-                                                      {"Account", 18, 468, 362},
-                                                      {"Settings", 3, 468, 390},
-                                                      {"Exit", 20, 468, 418}}));
+    EXPECT_EQ(ColumnOf(desktop), (std::vector<Column>{{"Login", FrontButton::Login, 468, 334},
+                                                      {"Account", FrontButton::Account, 468, 362},
+                                                      {"Settings", ButtonId::Settings, 468, 390},
+                                                      {"Exit", FrontButton::Exit, 468, 418}}));
     EXPECT_EQ(desktop.x, 0);
     EXPECT_EQ(desktop.width, 1024);
     EXPECT_EQ(desktop.height, 768);
@@ -179,7 +181,7 @@ TEST_F(DesktopTest, WhileAScreenshotIsWrittenTheScreenSaysSoWithTurningDots) {
 TEST_F(DesktopTest, TheButtonsOpenTheirWindowsAboveTheScreen) {
     Desktop* desktop = Open(new Desktop(core.get()));
 
-    Press(desktop, 17);
+    Press(desktop, FrontButton::Login);
     auto* login = dynamic_cast<Login*>(core->windows[1]);
     ASSERT_NE(login, nullptr);
     // The login window's inputs are open above it, and the account name has the focus.
@@ -190,12 +192,12 @@ TEST_F(DesktopTest, TheButtonsOpenTheirWindowsAboveTheScreen) {
     login->Close();
     EXPECT_EQ(core->windows, std::vector<Window*>{desktop});
 
-    Press(desktop, 18);
+    Press(desktop, FrontButton::Account);
     ASSERT_EQ(core->windows.size(), 2u);
     EXPECT_NE(dynamic_cast<Account*>(core->windows[1]), nullptr);
     core->RemoveWindow(core->windows[1]);
 
-    Press(desktop, 3);
+    Press(desktop, ButtonId::Settings);
     ASSERT_EQ(core->windows.size(), 2u);
     EXPECT_EQ(core->windows[1]->typeId, WindowType::Settings);
     EXPECT_EQ(core->connection1, nullptr);
@@ -204,7 +206,7 @@ TEST_F(DesktopTest, TheButtonsOpenTheirWindowsAboveTheScreen) {
 TEST_F(DesktopTest, ExitAsksTheProgramToEndWithCodeZero) {
     Desktop* desktop = Open(new Desktop(core.get()));
     DrainMessages();
-    Press(desktop, 20);
+    Press(desktop, FrontButton::Exit);
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 0u);
@@ -214,7 +216,7 @@ TEST_F(DesktopTest, ExitAsksTheProgramToEndWithCodeZero) {
 TEST_F(DesktopTest, PlayConnectsForTheSteamLogin) {
     core->steamReady = 1;
     Desktop* desktop = Open(new Desktop(core.get()));
-    Press(desktop, 103);
+    Press(desktop, FrontButton::Play);
     EXPECT_EQ(core->login.connectKind, 5u);
     EXPECT_TRUE(ConnectingShown());
     EXPECT_TRUE(ServerReached());

@@ -6,6 +6,7 @@
 
 #include "frontscreen.h"
 #include "support/drawntext.h"
+#include "windows/front/frontbuttons.h"
 #include "windows/front/link.h"
 #include "windows/front/login.h"
 #include "windows/front/lost.h"
@@ -225,7 +226,7 @@ TEST_F(DialogTest, AFailedCheckShowsItsMessageAndKeepsTheDialog) {
 TEST_F(DialogTest, AMismatchedNewPasswordEmptiesOnlyTheTwoNewInputs) {
     Password* dialog = Open(new Password(core.get()));
     Fill(dialog, {"tester", "old", "new one", "new One"});
-    Press(dialog, 81);
+    Press(dialog, FrontButton::Send);
     EXPECT_EQ(InputTexts(dialog), (std::vector<std::string>{"tester", "old", "", ""}));
     EXPECT_EQ(Messages(),
               std::vector<std::string>{
@@ -295,7 +296,7 @@ TEST_F(DialogTest, TheActionButtonSubmits) {
     core->steamReady = 1;
     Link* link = Open(new Link(core.get()));
     Fill(link, {"tester", "secret"});
-    Press(link, 98);
+    Press(link, FrontButton::Steam);
     EXPECT_EQ(core->login.connectKind, 6u);
     EXPECT_FALSE(Listed(link));
 }

@@ -89,11 +89,11 @@ TEST_F(NoticeTest, TheNoticesAreCentredModalBoxes) {
         {Open<Crash>(),
          WindowType::Crash,
          "Server Crashed",
-         {{ServerNotice::LogoutButton, 12}, {Crash::ProceedButton, 269}, {ButtonId::Close, 314}}},
+         {{ButtonId::Logout, 12}, {ButtonId::Yes, 269}, {ButtonId::Close, 314}}},
         {Open<Suspend>(),
          WindowType::Suspend,
          "Server Suspended",
-         {{ServerNotice::LogoutButton, 269}, {ButtonId::Close, 314}}},
+         {{ButtonId::Logout, 269}, {ButtonId::Close, 314}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -119,8 +119,8 @@ TEST_F(NoticeTest, ProceedAnswersTheServerEachTimeAndTheNoticeStays) {
     Connect();
     core->gameHalted = 1;
     Crash* crash = Open<Crash>();
-    Press(crash, Crash::ProceedButton);
-    Press(crash, Crash::ProceedButton);
+    Press(crash, ButtonId::Yes);
+    Press(crash, ButtonId::Yes);
     EXPECT_EQ(Sent(2), (std::vector<uint8_t>{248, 248}));
     // The close button answers as proceed does.
     Press(crash, ButtonId::Close);
@@ -133,7 +133,7 @@ TEST_F(NoticeTest, ProceedAnswersTheServerEachTimeAndTheNoticeStays) {
 TEST_F(NoticeTest, ProceedWithoutAConnectionDoesNothing) {
     core->gameHalted = 1;
     Crash* crash = Open<Crash>();
-    Press(crash, Crash::ProceedButton);
+    Press(crash, ButtonId::Yes);
     Press(crash, ButtonId::Close);
     EXPECT_EQ(core->windows, (std::vector<Window*>{crash}));
     EXPECT_EQ(core->gameHalted, 1);
@@ -147,8 +147,8 @@ TEST_F(NoticeTest, TheLogoutButtonsAskBeforeLeaving) {
         bool crash;
         uint32_t button;
     } cases[] = {
-        {"crash: logout", true, ServerNotice::LogoutButton},
-        {"suspend: logout", false, ServerNotice::LogoutButton},
+        {"crash: logout", true, ButtonId::Logout},
+        {"suspend: logout", false, ButtonId::Logout},
         {"suspend: close", false, ButtonId::Close},
     };
     Connect();

@@ -235,29 +235,40 @@ TEST_F(SettingsTest, OptionBoxesFlipTheirOptionOrAreRefusedInTheGame) {
         "Widescreen Console: The console position cannot be changed while playing.";
     const std::string cursor = "Cursor: Restart the application to process changes.";
     const OptionCase cases[] = {
-        {MakePage<GeneralInterface>(), 94, 1, &Options::widescreen, 1, 1, widescreen},
-        {MakePage<GeneralInterface>(), 94, 0, &Options::widescreen, 1, 0, ""},
-        {MakePage<GeneralInterface>(), 140, 1, &Options::chatbottom, 0, 0, console},
-        {MakePage<GeneralInterface>(), 140, 0, &Options::chatbottom, 0, 1, ""},
-        {MakePage<GeneralInterface>(), 133, 1, &Options::widescale, 0, 1, ""},
-        {MakePage<GeneralInterface>(), 87, 0, &Options::bar, 1, 0, ""},
-        {MakePage<GeneralInterface>(), 87, 1, &Options::bar, 1, 0, ""},
-        {MakePage<GeneralInterface>(), 87, 1, &Options::bar, 0, 1, ""},
-        {MakePage<GeneralInterface>(), 85, 1, &Options::keys, 1, 0, ""},
-        {MakePage<GeneralInterface>(), 116, 0, &Options::hudstatus, 0, 1, ""},
-        {MakePage<GeneralGameplay>(), 45, 0, &Options::push, 1, 0, ""},
-        {MakePage<GeneralGameplay>(), 107, 0, &Options::limit, 0, 1, ""},
-        {MakePage<GeneralGameplay>(), 130, 1, &Options::holdmove, 0, 1, ""},
-        {MakePage<GeneralEsthetics>(), 44, 0, &Options::names, 1, 0, ""},
-        {MakePage<GeneralEsthetics>(), 86, 0, &Options::pixel, 0, 1, ""},
-        {MakePage<GeneralEsthetics>(), 88, 0, &Options::elastic, 0, 1, ""},
-        {MakePage<GeneralEsthetics>(), 89, 0, &Options::layers, 1, 0, ""},
-        {MakePage<GeneralMiscellaneous>(), 148, 0, &Options::cursor, 0, 1, cursor},
-        {MakePage<GeneralMiscellaneous>(), 148, 1, &Options::cursor, 1, 0, cursor},
-        {MakePage<GeneralMiscellaneous>(), 97, 0, &Options::ping, 0, 1, ""},
-        {MakePage<Consoles>(), 33, 0, &Options::info, 1, 0, ""},
-        {MakePage<Consoles>(), 129, 0, &Options::experience, 0, 1, ""},
-        {MakePage<Consoles>(), 138, 0, &Options::itemaps, 1, 0, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::WidescreenBox, 1, &Options::widescreen, 1,
+         1, widescreen},
+        {MakePage<GeneralInterface>(), GeneralInterface::WidescreenBox, 0, &Options::widescreen, 1,
+         0, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::ConsoleBottomBox, 1, &Options::chatbottom,
+         0, 0, console},
+        {MakePage<GeneralInterface>(), GeneralInterface::ConsoleBottomBox, 0, &Options::chatbottom,
+         0, 1, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::LosslessBox, 1, &Options::widescale, 0, 1,
+         ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::BarBox, 0, &Options::bar, 1, 0, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::BarBox, 1, &Options::bar, 1, 0, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::BarBox, 1, &Options::bar, 0, 1, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::KeysBox, 1, &Options::keys, 1, 0, ""},
+        {MakePage<GeneralInterface>(), GeneralInterface::HudStatusBox, 0, &Options::hudstatus, 0, 1,
+         ""},
+        {MakePage<GeneralGameplay>(), GeneralGameplay::PushBox, 0, &Options::push, 1, 0, ""},
+        {MakePage<GeneralGameplay>(), GeneralGameplay::LimitBox, 0, &Options::limit, 0, 1, ""},
+        {MakePage<GeneralGameplay>(), GeneralGameplay::HoldMoveBox, 1, &Options::holdmove, 0, 1,
+         ""},
+        {MakePage<GeneralEsthetics>(), GeneralEsthetics::NamesBox, 0, &Options::names, 1, 0, ""},
+        {MakePage<GeneralEsthetics>(), GeneralEsthetics::PixelBox, 0, &Options::pixel, 0, 1, ""},
+        {MakePage<GeneralEsthetics>(), GeneralEsthetics::ElasticBox, 0, &Options::elastic, 0, 1,
+         ""},
+        {MakePage<GeneralEsthetics>(), GeneralEsthetics::LayersBox, 0, &Options::layers, 1, 0, ""},
+        {MakePage<GeneralMiscellaneous>(), GeneralMiscellaneous::CursorBox, 0, &Options::cursor, 0,
+         1, cursor},
+        {MakePage<GeneralMiscellaneous>(), GeneralMiscellaneous::CursorBox, 1, &Options::cursor, 1,
+         0, cursor},
+        {MakePage<GeneralMiscellaneous>(), GeneralMiscellaneous::PingBox, 0, &Options::ping, 0, 1,
+         ""},
+        {MakePage<Consoles>(), Consoles::InfoBox, 0, &Options::info, 1, 0, ""},
+        {MakePage<Consoles>(), Consoles::ExperienceBox, 0, &Options::experience, 0, 1, ""},
+        {MakePage<Consoles>(), Consoles::ItemApsBox, 0, &Options::itemaps, 1, 0, ""},
     };
     // In the game the bar's box goes through the keyboard handler's toggle.
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
@@ -300,8 +311,8 @@ TEST_F(SettingsTest, RowsAreLaidOutWithTheirLabelsAndTheLabelTextHitsTheBox) {
 
     // The experience box takes clicks only over its first 142 pixels.
     Window* consoles = Open(new Consoles(core.get()));
-    const Button* experience = consoles->FindButton(129);
-    const Button* damage = consoles->FindButton(49);
+    const Button* experience = consoles->FindButton(Consoles::ExperienceBox);
+    const Button* damage = consoles->FindButton(Consoles::DamageBox);
     const int32_t rowY = consoles->y + experience->y + 5;
     EXPECT_EQ(core->ButtonAt(consoles->x + experience->x + 140, rowY), experience);
     EXPECT_EQ(core->ButtonAt(consoles->x + experience->x + 150, rowY), nullptr);
@@ -376,7 +387,7 @@ TEST_F(SettingsTest, TheTimeBoxRewrapsTheOpenChatPagesAtOnceAndTheInfoBoxDoesNot
     Window* page = Open(new Consoles(core.get()));
     // A page that is to be painted again is marked dirty: the info box leaves it alone.
     main->dirty = 0;
-    Button* info = page->FindButton(33);
+    Button* info = page->FindButton(Consoles::InfoBox);
     info->pressed = 0;
     page->OnCommand(info);
     EXPECT_EQ(core->options.info, 0);

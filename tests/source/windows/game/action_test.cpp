@@ -51,7 +51,9 @@ protected:
         core->UpdateFrameRate();
     }
 
-    int32_t Width(const std::string& text) { return core->GetFont(1)->MeasureText(text); }
+    int32_t Width(const std::string& text) {
+        return core->GetFont(FontId::Small)->MeasureText(text);
+    }
 
     // A menu of the rows (code, label) added to Core, opened at the point.
     Action* Open(const std::string& title, std::vector<Action::Entry> rows, int32_t x = 300,

@@ -132,11 +132,6 @@ protected:
         return static_cast<Item*>(core->drag.dragTo);
     }
 
-    template <typename W>
-    W* Found(uint32_t type) {
-        return dynamic_cast<W*>(core->FindWindow(type));
-    }
-
     size_t Count(uint32_t type) const {
         size_t count = 0;
         for (const Window* window : core->windows) count += window->typeId == type;
@@ -386,7 +381,7 @@ TEST_F(ActionCodes, BuyingDropsTheHeldGoodsIntoTheBag) {
     EXPECT_EQ(core->drag.dropX, 0xFFFE);
     EXPECT_EQ(core->drag.dropY, 0);
     EXPECT_EQ(core->drag.dropZ, 2);
-    auto* question = Found<Sure>(WindowType::Sure);
+    auto* question = core->Find<Sure>();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->name, "Buying");
     EXPECT_EQ(question->item, entry);
@@ -507,13 +502,13 @@ TEST_F(ActionCodes, TheWorldMapCodesNeedTheWorldMap) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{(Bytes{73, 7})});
 
     Run(54);
-    Marker* added = Found<Marker>(WindowType::Marker);
+    Marker* added = core->Find<Marker>();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->screenX, uint32_t(MenuX));
     EXPECT_EQ(added->editing, 0);
     core->RemoveWindow(added);
     Run(60, "Marker", 12);
-    Marker* edited = Found<Marker>(WindowType::Marker);
+    Marker* edited = core->Find<Marker>();
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->screenY, uint32_t(MenuY));
     EXPECT_EQ(edited->editId, 12);
@@ -531,7 +526,7 @@ TEST_F(ActionCodes, AJournalEntryNeedsAQuestOfThatNumber) {
     EXPECT_EQ(core->journalFilter, 0u);
     EXPECT_EQ(core->journalSelection, "Wolves");
 
-    auto* journal = Found<Questlog>(WindowType::Questlog);
+    auto* journal = core->Find<Questlog>();
     for (uint32_t code = 150; code <= 155; ++code) {
         Run(code);
         EXPECT_EQ(journal->filter, code - 150);
@@ -621,7 +616,7 @@ TEST_F(ActionCodes, TheAbilitiesBookNeedsALearnedAbility) {
     auto* bar = new Spellbar(core.get());
     core->AddWindow(bar);
     Run(190, "", 4);
-    auto* message = Found<Message>(WindowType::Message);
+    auto* message = core->Find<Message>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "You have learned no abilities.");
     EXPECT_EQ(bar->spellbookSlot, -1);
@@ -720,7 +715,7 @@ TEST_F(MarkMyLocation, WithoutAMapDriverTheConnectionEnds) {
     core->mapDriver = nullptr;
     Mark();
     core->mapDriver = driver.get();
-    const auto* status = dynamic_cast<const Status*>(core->FindWindow(WindowType::Status));
+    const auto* status = core->Find<Status>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text, "select map: driver error");
 }

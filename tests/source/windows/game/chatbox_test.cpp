@@ -192,9 +192,10 @@ TEST_F(ChatboxTest, ALongNameIsCutOnItsTab) {
     box->OpenChannel(ChannelId::Private, "Bartholomew", 1);  // 77 px
     box->OpenChannel(ChannelId::Private, "Annabel", 1);      // 49 px
     box->OpenChannel(ChannelId::Private, "Annabe", 1);       // 42 px
-    EXPECT_EQ(box->FindButton(510)->caption, "Bartho..");    // 42 px
-    EXPECT_EQ(box->FindButton(511)->caption, "Annabe..");
-    EXPECT_EQ(box->FindButton(512)->caption, "Annabe");
+    EXPECT_EQ(box->FindButton(Chatbox::TabBase + ChannelId::Private)->caption,
+              "Bartho..");  // 42 px
+    EXPECT_EQ(box->FindButton(Chatbox::TabBase + ChannelId::Private + 1)->caption, "Annabe..");
+    EXPECT_EQ(box->FindButton(Chatbox::TabBase + ChannelId::Private + 2)->caption, "Annabe");
     EXPECT_EQ(box->FindChannel(255)->name, "Bartholomew");
 }
 
@@ -231,7 +232,7 @@ TEST_F(ChatboxTest, CollapsedPagesAreDeletedOnce) {
     Chatbox* box = opened->mainChatbox;
     box->OnCommand(box->collapseButton);
     EXPECT_TRUE(box->collapsed);
-    EXPECT_EQ(box->collapseButton->id, Chatbox::ExpandButton);
+    EXPECT_EQ(box->collapseButton->id, ButtonId::Expand);
     EXPECT_EQ(std::count(core->windows.begin(), core->windows.end(), box->current), 0);
     opened->secondChatbox->OnCommand(opened->secondChatbox->collapseButton);
     // Both cannot be collapsed: the first opens again.
@@ -249,7 +250,7 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
     Sent();
     box->OnCommand(box->listButton);
     box->OnCommand(box->listButton);  // one at a time
-    auto* list = dynamic_cast<Channellist*>(core->FindWindow(WindowType::Channellist));
+    auto* list = core->Find<Channellist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(std::count_if(core->windows.begin(), core->windows.end(),
                             [](Window* w) { return w->typeId == WindowType::Channellist; }),
@@ -265,7 +266,7 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
     box->CloseChannel(box->FindChannel(ChannelId::Trade));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{204, 3}}));
     box->OnCommand(box->listButton);
-    list = dynamic_cast<Channellist*>(core->FindWindow(WindowType::Channellist));
+    list = core->Find<Channellist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->list->items, (std::vector<std::string>{"Console", "Trade"}));
     list->list->selected = 1;
@@ -278,7 +279,7 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
 
     // The second box offers NPC.
     console->secondChatbox->OnCommand(console->secondChatbox->listButton);
-    list = dynamic_cast<Channellist*>(core->FindWindow(WindowType::Channellist));
+    list = core->Find<Channellist>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, "Right Channels");
     EXPECT_EQ(list->list->items, std::vector<std::string>{"NPC"});

@@ -16,6 +16,7 @@
 #include "windows/dialogs/look.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
+#include "windows/game/panelmap.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/panel.h"
@@ -306,7 +307,7 @@ TEST_F(ConsoleScreenTest, TheConsoleIsCentredBelowTheFieldBeforeAndAfterAResize)
     EXPECT_EQ(console->height, 220);
     EXPECT_EQ(console->y, 380);
     // The default layouts: the status panel left, the minimap made and pinned on the right.
-    const auto* map = dynamic_cast<Panellist*>(core->FindWindow(WindowType::Panelmap));
+    const auto* map = core->Find<Panelmap>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(static_cast<Window*>(map->panel), core->rightPanel);
     EXPECT_TRUE(map->pinned);

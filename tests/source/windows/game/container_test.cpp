@@ -340,7 +340,8 @@ TEST_F(Containers, APendingPlaceChoosesTheColumn) {
     Container* window = core->FindContainerWindow(3);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->panel, right);
-    EXPECT_NE(window->FindButton(27), nullptr);  // it lies in another container
+    EXPECT_NE(window->FindButton(Container::ParentButton),
+              nullptr);  // it lies in another container
     EXPECT_TRUE(protocol->pendingOpens.empty());
 }
 
@@ -466,7 +467,7 @@ TEST_F(Containers, AnEmptyLootIsClosedAndSaysEmpty) {
     ASSERT_TRUE(Deliver("50 07 00 04 0000 " + Title("dead rat") + "ff"));
     EXPECT_EQ(core->FindContainerWindow(7), nullptr);
     EXPECT_EQ(Closes(), (Payloads{{84, 7}}));
-    auto* look = dynamic_cast<Look*>(core->FindWindow(WindowType::Look));
+    auto* look = core->Find<Look>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->title, "dead rat");
     EXPECT_EQ(look->text, "empty");
@@ -549,7 +550,7 @@ TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
 TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
     auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
     left->Add(window);
-    const Button* parent = window->FindButton(27);
+    const Button* parent = window->FindButton(Container::ParentButton);
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->x - window->x, window->width - 57);
     for (const ButtonSkin* skin : {&parent->normalSkin, &parent->hoverSkin, &parent->pressedSkin})

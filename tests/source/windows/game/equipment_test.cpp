@@ -173,7 +173,7 @@ TEST_F(EquipmentTest, TheLastThreeSlotsCarryTheActionKeysNames) {
     };
     const std::vector<DrawnText> names = labels();
     ASSERT_EQ(names.size(), 3u);
-    const Font* font = core->GetFont(1);
+    const Font* font = core->GetFont(FontId::Small);
     for (uint32_t i = 0; i < 3; ++i) {
         const EquipmentCell& cell = equipment->cells[12 + i];
         EXPECT_EQ(names[i].text, std::string(1, "QWE"[i]));

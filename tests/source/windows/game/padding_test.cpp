@@ -458,7 +458,7 @@ TEST_F(PaddingBar, TheWideGaugesFillTowardsTheMiddleAndSayTheirValues) {
     EXPECT_EQ(Occurrences(calls, Fill(405, 528, 266, 8, 0x50000000)), 1u);
     // Each gauge says its value over its maximum, centred on the gauge (the other one's maximum
     // is 0 here, so that the two texts on one line are read apart).
-    Font* font = core->GetFont(1);
+    Font* font = core->GetFont(FontId::Small);
     const struct {
         int32_t hpMaximum, manaMaximum;
         int32_t centre;
@@ -552,7 +552,7 @@ TEST_F(PaddingBar, KeyLabelsComeFromTheSkinOrTheKeyboard) {
 
     // With `push` the keyboard names the key bound to the slot, centred under the cell.
     core->options.push = 1;
-    Font* font = core->GetFont(1);
+    Font* font = core->GetFont(FontId::Small);
     const struct {
         int32_t slot;
         uint32_t key;
@@ -576,7 +576,7 @@ class CreatureFrames : public CreatureWorld {
 protected:
     void SetUp() override {
         CreatureWorld::SetUp();
-        core->AddFont(4, MakeTestFont(core.get(), 4));
+        core->AddFont(FontId::Medium, MakeTestFont(core.get(), FontId::Medium));
         console = static_cast<Console*>(core->AddWindow(new Console(core.get())));
         padding = static_cast<Padding*>(core->AddWindow(new Padding(core.get(), console)));
         core->fieldWindow = padding->field;

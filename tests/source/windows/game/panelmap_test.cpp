@@ -57,7 +57,7 @@ protected:
     // The menu a right click at a point of the minimap opens.
     Action* MenuAt(int32_t dx, int32_t dy) {
         minimap->OnRightClick(minimap->x + dx, minimap->y + dy);
-        return static_cast<Action*>(core->FindWindow(WindowType::Action));
+        return core->Find<Action>();
     }
 
     std::unique_ptr<RecordingConnection> connection;

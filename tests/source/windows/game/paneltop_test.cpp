@@ -61,10 +61,6 @@ protected:
         for (const Button* button : panel->buttons) ids.push_back(button->id);
         return ids;
     }
-    template <class Kind>
-    Kind* Find(uint32_t type) {
-        return dynamic_cast<Kind*>(core->FindWindow(type));
-    }
     size_t Count(uint32_t type) const {
         return size_t(
             std::count_if(core->windows.begin(), core->windows.end(),
@@ -79,7 +75,7 @@ protected:
     void ReleaseOver(const WindowRect& row) {
         panel->OnMouseUp(panel->x + row.x + row.w / 2, panel->y + row.y + row.h / 2);
     }
-    Look* Tooltip() { return Find<Look>(WindowType::Look); }
+    Look* Tooltip() { return core->Find<Look>(); }
     void Fight(bool fighting) {
         ASSERT_GT(core->statusEffects.size(), Fighting);
         core->statusEffects[Fighting].active = fighting;
@@ -210,7 +206,7 @@ TEST_F(PaneltopTest, TooltipsNeedTheRowAndNoArmedInputMode) {
     EXPECT_EQ(Tooltip()->title, "Skill pool");
     core->RemoveWindow(Tooltip());
     // Over a button, on the row's 4-pixel margin, or with a mode armed: nothing.
-    const Button* logout = panel->FindButton(Paneltop::LogoutButton);
+    const Button* logout = panel->FindButton(ButtonId::Logout);
     panel->OnMouseUp(panel->x + 20, panel->y + logout->y + 5);
     panel->OnMouseUp(panel->x + 2, panel->y + panel->skillPoolRow.y + 5);
     core->inputModes[InputTradeSelect] = 1;
@@ -261,7 +257,7 @@ TEST_F(PaneltopTest, HouseWarnsOfTheNobleAccountWhenPressed) {
     EXPECT_EQ(panel->houseWarning, 1);
     Press(Paneltop::HouseButton);
     EXPECT_NE(core->FindWindow(WindowType::House), nullptr);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->name, "House");
     EXPECT_EQ(box->text, "Your noble account is due to run out before the next rent payment.");
@@ -273,7 +269,7 @@ TEST_F(PaneltopTest, HouseWithoutAHouseOnlyExplains) {
     Open();
     Press(Paneltop::HouseButton);
     EXPECT_EQ(core->FindWindow(WindowType::House), nullptr);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, "You do currently not have a house. Visit an auctioneer to rent one.");
 }
@@ -282,21 +278,21 @@ TEST_F(PaneltopTest, LogoutAsksUnlessTheFightForbidsIt) {
     core->options.mlogout = 1;
     Open();
     Fight(true);
-    Press(Paneltop::LogoutButton);
+    Press(ButtonId::Logout);
     EXPECT_EQ(core->FindWindow(WindowType::Sure), nullptr);
     ASSERT_NE(Tooltip(), nullptr);
     EXPECT_EQ(Tooltip()->title, "You cannot logout while in combat.");
     EXPECT_EQ(Tooltip()->lifetimeMs, 2500);
     // After the death notice a fight no longer holds the player.
     core->gameHalted = 1;
-    Press(Paneltop::LogoutButton);
-    auto* box = Find<Sure>(WindowType::Sure);
+    Press(ButtonId::Logout);
+    auto* box = core->Find<Sure>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->action, Sure::Logout);
     Fight(false);
     core->gameHalted = 0;
     core->RemoveWindow(box);
-    Press(Paneltop::LogoutButton);
+    Press(ButtonId::Logout);
     EXPECT_NE(core->FindWindow(WindowType::Sure), nullptr);
 }
 
@@ -309,7 +305,7 @@ TEST_F(PaneltopTest, ButtonsOpenTheirWindows) {
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
     core->leftPanel = column;
     Open();
-    Press(Paneltop::SettingsButton);
+    Press(ButtonId::Settings);
     EXPECT_EQ(Count(WindowType::Settings), 1u);
     Press(Paneltop::CharacterButton);
     EXPECT_EQ(Count(WindowType::Character), 1u);
@@ -339,7 +335,7 @@ TEST_F(PaneltopTest, TheJournalExplainsAnEmptyJournalAndClearsItsMark) {
     panel->journalNew = 1;
     Press(Paneltop::JournalButton);
     EXPECT_EQ(core->FindWindow(WindowType::Questlog), nullptr);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, "You do not have a journal entry yet. Start exploring!");
     EXPECT_EQ(panel->journalNew, 1);
@@ -365,7 +361,7 @@ TEST_F(PaneltopTest, ReportAndStoreBoxesLinkTheirPagesWithoutABrowser) {
     for (const auto& c : cases) {
         openedPages.clear();
         Press(c.button);
-        auto* box = Find<Message>(WindowType::Message);
+        auto* box = core->Find<Message>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->name, c.title);
         EXPECT_EQ(box->text, c.text);
@@ -385,7 +381,7 @@ TEST_F(PaneltopTest, TheStoreNeedsAnAccountLinkedToSteam) {
     Open();
     RecordingConnection connection(core.get(), StateGame);
     Press(Paneltop::StoreButton);
-    auto* box = Find<Message>(WindowType::Message);
+    auto* box = core->Find<Message>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text,
               "This account is not authorised with steam.\nLink your account to Steam via the "
@@ -401,7 +397,7 @@ TEST_F(PaneltopTest, HotkeysPressOnlyShownButtons) {
     core->options.msetting = 1;
     Open();
     panel->OnButton(Paneltop::CharacterButton);
-    panel->OnButton(Paneltop::SettingsButton);
+    panel->OnButton(ButtonId::Settings);
     EXPECT_EQ(core->FindWindow(WindowType::Character), nullptr);
     EXPECT_NE(core->FindWindow(WindowType::Settings), nullptr);
 }
@@ -411,7 +407,7 @@ TEST_F(PaneltopTest, TheMenuShowsOrHidesEachOptionAndTurningConnectionOffShorten
     Open();
     const int32_t before = panel->height;
     panel->OnRightClick(40, 30);
-    auto* menu = Find<Action>(WindowType::Action);
+    auto* menu = core->Find<Action>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title, "");
     std::vector<std::string> rows;

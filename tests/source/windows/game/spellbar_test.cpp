@@ -98,7 +98,7 @@ TEST_F(SpellbarTest, ClearingOnAnEarlierPageDropsTrailingEmptyPages) {
     Assign(1, 0, bolt);
     ASSERT_EQ(bar->pageCount, 3);
     bar->page = 2;
-    Press(27);
+    Press(Spellbar::PreviousPageButton);
     EXPECT_EQ(bar->page, 1);
     Assign(1, 0, nullptr);
     EXPECT_EQ(bar->pageCount, 2);
@@ -108,11 +108,11 @@ TEST_F(SpellbarTest, ClearingOnAnEarlierPageDropsTrailingEmptyPages) {
 TEST_F(SpellbarTest, PageButtonsStopAtTheEnds) {
     Assign(0, 0, heal);
     bar->page = 0;
-    Press(27);
+    Press(Spellbar::PreviousPageButton);
     EXPECT_EQ(bar->page, 0);
-    Press(28);
+    Press(Spellbar::NextPageButton);
     EXPECT_EQ(bar->page, 1);
-    Press(28);
+    Press(Spellbar::NextPageButton);
     EXPECT_EQ(bar->page, 1);
 }
 
@@ -194,7 +194,7 @@ TEST_F(SpellbarTest, CastingChecksTheAbilityFirst) {
 TEST_F(SpellbarTest, RightClickWithoutAbilitiesSaysNoneWereLearned) {
     for (Spell* spell : core->spells) spell->usable = false;
     bar->OnRightClick(bar->x + 10, bar->y + 10);
-    auto* message = dynamic_cast<Message*>(core->FindWindow(WindowType::Message));
+    auto* message = core->Find<Message>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "You have learned no abilities.");
     EXPECT_EQ(bar->spellbookSlot, -1);

@@ -116,12 +116,12 @@ protected:
     }
 
     bool LinksShown(Help& guide) {
-        for (uint32_t id : {Help::HelpChannelButton, Help::WikiButton, Help::DiscordButton})
+        for (uint32_t id : {Help::HelpChannelButton, Help::WikiButton, ButtonId::Discord})
             if (!guide.FindButton(id)->visible) return false;
         return true;
     }
     bool LinksHidden(Help& guide) {
-        for (uint32_t id : {Help::HelpChannelButton, Help::WikiButton, Help::DiscordButton})
+        for (uint32_t id : {Help::HelpChannelButton, Help::WikiButton, ButtonId::Discord})
             if (guide.FindButton(id)->visible) return false;
         return true;
     }
@@ -203,7 +203,7 @@ TEST_F(Guide, TheHelpButtonJoinsTheChannelOnce) {
 TEST_F(Guide, TheWebButtonsOpenTheConfiguredPages) {
     Help* guide = Open();
     Press(*guide, Help::WikiButton);
-    Press(*guide, Help::DiscordButton);
+    Press(*guide, ButtonId::Discord);
     EXPECT_EQ(openedPages, (std::vector<std::string>{WikiMainPage, DiscordInvite}));
 }
 

@@ -87,13 +87,13 @@ TEST_F(BoxTest, AMessageOfTwoLinesIsOneLineTaller) {
 
 TEST_F(BoxTest, OkOpensTheLinkOnceAndClosesTheBox) {
     Message* box = Open(new Message(core.get(), "Store", "Visit the store.", 0));
-    Press(box, 34);
+    Press(box, ButtonId::Ok);
     EXPECT_TRUE(openedPages.empty());
     EXPECT_TRUE(core->windows.empty());
 
     box = Open(new Message(core.get(), "Store", "Visit the store.", 0));
     box->link = "https://store.example/";
-    Press(box, 34);
+    Press(box, ButtonId::Ok);
     EXPECT_EQ(openedPages, std::vector<std::string>{"https://store.example/"});
     EXPECT_TRUE(core->windows.empty());
 
@@ -136,10 +136,10 @@ TEST_F(BoxTest, AProgressBoxCyclesItsDotsOnceASecond) {
         core->frameTimeMs = 100000 + frame.after;
         EXPECT_EQ(box->ShownText(), frame.shown) << frame.after;
     }
-    EXPECT_EQ(box->FindButton(34)->caption, "cancel");
+    EXPECT_EQ(box->FindButton(ButtonId::Ok)->caption, "cancel");
     Status plain(core.get(), "Note", "Trying", 0);
     EXPECT_EQ(plain.ShownText(), "Trying");
-    EXPECT_EQ(plain.FindButton(34)->caption, "ok");
+    EXPECT_EQ(plain.FindButton(ButtonId::Ok)->caption, "ok");
     EXPECT_EQ(box->width, plain.width + 8);
 }
 
@@ -168,15 +168,15 @@ TEST_F(BoxTest, ClosingAProgressBoxCancelsTheConnectionAttempt) {
 
 TEST_F(BoxTest, ADiscordTextGetsTheInviteButton) {
     Status* box = Open(new Status(core.get(), "Veltor", "Ask us on Discord.", 0));
-    ASSERT_NE(box->FindButton(102), nullptr);
-    EXPECT_EQ(box->FindButton(102)->caption, "discord");
-    EXPECT_EQ(box->FindButton(102)->x, 12);
-    Press(box, 102);
+    ASSERT_NE(box->FindButton(ButtonId::Discord), nullptr);
+    EXPECT_EQ(box->FindButton(ButtonId::Discord)->caption, "discord");
+    EXPECT_EQ(box->FindButton(ButtonId::Discord)->x, 12);
+    Press(box, ButtonId::Discord);
     EXPECT_EQ(openedPages.size(), 1u);
     EXPECT_TRUE(Listed(box));  // the box stays
 
     Status lower(core.get(), "Veltor", "Ask us on discord.", 0);
-    EXPECT_EQ(lower.FindButton(102), nullptr);
+    EXPECT_EQ(lower.FindButton(ButtonId::Discord), nullptr);
     EXPECT_EQ(lower.buttons.size(), 2u);
 }
 
@@ -415,13 +415,13 @@ TEST_F(BoxTest, ABoxWhoseSurfaceTheDeviceCannotHoldIsDrawnWithoutIt) {
 
 TEST_F(BoxTest, TheSteamBoxSaysLinkAndSkip) {
     Sure linking(core.get(), "Link Account to Steam", "Link?", Sure::LinkSteam);
-    EXPECT_EQ(linking.FindButton(25)->caption, "link");
-    EXPECT_EQ(linking.FindButton(26)->caption, "skip");
+    EXPECT_EQ(linking.FindButton(ButtonId::Yes)->caption, "link");
+    EXPECT_EQ(linking.FindButton(ButtonId::No)->caption, "skip");
     Sure plain(core.get(), "Logout", "Leave?", Sure::Logout);
-    EXPECT_EQ(plain.FindButton(25)->caption, "yes");
-    EXPECT_EQ(plain.FindButton(26)->caption, "no");
-    EXPECT_EQ(plain.FindButton(26)->x, 12);
-    EXPECT_EQ(plain.FindButton(25)->x, plain.width - 66);
+    EXPECT_EQ(plain.FindButton(ButtonId::Yes)->caption, "yes");
+    EXPECT_EQ(plain.FindButton(ButtonId::No)->caption, "no");
+    EXPECT_EQ(plain.FindButton(ButtonId::No)->x, 12);
+    EXPECT_EQ(plain.FindButton(ButtonId::Yes)->x, plain.width - 66);
 }
 
 TEST_F(BoxTest, YesIsRefusedWhileThePlayerMayNotLogOut) {
@@ -435,7 +435,7 @@ TEST_F(BoxTest, YesIsRefusedWhileThePlayerMayNotLogOut) {
     Sure* box =
         Open(new Sure(core.get(), "Logout", "Are you sure you want to logout?", Sure::Logout));
 
-    Press(box, 25);
+    Press(box, ButtonId::Yes);
     ASSERT_TRUE(Listed(box));
     EXPECT_EQ(box->state, 1u);
     EXPECT_EQ(core->activeConnection, connection);
@@ -449,7 +449,7 @@ TEST_F(BoxTest, YesIsRefusedWhileThePlayerMayNotLogOut) {
 
     // Allowed: the connections close, the game is left and the box is gone.
     core->statusEffects[6].active = 0;
-    Press(box, 25);
+    Press(box, ButtonId::Yes);
     EXPECT_FALSE(Listed(box));
     EXPECT_EQ(core->activeConnection, nullptr);
     EXPECT_EQ(core->connection1, nullptr);
@@ -516,7 +516,7 @@ TEST_F(BoxTest, TheShopsOwnSaleConfirmsThroughTheShop) {
     auto* asked = new ProbeItem(core.get(), &deleted);
     asked->shapeId = entry->shapeId;
     Sure* box = Open(new Sure(core.get(), "Selling", "Sell?", Sure::Sell, asked, 0));
-    Press(box, 25);
+    Press(box, ButtonId::Yes);
     EXPECT_EQ(Sent(2), (std::vector<uint8_t>{219, 221}));
     // The closed box goes at the next frame, and the record asked about with it.
     core->RenderFrame();
@@ -526,7 +526,7 @@ TEST_F(BoxTest, TheShopsOwnSaleConfirmsThroughTheShop) {
     bool secondDeleted = false;
     box = Open(new Sure(core.get(), "Selling", "Sell?", Sure::Sell,
                         new ProbeItem(core.get(), &secondDeleted), 0));
-    Press(box, 26);
+    Press(box, ButtonId::No);
     EXPECT_TRUE(secondDeleted);
     EXPECT_EQ(Sent(2), (std::vector<uint8_t>{219, 221}));  // no answer for the shop's own sale
 }
@@ -537,7 +537,7 @@ TEST_F(BoxTest, CancellingABuyRestoresTheShopStack) {
     item.count = 3;
     core->drag.moveStackCount = 40;
     Sure* box = Open(new Sure(core.get(), "Buying", "Buy?", Sure::Buy, &item, 1));
-    Press(box, 26);
+    Press(box, ButtonId::No);
     EXPECT_EQ(item.count, 40u);
     EXPECT_FALSE(deleted);  // the shop's item
     EXPECT_TRUE(core->windows.empty());

@@ -107,7 +107,7 @@ TEST_F(ListTest, AListIsPlacedOnItsOwnerAndPassesEnterOn) {
     EXPECT_EQ(list->typeId, WindowType::List);
     EXPECT_EQ(list->x, 110);
     EXPECT_EQ(list->y, 70);
-    EXPECT_EQ(list->font, core->GetFont(2));
+    EXPECT_EQ(list->font, core->GetFont(FontId::Text));
     EXPECT_EQ(list->selected, 0);
     owner->x = 200;
     list->Place(0, 0);
@@ -554,7 +554,7 @@ class RowListTest : public ListTest {
 protected:
     void SetUp() override {
         ListTest::SetUp();
-        core->AddFont(12, MakeTestFont(core.get(), 12));
+        core->AddFont(FontId::Heading, MakeTestFont(core.get(), FontId::Heading));
     }
     List* Rows() {
         List* list = Hosted(200, 0);
