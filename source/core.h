@@ -327,10 +327,13 @@ public:
     LoginData login{};
     // The server a move goes to (op 245), and the key and token the new connection proves
     // itself with.
-    std::string transferHost{};
-    uint16_t transferPort{};
-    uint32_t transferToken{};
-    Digest transferKey{};
+    struct TransferTarget {
+        std::string host{};
+        uint16_t port{};
+        uint32_t token{};
+        Digest key{};
+    };
+    TransferTarget transfer{};
     uint8_t inGame{};
     // The pings of the game (one a second) and the round trips measured (OnPingReply).
     struct PingFigures {

@@ -26,10 +26,10 @@ void Protocol::transfer_init() {
     for (uint32_t& word : words) word = inBuffer.GetU32();
     if (inBuffer.Failed()) return;
     core->AddNotification(NoteAlert, "Client: Transfer init");
-    core->transferHost = host;
-    core->transferPort = port;
-    core->transferToken = token;
-    XteaKeyFromWords(words, core->transferKey.data());
+    core->transfer.host = host;
+    core->transfer.port = port;
+    core->transfer.token = token;
+    XteaKeyFromWords(words, core->transfer.key.data());
     core->Connect(1);
 }
 
@@ -42,7 +42,7 @@ void Protocol::Transfer() {
     const char* failure = nullptr;
     if (!initialse(core->hwnd, SocketMessage()))
         failure = "Transfer: unable to initialise transfer network listener";
-    else if (!ConnectTo(core->transferPort, core->transferHost))
+    else if (!ConnectTo(core->transfer.port, core->transfer.host))
         failure = "Transfer: unable to connect to tansfer host";
     if (!failure) return;
     // The game goes on over the old connection; this one is let go, so that a later move finds
@@ -52,10 +52,10 @@ void Protocol::Transfer() {
 }
 
 void Protocol::SendTransferHello() {
-    SetSessionKey(core->transferKey);
+    SetSessionKey(core->transfer.key);
     std::vector<uint8_t> plaintext(sessionKey.begin(), sessionKey.end());
     for (int shift = 0; shift < 32; shift += 8)
-        plaintext.push_back(uint8_t(core->transferToken >> shift));
+        plaintext.push_back(uint8_t(core->transfer.token >> shift));
     SendLoginBlock(TransferOp, plaintext);
     if (closed) return;
     state = StateGame;

@@ -186,8 +186,8 @@ TEST_F(TransferTest, NewConnectionSaysHelloInClearWithTheKeyAndToken) {
     EXPECT_EQ(next->encrypted, 1);
     EXPECT_EQ(core->activeConnection, old);
     EXPECT_EQ(old->state, StateGame);
-    EXPECT_EQ(core->transferHost, "127.0.0.1");
-    EXPECT_EQ(core->transferPort, b.server.port);
+    EXPECT_EQ(core->transfer.host, "127.0.0.1");
+    EXPECT_EQ(core->transfer.port, b.server.port);
 }
 
 TEST_F(TransferTest, OldConnectionPingsInGameUntilTheMoveIsDoneThenOnlyTheNewOne) {
