@@ -257,8 +257,7 @@ def soak(folder, minutes, storm, seed, engine):
     try:
         write_settings(folder, server.port, engine)
         client = Client(folder, folder / "client.log")
-        client.wait_window()
-        time.sleep(1)  # the main screen's first frames
+        client.settle()  # the main screen drawn before the login button is clicked
         enter_world(client, server, pings)
         world = "the storm (seed %d)" % seed if storm else "the sample world"
         print("soak: %g min in %s with %s, the player walking about" % (
