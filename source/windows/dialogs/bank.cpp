@@ -22,10 +22,13 @@ constexpr uint32_t TitleColour = 0xCEFFFFFF, MailboxTint = 0xC080F580;
 // The cursor of a held item waiting for its target; setting it captures the mouse.
 constexpr uint32_t UseWithCursor = 1;
 constexpr uint8_t HoverAlpha = 90;
+// Titled by the server.
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, Bank::TypeId, 396, 339, FontId::Text, 0, 1});
 
 }  // namespace
 
-Bank::Bank(Core* core, std::string title) : Window(core) {
+Bank::Bank(Core* core, std::string title) : Dialog(core, Descriptor) {
     name = std::move(title);
     Build();
 }
@@ -35,15 +38,8 @@ Bank::~Bank() {
 }
 
 void Bank::Build() {
-    ResetLayout();
-    width = 396;
-    height = 339;
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    movable = 1;
+    Dialog::Build();
     mailbox = 0;
-    CreateSurface();
-    typeId = TypeId;
-    font = core->GetFont(FontId::Text);
     countFont = core->GetFont(FontId::Small);
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "close");
     AddCloseButton();
@@ -55,10 +51,6 @@ void Bank::Build() {
                                  36, uint8_t(slotRects.size())});
     for (Item* item : slots) delete item;
     slots.assign(SlotCount, nullptr);
-}
-
-void Bank::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }
 
 Item* Bank::ItemAt(uint8_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
@@ -98,10 +90,6 @@ uint8_t Bank::SlotAt(int32_t px, int32_t py) const {
     return ItemGrid::SlotAt(slotRects, px - x, py - y);
 }
 
-void Bank::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
 void Bank::PaintContent() {
     PaintBoxBackground();
     ItemGrid::PaintFrame(render, GridLeft - 6, GridTop - 6, Columns, Rows);
@@ -117,9 +105,7 @@ void Bank::PaintContent() {
     }
 }
 
-void Bank::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Bank::DrawLive() {
     for (const ItemGrid::SlotRect& rect : slotRects)
         if (Item* item = slots[rect.index]; item && item->animated)
             item->DrawIcon(x + rect.x + 2, y + rect.y + 2, countFont);
@@ -135,6 +121,9 @@ void Bank::Draw() {
             }
         }
     }
+}
+
+void Bank::DrawDialogButtons() {
     for (Button* button : buttons) {
         if (button->id != MailboxButton) button->Draw(x, y, width, VisibleHeight());
         else if (mailbox) button->DrawPressed(x, y, width, VisibleHeight(), MailboxTint);
@@ -143,7 +132,7 @@ void Bank::Draw() {
         font->DrawText(x + 75, y + height - 24, "there are items in your mailbox.", TitleColour);
 }
 
-void Bank::Hold(uint8_t slot, Item* item) {
+void Bank::PickUp(uint8_t slot, Item* item) {
     core->drag.useItemX = ItemPlace::BankSlot;
     core->drag.useItemY = ItemPlace::BankNumber;
     core->drag.useItemZ = slot;
@@ -166,7 +155,7 @@ void Bank::OnMouseDown(int32_t mx, int32_t my) {
     }
     Window::OnMouseDown(mx, my);
     if (dragging || resizing || !item || slot >= StorageSlots) return;
-    Hold(slot, item);
+    PickUp(slot, item);
     core->inputModes[InputDragArmed] = 1;
 }
 
@@ -195,7 +184,7 @@ void Bank::OnRightClick(int32_t mx, int32_t my) {
     const bool useWith = shape && shape->useWith, container = shape && shape->container;
     if (!KeyHeld(VK_MENU) && !KeyHeld(VK_CONTROL) && !KeyHeld(VK_SHIFT)) {
         if (useWith) {
-            Hold(slot, item);
+            PickUp(slot, item);
             core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
             core->SetCursor(UseWithCursor);
         } else if (core->activeConnection) {
@@ -204,7 +193,7 @@ void Bank::OnRightClick(int32_t mx, int32_t my) {
         }
         return;
     }
-    Hold(slot, item);
+    PickUp(slot, item);
     auto* menu = new Action(core, this, "", 0);
     if (useWith) menu->AddEntryWithHint(ActionCode::UseWith, "Use with..", "RMB");
     else if (container) menu->AddEntryWithHint(ActionCode::OpenItem, "Open..", "RMB");

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/itemslots.h"
-#include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Font;
@@ -14,7 +14,7 @@ class Item;
 // The player's bank while standing at one: the balance, 40 storage slots numbered down each
 // column, and the mailbox slot whose item the "mailbox" button takes out. The server owns the
 // contents and changes single slots as its container 250.
-class Bank : public Window, public ItemSlots {
+class Bank : public Dialog, public ItemSlots {
 public:
     static constexpr uint32_t TypeId = WindowType::Bank;
     static constexpr uint8_t StorageSlots = 40, MailboxSlot = 40, SlotCount = 41;
@@ -24,14 +24,11 @@ public:
     ~Bank() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnMouseDown(int32_t mx, int32_t my) override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnRightClick(int32_t mx, int32_t my) override;
     // The player's close: the server is told, the split window closes too.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // The server's changes: a put replaces the slot's item; a slot past the mailbox ends the
@@ -51,6 +48,12 @@ public:
 private:
     // False for a slot past the mailbox, after freeing the item that cannot be stored.
     bool CheckSlot(uint8_t slot, const char* operation, Item* unstored);
-    void Hold(uint8_t slot, Item* item);
-    void PaintContent();
+    // Makes the slot's item the held one, for a drag, a use-with or the right-click menu.
+    void PickUp(uint8_t slot, Item* item);
+    void PaintContent() override;
+    // The animated items and what the pointer is over.
+    void DrawLive() override;
+    // The "mailbox" button shows, pressed and tinted, only while the mailbox holds an item, with
+    // a notice beside it.
+    void DrawDialogButtons() override;
 };

@@ -21,24 +21,27 @@ void DrawSkin(Render* render, int32_t x, int32_t y, int32_t sx, int32_t sy, int3
     render->DrawSkinPart(x, y, sx, sy, w, h, SkinAtlasId);
 }
 
+// The brewing and the crafting window differ in their title and type id only.
+const DialogDescriptor& RegisterKind(const char* title, uint32_t typeId) {
+    return Dialog::Register({title, typeId, 357, 272, FontId::Text, 0, 1});
+}
+
 }  // namespace
 
-const BrewKind Brew::Brewing = {"Brewing",
+const BrewKind Brew::Brewing = {RegisterKind("Brewing", Brew::TypeId),
                                 "brew",
                                 "Bottle",
                                 0,
                                 199,
-                                Brew::TypeId,
                                 251,
                                 ItemPlace::BrewSlot,
                                 &Protocol::SendBrew,
                                 &Protocol::SendBrewClose};
-const BrewKind Craft::Crafting = {"Crafting",
+const BrewKind Craft::Crafting = {RegisterKind("Crafting", Craft::TypeId),
                                   "craft",
                                   "Tool",
                                   199,
                                   173,
-                                  Craft::TypeId,
                                   252,
                                   ItemPlace::CraftSlot,
                                   &Protocol::SendCraft,
@@ -46,7 +49,9 @@ const BrewKind Craft::Crafting = {"Crafting",
 
 Brew::Brew(Core* core) : Brew(core, Brewing) {}
 
-Brew::Brew(Core* core, const BrewKind& kind) : Window(core), kind(kind) { Build(); }
+Brew::Brew(Core* core, const BrewKind& kind) : Dialog(core, kind.descriptor), kind(kind) {
+    Build();
+}
 
 Craft::Craft(Core* core) : Brew(core, Crafting) {}
 
@@ -55,15 +60,7 @@ Brew::~Brew() {
 }
 
 void Brew::Build() {
-    ResetLayout();
-    width = 357;
-    height = 272;
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    movable = 1;
-    CreateSurface();
-    name = kind.title;
-    typeId = kind.typeId;
-    font = core->GetFont(FontId::Text);
+    Dialog::Build();
     countFont = core->GetFont(FontId::Small);
     AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, kind.actionCaption);
@@ -74,10 +71,6 @@ void Brew::Build() {
             slotRects.push_back({sx, sy, 36, 36, uint8_t(slotRects.size())});
     for (Item* item : slots) delete item;
     slots.assign(SlotCount, nullptr);
-}
-
-void Brew::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }
 
 Item* Brew::ItemAt(uint8_t slot) const { return slot < slots.size() ? slots[slot] : nullptr; }
@@ -108,10 +101,6 @@ uint8_t Brew::SlotAt(int32_t px, int32_t py) const {
     return ItemGrid::SlotAt(slotRects, px - x, py - y);
 }
 
-void Brew::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
 void Brew::PaintContent() {
     PaintBoxBackground();
     DrawSkin(render, width - 193, height - 39 - kind.pictureHeight, 640, kind.pictureSy,
@@ -131,9 +120,7 @@ void Brew::PaintContent() {
     }
 }
 
-void Brew::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Brew::DrawLive() {
     for (const ItemGrid::SlotRect& rect : slotRects)
         if (Item* item = slots[rect.index]; item && item->animated)
             item->DrawIcon(x + rect.x + 2, y + rect.y + 2, countFont);
@@ -143,7 +130,6 @@ void Brew::Draw() {
         if (slot < SlotCount)
             ItemGrid::PaintDropMark(render, x + slotRects[slot].x, y + slotRects[slot].y);
     }
-    DrawButtons();
 }
 
 void Brew::OnMouseDown(int32_t mx, int32_t my) {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/itemslots.h"
-#include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Font;
@@ -13,11 +13,10 @@ class Protocol;
 
 // What tells the brewing window from its twin, the crafting window.
 struct BrewKind {
-    const char* title;
+    const DialogDescriptor& descriptor;
     const char* actionCaption;
     const char* mainLabel;  // the main slot holds the bottle or the tool
     int32_t pictureSy, pictureHeight;
-    uint32_t typeId;
     uint16_t container;  // the server's container number
     uint16_t itemX;      // the slot position of the held item
     void (Protocol::*sendAction)();
@@ -26,7 +25,7 @@ struct BrewKind {
 
 // The brewing window: a bottle and up to nine components, and the request to brew them. The
 // server opens and closes it and reports its slots as container 251.
-class Brew : public Window, public ItemSlots {
+class Brew : public Dialog, public ItemSlots {
 public:
     static constexpr uint32_t TypeId = WindowType::Brew;
     static constexpr uint8_t SlotCount = 10;
@@ -36,13 +35,10 @@ public:
     ~Brew() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnMouseDown(int32_t mx, int32_t my) override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     // The player's close: the server is told.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // The server's changes. An item for a slot of 10 or more is freed; a stored item, put or
@@ -63,7 +59,9 @@ protected:
     Brew(Core* core, const BrewKind& kind);
 
 private:
-    void PaintContent();
+    void PaintContent() override;
+    // The animated items and the drop mark.
+    void DrawLive() override;
 };
 
 // The crafting window: the brewing window's twin with a tool, as container 252.

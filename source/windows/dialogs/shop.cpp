@@ -39,6 +39,9 @@ constexpr size_t AbilityPrefixLength = 9;
 // Sale questions and count choices name at most this many items of one stack.
 constexpr uint32_t MostShown = 1000;
 constexpr int32_t GridLeft = 39, GridTopTrade = 78, GridTopLearn = 98, HintHeight = 20;
+constexpr int32_t MinColumns = 6, MinLearnColumns = 7;
+// What the window adds to its grids: the margins, the coins line, a hint and the button row.
+constexpr int32_t FrameWidth = 76, FrameHeight = 119 + HintHeight;
 constexpr uint32_t TextColour = 0xE0E0E0E0, DarkenColour = 0xA0000000;
 constexpr uint8_t HoverAlpha = 90;
 
@@ -100,6 +103,18 @@ void InsertAt(std::vector<ShopEntry*>& list, ShopEntry* item, uint8_t slot) {
     list.insert(list.begin() + std::min<size_t>(slot, list.size()), item);
 }
 
+int32_t ShopWidth(int32_t columns) { return columns * Cell + FrameWidth; }
+
+// The offer's grid stands a row below the goods'; a guild of learning has one more hint.
+int32_t ShopHeight(int32_t goodsRows, int32_t offerRows, bool learnMode) {
+    return goodsRows * Cell + (offerRows > 0 ? (offerRows + 1) * Cell : 0) + FrameHeight +
+           (learnMode ? HintHeight : 0);
+}
+
+// Titled by the merchant; the smallest shop has one row of goods and nothing to buy.
+const DialogDescriptor& Descriptor = Dialog::Register(
+    {nullptr, Shop::TypeId, ShopWidth(MinColumns), ShopHeight(1, 0, false), FontId::Text, 0, 1});
+
 }  // namespace
 
 std::string SaleQuestion(uint32_t count, uint64_t total) {
@@ -126,7 +141,7 @@ std::string SoldLine(const std::string& name, uint32_t count, uint64_t total) {
 
 Shop::Shop(Core* core, std::string name, std::vector<ShopEntry*> goods,
            std::vector<ShopEntry*> offer)
-    : Window(core), goods(std::move(goods)), offer(std::move(offer)) {
+    : Dialog(core, Descriptor), goods(std::move(goods)), offer(std::move(offer)) {
     this->name = std::move(name);
     Build();
 }
@@ -137,14 +152,9 @@ Shop::~Shop() {
 }
 
 void Shop::Build() {
-    ResetLayout();
     learnMode = IsLearnShop(name);
     ComputeLayout();
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    movable = 1;
-    CreateSurface();
-    typeId = TypeId;
-    font = core->GetFont(FontId::Text);
+    BuildFrame(ShopWidth(columns), ShopHeight(goodsRows, offerRows, learnMode));
     smallFont = core->GetFont(FontId::Small);
     AddCloseButton();
     AddPushButton(12, height - 28, ButtonId::Close, "close");
@@ -155,7 +165,7 @@ void Shop::ComputeLayout() {
     const int32_t half = (goodsCount + offerCount) / 2;
     const int32_t side = std::max(8, int32_t(std::ceil(std::sqrt(double(half)))));
     const int32_t limit = learnMode ? 2 : side - 3;
-    for (int32_t c = learnMode ? 7 : 6;; ++c) {
+    for (int32_t c = learnMode ? MinLearnColumns : MinColumns;; ++c) {
         int32_t g = std::max(1, (goodsCount + c - 1) / c);
         const int32_t o = (offerCount + c - 1) / c;
         if (g + o < limit) {
@@ -171,22 +181,10 @@ void Shop::ComputeLayout() {
     }
     goodsCells = columns * goodsRows;
     offerCells = columns * offerRows;
-    x = y = 0;
-    width = columns * Cell + 76;
-    SetHeight();
-}
-
-void Shop::SetHeight() {
-    height = goodsRows * Cell + 119 + (offer.empty() ? 0 : (offerRows + 1) * Cell) + HintHeight +
-             (learnMode ? HintHeight : 0);
 }
 
 int32_t Shop::GridTop() const { return learnMode ? GridTopLearn : GridTopTrade; }
 int32_t Shop::OfferTop() const { return GridTop() + goodsRows * Cell + Cell; }
-
-void Shop::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
 
 void Shop::OnCommand(Button* button) {
     if (button->id == ButtonId::Close) Close();
@@ -229,7 +227,7 @@ void Shop::SetOfferItem(ShopEntry* item, uint8_t slot) {
     offerRows = int32_t((offer.size() + size_t(columns) - 1) / size_t(columns));
     offerCells = offerRows * columns;
     if (offer.size() != before) {
-        SetHeight();
+        height = ShopHeight(goodsRows, offerRows, learnMode);
         for (Button* button : buttons)
             if (button->id == ButtonId::Close && button->caption == "close")
                 button->y = height - 28;
@@ -256,10 +254,6 @@ uint8_t Shop::OfferSlotAt(int32_t px, int32_t py) const {
     const int32_t dx = px - x - (GridLeft - 2), dy = py - y - (OfferTop() - 2);
     if (dx < 0 || dx >= columns * Cell || dy < 0 || dy >= offerRows * Cell) return ItemGrid::NoSlot;
     return uint8_t(std::min(dx / Cell + dy / Cell * columns, int32_t(ItemGrid::NoSlot)));
-}
-
-void Shop::Paint() {
-    PaintCached([this] { PaintContent(); });
 }
 
 void Shop::PaintContent() {
@@ -298,12 +292,9 @@ void Shop::DrawGoodsItem(ShopEntry* item, int32_t cellX, int32_t cellY) {
         render->DrawBoxStyle2(cellX + 2, cellY + 2, 32, 32, DarkenColour, DarkenColour);
 }
 
-void Shop::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Shop::DrawLive() {
     DrawOverlay();
     if (!core->inputModes[InputDrop]) DrawHovered();
-    DrawButtons();
 }
 
 void Shop::DrawOverlay() {

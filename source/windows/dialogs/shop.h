@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/itemslots.h"
-#include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
 #include "item.h"
@@ -28,7 +28,7 @@ std::string SoldLine(const std::string& name, uint32_t count, uint64_t total);
 // The window of a merchant: the goods it sells above, the player's items it buys below. A shop
 // named a guild of learning sells abilities, learned by dragging them into the inventory. Every
 // sale and purchase is a request; the server keeps both lists current.
-class Shop : public Window, public ItemSlots {
+class Shop : public Dialog, public ItemSlots {
 public:
     static constexpr uint32_t TypeId = WindowType::Shop;
     // Takes over the items of both lists.
@@ -36,18 +36,16 @@ public:
          std::vector<ShopEntry*> offer);
     ~Shop() override;
 
+    // Sized by both lists.
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnMouseDown(int32_t mx, int32_t my) override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnRightClick(int32_t mx, int32_t my) override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // The player's close: the split window closes and the server is told.
     void Close() override;
 
-    // Columns and rows of both grids for the current lists, and the window's size.
+    // Columns and rows of both grids for the current lists.
     void ComputeLayout();
     // The goods list as the server's container 253 changes it; the layout stays. An item put
     // that is not a shop entry becomes one of its shape, colour and count.
@@ -84,8 +82,9 @@ private:
 
     int32_t GridTop() const;
     int32_t OfferTop() const;
-    void SetHeight();
-    void PaintContent();
+    void PaintContent() override;
+    // The drop marks, the animated and offered items and the entry under the pointer.
+    void DrawLive() override;
     void DrawGoodsItem(ShopEntry* item, int32_t cellX, int32_t cellY);
     void DrawOverlay();
     void DrawHovered();

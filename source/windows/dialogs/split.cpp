@@ -23,6 +23,9 @@ constexpr int32_t CellSkinX = 256, CellSkinY = 56, CellSize = 36;
 constexpr uint16_t SkinAtlas = 1;
 constexpr uint32_t LabelColour = 0xE0E0E0E0;
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, Split::TypeId, Width, Height, FontId::Small, 1, 0});
+
 uint32_t ReadNumber(const Input* input) {
     return input ? uint32_t(std::strtoul(input->text.c_str(), nullptr, 10)) : 0;
 }
@@ -30,7 +33,7 @@ uint32_t ReadNumber(const Input* input) {
 }  // namespace
 
 Split::Split(Core* core, Item* source, uint8_t moveKind, bool bulk)
-    : Window(core),
+    : Dialog(core, Descriptor),
       source(source),
       moveKind(moveKind),
       bulk(bulk && core->drag.useItemY != ShopChoiceY),
@@ -55,19 +58,8 @@ Split::~Split() {
 }
 
 void Split::Build() {
-    width = Width;
-    height = Height;
-    PlaceCentred(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    const int32_t keepX = x, keepY = y;
-    ResetLayout();
-    x = keepX;
-    y = keepY;
-    width = Width;
-    height = Height;
-    modal = 1;
-    CreateSurface();
+    Dialog::Build();
     name = bulk || heldY == ShopChoiceY ? "Select items" : "Split stack";
-    typeId = TypeId;
     delete stayItem;
     delete moveItem;
     stayItem =
@@ -78,19 +70,18 @@ void Split::Build() {
         stayItem->amount = uint16_t(maximum > 0 ? (maximum - 1) * bundle : 0);
         moveItem->amount = uint16_t(bundle);
     }
-    font = core->GetFont(FontId::Small);
     secondFont = core->GetFont(FontId::Text);
     const uint32_t limit = bulk ? std::max<uint32_t>(maximum, source->amount) : maximum;
     const int32_t inputWidth = limit < 100 ? 26 : limit < 1000 ? 30 : 32;
     const uint32_t digits = limit < 100 ? 2 : limit < 1000 ? 3 : 4;
-    slider = new Scroll(core, this, 33, 120, Width - 66, 1, int32_t(maximum) + 1, 1, 0);
+    slider = Hold(new Scroll(core, this, 33, 120, Width - 66, 1, int32_t(maximum) + 1, 1, 0));
     std::string shown = std::to_string(moveItem->count);
     if (bulk)
         shown = std::to_string(bundle <= 9 && source->amount < 500
                                    ? uint32_t(moveItem->amount)
                                    : std::min<uint32_t>(source->amount, MaxStockShown));
-    amountInput = new Input(core, this, digits, {Width / 2 - inputWidth / 2, 67, inputWidth, 18},
-                            shown, 0, 1);
+    amountInput = Hold(new Input(core, this, digits,
+                                 {Width / 2 - inputWidth / 2, 67, inputWidth, 18}, shown, 0, 1));
     multiplierShown = 0;
     multiplier = 1;
     if (bulk) AddPushButton(12, Height - 28, BulkButton, "bulk");
@@ -98,15 +89,10 @@ void Split::Build() {
     AddCloseButton();
 }
 
-void Split::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
-
 void Split::OnOpen() {
     if (bulk) slider->SetPosition(1);
     else slider->ScrollToEnd();
-    core->AddWindow(slider);
-    core->AddWindow(amountInput);
+    ListControls();
     core->focusedInput = amountInput;
     amountInput->selectionStart = 0;
     amountInput->selectionEnd = int32_t(amountInput->text.size());
@@ -144,19 +130,19 @@ void Split::ApplyAmount() {
 
 void Split::Paint() {
     ApplyAmount();
-    PaintCached([this] {
-        PaintBoxBackground();
-        for (const int32_t cellX : {33, width - 81}) render->DrawFrame3Edges(cellX, 52, 48, 48);
-        if (multiplierShown) render->DrawBox(33, 156, width - 66, 40, 0);
-        render->DrawSkinPart(47, 120, 244, 304, 3, 18, SkinAtlas);
-        render->DrawSkinPartTiled(50, 120, width - 97, 18, 0, 0, 248, 304, 2, 18, SkinAtlas);
-        render->DrawSkinPart(width - 50, 120, 251, 304, 3, 18, SkinAtlas);
-    });
+    Dialog::Paint();
 }
 
-void Split::Draw() {
-    DrawFrame();
-    DrawSurface();
+void Split::PaintContent() {
+    PaintBoxBackground();
+    for (const int32_t cellX : {33, width - 81}) render->DrawFrame3Edges(cellX, 52, 48, 48);
+    if (multiplierShown) render->DrawBox(33, 156, width - 66, 40, 0);
+    render->DrawSkinPart(47, 120, 244, 304, 3, 18, SkinAtlas);
+    render->DrawSkinPartTiled(50, 120, width - 97, 18, 0, 0, 248, 304, 2, 18, SkinAtlas);
+    render->DrawSkinPart(width - 50, 120, 251, 304, 3, 18, SkinAtlas);
+}
+
+void Split::DrawLive() {
     // The slider's thumb and arrows, and the steps of a held arrow.
     slider->OnMouseMove(x, y);
     if (bulk && multiplierShown && secondFont)
@@ -173,14 +159,13 @@ void Split::Draw() {
         if (bulk) preview.item->DrawAmountText(x + preview.cellX + 2, y + 60, font);
         else preview.item->DrawCountText(x + preview.cellX + 2, y + 60, font);
     }
-    DrawButtons();
 }
 
 void Split::ShowMultiplier() {
     multiplierShown = 1;
     height = MultiplierHeight;
     if (Button* ok = FindButton(ButtonId::Ok)) ok->y = OkMultiplierY;
-    multiplierInput = new Input(core, this, 3, {width - 70, height - 90, 26, 18}, "1", 0, 1);
+    multiplierInput = Hold(new Input(core, this, 3, {width - 70, height - 90, 26, 18}, "1", 0, 1));
     core->AddWindow(multiplierInput);
     core->focusedInput = multiplierInput;
     multiplierInput->selectionStart = 0;
@@ -239,9 +224,7 @@ void Split::OnSubmit() {
 }
 
 void Split::Close() {
-    core->RemoveWindow(slider);
-    core->RemoveWindow(amountInput);
-    if (multiplierInput) core->RemoveWindow(multiplierInput);
+    ReleaseControls();
     core->RemoveWindow(this);
 }
 

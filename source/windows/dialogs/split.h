@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Input;
@@ -12,7 +12,7 @@ class Thing;
 // Asks how many items of a stack a move takes: what stays and what moves side by side, a slider
 // and a number field. In bulk mode (items picked from a shop) the amount moves in bundles of the
 // item's count, and a multiplier field takes several bundles at once.
-class Split : public Window {
+class Split : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Split;
     static constexpr uint32_t BulkButton = 134;
@@ -21,14 +21,15 @@ public:
     Split(Core* core, Item* source, uint8_t moveKind, bool bulk);
     ~Split() override;
 
+    // Titled by what is chosen: items of a shop or a part of a stack.
     void Build() override;
     // Keeps the field, the slider and the previews in step every frame, then repaints.
     void Paint() override;
-    void Draw() override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
+    // Lists the slider and the field and gives the field the keyboard.
     void OnOpen() override;
+    // Removes the slider, the fields and the window (deleted: nothing may touch it afterwards).
     void Close() override;
     bool HitTest(int32_t px, int32_t py) override;
 
@@ -47,6 +48,9 @@ public:
     Font* secondFont = nullptr;
 
 private:
+    void PaintContent() override;
+    // The slider's thumb and arrows, the multiplier's label and the previews.
+    void DrawLive() override;
     // The move preview's value: its amount in bulk mode, else its count.
     uint32_t MoveValue() const;
     // Brings the slider, the previews and the fields in line with what was typed or slid since:

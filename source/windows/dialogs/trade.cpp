@@ -38,9 +38,13 @@ void DrawStatus(Font* font, int32_t x, int32_t y, uint8_t accepted) {
                             accepted ? AcceptedColour : PreparingColour);
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Trading", Trade::TypeId, 394, 413, FontId::Text, 0, 1});
+
 }  // namespace
 
-Trade::Trade(Core* core, std::string partner) : Window(core), partner(std::move(partner)) {
+Trade::Trade(Core* core, std::string partner)
+    : Dialog(core, Descriptor), partner(std::move(partner)) {
     Build();
 }
 
@@ -50,24 +54,12 @@ Trade::~Trade() {
 }
 
 void Trade::Build() {
-    ResetLayout();
-    width = 394;
-    height = 413;
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    movable = 1;
+    Dialog::Build();
     ownAccepted = partnerAccepted = 0;
-    CreateSurface();
-    name = "Trading";
-    typeId = TypeId;
-    font = core->GetFont(FontId::Text);
     countFont = core->GetFont(FontId::Small);
     AddPushButton(12, height - 28, ButtonId::Cancel, "cancel");
     AddPushButton(width - 66, height - 28, AcceptButton, "accept");
     AddCloseButton();
-}
-
-void Trade::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }
 
 Item* Trade::Offer::ItemAt(uint8_t slot) const {
@@ -105,10 +97,6 @@ uint8_t Trade::PartnerSlotAt(int32_t px, int32_t py) const {
     return CellAt(px - x - (GridLeft - 2), py - y - PartnerTop);
 }
 
-void Trade::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
 void Trade::PaintContent() {
     PaintBoxBackground();
     if (font) {
@@ -135,9 +123,7 @@ void Trade::DrawOffer(const std::vector<Item*>& offer, int32_t top, bool animate
     }
 }
 
-void Trade::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Trade::DrawLive() {
     DrawStatus(font, x + width - 39, y + OwnNameY, ownAccepted);
     DrawStatus(font, x + width - 39, y + PartnerNameY, partnerAccepted);
     const Mouse* mouse = core->GetMouse();
@@ -147,7 +133,6 @@ void Trade::Draw() {
     }
     DrawOffer(own, OwnTop, true, x, y);
     DrawOffer(partnerOffer, PartnerTop, true, x, y);
-    DrawButtons();
 }
 
 void Trade::OnMouseDown(int32_t mx, int32_t my) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/itemslots.h"
-#include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Font;
@@ -13,7 +13,7 @@ class Item;
 // A trade with another player: the player's own offer (the server's container 255) above, the
 // partner's (254) below, and whether each side has accepted. Any change of either offer makes
 // both sides accept again. The server owns the trade and ends it.
-class Trade : public Window {
+class Trade : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Trade;
     static constexpr uint8_t Cells = 24;
@@ -23,13 +23,10 @@ public:
     ~Trade() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnMouseDown(int32_t mx, int32_t my) override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     // Cancels the trade: Enter, "cancel" and the close button.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // One side's offer as the server changes it: a list whose every change withdraws both
@@ -63,7 +60,9 @@ public:
     Font* countFont = nullptr;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
+    // The acceptances, the drop mark and the animated items of both offers.
+    void DrawLive() override;
     void DrawOffer(const std::vector<Item*>& offer, int32_t top, bool animated, int32_t originX,
                    int32_t originY);
 };

@@ -59,6 +59,6 @@ void Dialog::Draw() {
     DrawFrame();
     DrawCached([this] { PaintContent(); });
     DrawLive();
-    DrawButtons();
+    DrawDialogButtons();
     if (list) list->Draw();
 }

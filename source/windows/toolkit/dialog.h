@@ -42,4 +42,6 @@ protected:
     virtual void PaintContent();
     // What is drawn live each frame over the surface, under the buttons; nothing in the base.
     virtual void DrawLive() {}
+    // The buttons, over what DrawLive drew; all of them, each in its own look, in the base.
+    virtual void DrawDialogButtons() { DrawButtons(); }
 };

@@ -179,6 +179,17 @@ TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     EXPECT_TRUE(Listed(split));
 }
 
+// Removed from outside (a trade or a shop ending), as on its own "ok" or close.
+TEST_F(SplitTest, TheSliderAndTheFieldsGoWithTheWindow) {
+    Split* split = Open(25, true, 1000);
+    split->OnCommand(split->FindButton(Split::BulkButton));
+    const std::vector<Window*> controls = {split->slider, split->amountInput,
+                                           split->multiplierInput};
+    for (Window* control : controls) ASSERT_TRUE(Listed(control));
+    core->RemoveWindow(split);
+    for (Window* control : controls) EXPECT_FALSE(Listed(control));
+}
+
 TEST_F(SplitTest, AShopChoiceIsNeverBulk) {
     stack = new Item(core.get(), Coins, 0, 0, 0, 0, 5, ItemIdle);
     core->drag.useItemY = 249;
