@@ -10,21 +10,17 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
-Account::Account(Core* core) : Window(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Account", Account::TypeId, 184, 223, FontId::Text, 1, 0});
+}  // namespace
+
+Account::Account(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 Account::~Account() { core->SaveConfig(); }
 
 void Account::Build() {
-    ResetLayout();
-    name = "Account";
-    typeId = TypeId;
-    width = 184;
-    height = 223;
-    modal = 1;
-    font = core->GetFont(FontId::Text);
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
+    Dialog::Build();
     const int32_t column = width / 2 - 44;
     AddMenuButton(column, 57, FrontButton::Steam, "Steam");
     if (core->steamReady) AddMenuButton(column, 85, FrontButton::Login, "Login");
@@ -35,21 +31,7 @@ void Account::Build() {
     AddCloseButton();
 }
 
-void Account::Paint() {
-    PaintCached([this] { PaintBoxBackground(); });
-}
-
-void Account::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintBoxBackground(); });
-    DrawButtons();
-}
-
 void Account::OnSubmit() { core->RemoveWindow(this); }
-
-void Account::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
 
 void Account::OnCommand(Button* button) {
     switch (button->id) {

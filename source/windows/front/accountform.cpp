@@ -12,19 +12,16 @@ constexpr uint32_t CapsWarningColour = 0xC0FF8080;
 
 }  // namespace
 
-AccountForm::AccountForm(Core* core) : Window(core) {}
+DialogDescriptor AccountFormDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                       int32_t height) {
+    return {title, typeId, width, height, FontId::Text, 1, 0};
+}
 
-void AccountForm::BuildFace(std::string title, uint32_t type, int32_t w, int32_t h) {
-    ResetLayout();
-    name = std::move(title);
-    typeId = type;
-    width = w;
-    height = h;
-    modal = 1;
-    font = core->GetFont(FontId::Text);
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
+AccountForm::AccountForm(Core* core, const DialogDescriptor& descriptor)
+    : Dialog(core, descriptor) {}
+
+void AccountForm::Build() {
+    Dialog::Build();
     AddCloseButton();
 }
 
@@ -39,28 +36,17 @@ void AccountForm::AddActionButton(uint32_t id, std::string caption) {
 }
 
 void AccountForm::PaintContent() {
-    PaintBoxBackground();
+    Dialog::PaintContent();
     if (!font) return;
     for (const Label& label : labels) font->DrawText(label.x, label.y, label.text, BoxTextColour);
 }
 
-void AccountForm::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void AccountForm::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void AccountForm::DrawLive() {
     if (capsWarning && font && KeyToggled(VK_CAPITAL))
         font->DrawText(x + 15, y + height - 24, "Warning: CAPS Lock", CapsWarningColour);
-    DrawButtons();
 }
 
 void AccountForm::OnSubmit() { Submit(); }
-
-void AccountForm::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
 
 void AccountForm::OnCommand(Button* button) {
     if (button->id == ButtonId::Close) Close();

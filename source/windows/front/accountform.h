@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 class Input;
 
@@ -16,14 +16,11 @@ constexpr uint32_t MailAddressLength = 224;
 // close button. Enter in the dialog or in one of its inputs submits. A submit that passes the
 // dialog's checks stores the typed texts in Core and starts a connection of the dialog's kind;
 // one that fails leaves the dialog open behind a message box.
-class AccountForm : public Window {
+class AccountForm : public Dialog {
 public:
-    void Paint() override;
-    // The frame, the surface, the CAPS Lock warning of the dialogs that ask for a password, and
-    // the buttons.
-    void Draw() override;
+    // The frame of the descriptor and the close button.
+    void Build() override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Puts the inputs into the window list above the dialog and focuses the first one.
     void OnOpen() override;
@@ -41,10 +38,8 @@ protected:
         std::string text;
     };
 
-    explicit AccountForm(Core* core);
+    AccountForm(Core* core, const DialogDescriptor& descriptor);
 
-    // The settings that every such dialog makes first in its Build.
-    void BuildFace(std::string title, uint32_t type, int32_t w, int32_t h);
     Input* AddInput(WindowRect rect, uint32_t maxLength, uint8_t masked);
     void AddActionButton(uint32_t id, std::string caption);
     // A message box over the dialog, which stays open with its texts.
@@ -59,5 +54,12 @@ protected:
     uint8_t capsWarning = 0;
 
 private:
-    void PaintContent();
+    // The dialog face and the labels.
+    void PaintContent() override;
+    // The CAPS Lock warning of the dialogs that ask for a password.
+    void DrawLive() override;
 };
+
+// The descriptor of an account dialog with the given type id, title and size.
+DialogDescriptor AccountFormDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                       int32_t height);

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t DialogWidth = 356;
-constexpr int32_t DialogHeight = 249;
 constexpr int32_t ExpiryLineHeight = 20;
 constexpr uint32_t FreeAvatarLimit = 10;
 constexpr uint32_t NobleAvatarLimit = 20;
@@ -30,26 +28,20 @@ constexpr WindowRect NamesRect = {38, 57, 192, 128};
 constexpr WindowRect PreviewFrame = {250, 57, 68, 68};
 constexpr int32_t PreviewX = 276, PreviewY = 83;
 constexpr int32_t LevelX = 284, LevelY = 133;
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Avatar List", Avatars::TypeId, 356, 249, FontId::Text, 1, 1});
 
 }  // namespace
 
-Avatars::Avatars(Core* core) : Window(core) { Build(); }
+Avatars::Avatars(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 Avatars::~Avatars() { delete list; }
 
 void Avatars::Build() {
-    ResetLayout();
-    name = "Avatar List";
-    typeId = TypeId;
-    font = core->GetFont(FontId::Text);
-    width = DialogWidth;
-    height = DialogHeight + (core->nobleDaysLeft > 0 ? ExpiryLineHeight : 0);
-    movable = 1;
-    modal = 1;
+    BuildFrame(descriptor.width,
+               descriptor.height + (core->nobleDaysLeft > 0 ? ExpiryLineHeight : 0));
     list = new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h);
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
+    list->Place(0, 0);
 
     // The disabled look of play and create is their normal look; the caption dims.
     AddPushButton(width - 66, height - 28, PlayButton, "play")
@@ -155,8 +147,8 @@ void Avatars::RestoreSelected() { MarkSelected(0); }
 void Avatars::OnSubmit() { Play(); }
 
 void Avatars::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-    list->Place(0, 0);
+    Dialog::Place(screenWidth, screenHeight);
+    if (list) list->Place(0, 0);
 }
 
 void Avatars::OnCommand(Button* button) {
@@ -175,23 +167,14 @@ void Avatars::OnCommand(Button* button) {
 }
 
 void Avatars::PaintContent() {
-    PaintBoxBackground();
+    Dialog::PaintContent();
     render->DrawFrame1(PreviewFrame.x, PreviewFrame.y, PreviewFrame.w, PreviewFrame.h);
     if (core->nobleDaysLeft > 0 && font)
         font->DrawText(42, height - 67, ExpiryLine(core->nobleDaysLeft), TextColour);
 }
 
-void Avatars::Paint() {
-    PaintCached([this] { PaintContent(); });
-    list->Paint();
-}
-
-void Avatars::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Avatars::DrawLive() {
     if (const AvatarEntry* entry = Selected()) DrawPreview(*entry, list->selected);
-    DrawButtons();
-    list->Draw();
 }
 
 void Avatars::DrawPreview(const AvatarEntry& entry, int32_t index) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Item;
@@ -23,7 +23,7 @@ struct AvatarEntry {
 // The avatar list after the login: the account's avatars by name in a list control, a preview
 // of the selected one with its level, the noble-account expiry, and the buttons play, create and
 // close. The server fills it; play asks to enter the game with the selected avatar.
-class Avatars : public Window {
+class Avatars : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Avatars;
     static constexpr uint32_t PlayButton = 36;
@@ -34,9 +34,8 @@ public:
     explicit Avatars(Core* core);
     ~Avatars() override;
 
+    // The dialog one line taller while noble days are left.
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // Enter plays.
     void OnSubmit() override;
     void Place(int32_t screenWidth, int32_t screenHeight) override;
@@ -61,12 +60,14 @@ public:
     std::vector<AvatarEntry> avatars;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
+    // The selected avatar's preview and level.
+    void DrawLive() override;
+    void DrawPreview(const AvatarEntry& entry, int32_t index);
     void OpenCreate();
     // The entry of the list's selected row, or null.
     const AvatarEntry* Selected() const;
     void MarkSelected(uint8_t marked);
-    void DrawPreview(const AvatarEntry& entry, int32_t index);
     void Enable(uint32_t buttonId, uint8_t enabled);
 
     // The preview of the shown entry, built once while that entry stays selected.

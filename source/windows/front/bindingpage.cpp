@@ -10,11 +10,17 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 
-BindingPage::BindingPage(Core* core, std::vector<BindingField> fields)
-    : SettingsPage(core), fields(std::move(fields)) {}
+DialogDescriptor BindingPageDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                       int32_t height) {
+    return SettingsPageDescriptor(typeId, title, width, height, 0);
+}
 
-void BindingPage::BuildBindings(std::string title, uint32_t type, int32_t w, int32_t h) {
-    BuildPage(std::move(title), type, w, h, 0);
+BindingPage::BindingPage(Core* core, const DialogDescriptor& descriptor,
+                         std::vector<BindingField> fields)
+    : SettingsPage(core, descriptor), fields(std::move(fields)) {}
+
+void BindingPage::Build() {
+    SettingsPage::Build();
     AddOkButton();
     AddLeftButton(DefaultButton, "default");
     AddCloseButton();
@@ -25,6 +31,7 @@ void BindingPage::BuildBindings(std::string title, uint32_t type, int32_t w, int
 }
 
 void BindingPage::PaintContent() {
+    SettingsPage::PaintContent();
     if (!font) return;
     for (const BindingField& field : fields)
         font->DrawText(field.x + LabelOffsetX, field.y + LabelOffsetY, field.label, LabelColour);

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "windows/front/settingspage.h"
@@ -28,6 +27,8 @@ public:
     static constexpr int32_t LabelOffsetX = 35;
     static constexpr int32_t LabelOffsetY = 5;
 
+    // The page with its buttons and one input per field, in field order.
+    void Build() override;
     void OnOpen() override;
     void OnSubmit() override;
     void OnCommand(Button* button) override;
@@ -36,10 +37,7 @@ public:
     std::vector<Input*> inputs;
 
 protected:
-    BindingPage(Core* core, std::vector<BindingField> fields);
-
-    // The page with its buttons and one input per field, in field order.
-    void BuildBindings(std::string title, uint32_t type, int32_t w, int32_t h);
+    BindingPage(Core* core, const DialogDescriptor& descriptor, std::vector<BindingField> fields);
 
     // The fields' labels, right of their inputs.
     void PaintContent() override;
@@ -49,3 +47,7 @@ protected:
 private:
     void RestoreDefaults();
 };
+
+// The descriptor of a binding page (fixed in place) with the given type id, title and size.
+DialogDescriptor BindingPageDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                       int32_t height);

@@ -5,8 +5,13 @@
 #include "windows/game/console.h"
 #include "windows/toolkit/windowtypes.h"
 
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(OptionPageDescriptor(Consoles::TypeId, "Console", 284, 215));
+}  // namespace
+
 Consoles::Consoles(Core* core)
-    : OptionPage(core,
+    : OptionPage(core, Descriptor,
                  {
                      {TimeBox, &Options::time, "Prefix: time \"HH:MM\" to messages"},
                      {InfoBox, &Options::info, "Show: item info in Info channel"},
@@ -17,8 +22,6 @@ Consoles::Consoles(Core* core)
                  }) {
     Build();
 }
-
-void Consoles::Build() { BuildRows("Console", TypeId, 284, 215); }
 
 void Consoles::Toggle(const OptionRow& row, Button*) {
     Flip(row);

@@ -18,8 +18,6 @@ public:
 
     explicit Consoles(Core* core);
 
-    void Build() override;
-
 private:
     void Toggle(const OptionRow& row, Button* box) override;
     Window* Back() override;

@@ -8,12 +8,17 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
-Controls::Controls(Core* core) : SettingsPage(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(SettingsPageDescriptor(Controls::TypeId, "Controls", 184, 195, 1));
+}  // namespace
+
+Controls::Controls(Core* core) : SettingsPage(core, Descriptor) { Build(); }
 
 Controls::~Controls() { core->SaveConfig(); }
 
 void Controls::Build() {
-    BuildPage("Controls", TypeId, 184, 195, 1);
+    SettingsPage::Build();
     AddPageButton(0, MovementButton, "Movement");
     AddPageButton(1, HotkeysButton, "Hotkeys");
     AddPageButton(2, FunctionsButton, "Functions");

@@ -30,11 +30,14 @@ std::vector<BindingField> FunctionFields() {
     return fields;
 }
 
+const DialogDescriptor& Descriptor = Dialog::Register(
+    BindingPageDescriptor(ControlsFunction::TypeId, "Function Controls", 303, 445));
+
 }  // namespace
 
-ControlsFunction::ControlsFunction(Core* core) : BindingPage(core, FunctionFields()) { Build(); }
-
-void ControlsFunction::Build() { BuildBindings("Function Controls", TypeId, 303, 445); }
+ControlsFunction::ControlsFunction(Core* core) : BindingPage(core, Descriptor, FunctionFields()) {
+    Build();
+}
 
 void ControlsFunction::PaintContent() {
     BindingPage::PaintContent();

@@ -9,8 +9,6 @@ public:
     static constexpr uint32_t TypeId = WindowType::ControlsFunction;
     explicit ControlsFunction(Core* core);
 
-    void Build() override;
-
 private:
     void PaintContent() override;
 };

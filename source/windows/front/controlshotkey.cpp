@@ -20,13 +20,17 @@ std::vector<BindingField> HotkeyFields() {
     return fields;
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register(BindingPageDescriptor(ControlsHotkey::TypeId, "Hotkey Controls", 503, 157));
+
 }  // namespace
 
-ControlsHotkey::ControlsHotkey(Core* core) : BindingPage(core, HotkeyFields()) { Build(); }
-
-void ControlsHotkey::Build() { BuildBindings("Hotkey Controls", TypeId, 503, 157); }
+ControlsHotkey::ControlsHotkey(Core* core) : BindingPage(core, Descriptor, HotkeyFields()) {
+    Build();
+}
 
 void ControlsHotkey::PaintContent() {
+    BindingPage::PaintContent();
     if (font)
         font->DrawTextCentered(width / 2, 54,
                                "These are extra hotkeys when in 'push-to-talk' mode.", LabelColour);

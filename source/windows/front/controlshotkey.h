@@ -8,8 +8,6 @@ public:
     static constexpr uint32_t TypeId = WindowType::ControlsHotkey;
     explicit ControlsHotkey(Core* core);
 
-    void Build() override;
-
 private:
     void PaintContent() override;
 };

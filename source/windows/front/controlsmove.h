@@ -7,6 +7,4 @@ class ControlsMove : public BindingPage {
 public:
     static constexpr uint32_t TypeId = WindowType::ControlsMove;
     explicit ControlsMove(Core* core);
-
-    void Build() override;
 };

@@ -7,28 +7,24 @@
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
-constexpr uint32_t TextColour = 0xC0FFFFFF;
+const DialogDescriptor& Descriptor =
+    Dialog::Register(ServerNoticeDescriptor(Crash::TypeId, "Server Crashed"));
 }  // namespace
 
-Crash::Crash(Core* core) : ServerNotice(core) { Build(); }
+Crash::Crash(Core* core) : ServerNotice(core, Descriptor) { Build(); }
 
 void Crash::Build() {
-    BuildNotice("Server Crashed", TypeId);
+    ServerNotice::Build();
     AddPushButton(12, height - 28, ButtonId::Logout, "logout");
     AddPushButton(width - 66, height - 28, ButtonId::Yes, "proceed");
     AddCloseButton();
 }
 
 void Crash::PaintContent() {
-    ServerNotice::PaintContent();
+    Dialog::PaintContent();
     if (font)
         font->DrawTextCentered(width / 2, 52, "The server crashed, do you want to proceed?",
-                               TextColour);
-}
-
-void Crash::Draw() {
-    DrawBackground();
-    DrawButtons();
+                               BoxTextColour);
 }
 
 void Crash::OnCommand(Button* button) {

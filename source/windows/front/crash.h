@@ -12,7 +12,6 @@ public:
     explicit Crash(Core* core);
 
     void Build() override;
-    void Draw() override;
     void OnCommand(Button* button) override;
 
 private:

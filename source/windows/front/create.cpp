@@ -14,15 +14,14 @@
 
 namespace {
 
-constexpr int32_t DialogWidth = 218;
-constexpr int32_t DialogHeight = 145;
 constexpr uint32_t MaxNameLength = 64;
 constexpr WindowRect NameRect = {71, 47, 119, 18};
-constexpr uint32_t LabelColour = 0xC0FFFFFF;
 constexpr uint32_t GenderColour = 0xCEFFFFFF;
 constexpr uint8_t MaleChoice = 0x80;
 constexpr uint8_t FemaleChoice = 0x00;
 constexpr int32_t GenderRow = 75;
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"New Avatar", Create::TypeId, 218, 145, FontId::Text, 1, 0});
 
 // A toggle with the push button's looks; the one that is on is disabled.
 void AddGenderButton(Window& dialog, int32_t bx, uint32_t id, std::string caption, bool on) {
@@ -34,19 +33,10 @@ void AddGenderButton(Window& dialog, int32_t bx, uint32_t id, std::string captio
 
 }  // namespace
 
-Create::Create(Core* core) : Window(core) { Build(); }
+Create::Create(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 void Create::Build() {
-    ResetLayout();
-    name = "New Avatar";
-    typeId = TypeId;
-    font = core->GetFont(FontId::Text);
-    width = DialogWidth;
-    height = DialogHeight;
-    modal = 1;
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
+    Dialog::Build();
     nameInput = Hold(new Input(core, this, MaxNameLength, NameRect, 1));
 
     AddPushButton(width - 66, height - 28, FrontButton::Create, "create");
@@ -56,28 +46,17 @@ void Create::Build() {
 }
 
 void Create::PaintContent() {
-    PaintBoxBackground();
-    if (font) font->DrawText(31, 52, "Name", LabelColour);
+    Dialog::PaintContent();
+    if (font) font->DrawText(31, 52, "Name", BoxTextColour);
 }
 
-void Create::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void Create::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
+void Create::DrawLive() {
     if (font)
         font->DrawText(x + 15, y + height - 24, IsMale() ? "Gender: male" : "Gender: female",
                        GenderColour);
 }
 
 void Create::OnSubmit() { Submit(); }
-
-void Create::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
 
 void Create::OnCommand(Button* button) {
     switch (button->id) {

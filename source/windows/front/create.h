@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Input;
@@ -9,7 +9,7 @@ class Input;
 // The "New Avatar" dialog above the avatar list: a name input in name mode and a gender pair
 // (exactly one of male and female is on, and that one is disabled). Submitting a name asks the
 // server to create the avatar; the server adds it to the list below.
-class Create : public Window {
+class Create : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Create;
     static constexpr uint32_t MaleButton = 37;
@@ -18,10 +18,7 @@ public:
     explicit Create(Core* core);
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Lists the name input and gives it the focus.
     void OnOpen() override;
@@ -34,7 +31,9 @@ public:
     Input* nameInput = nullptr;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
+    // The chosen gender under the dialog's face.
+    void DrawLive() override;
     // The pressed button of the pair is on: the other goes off and can be chosen again.
     void ChooseGender(Button* chosen);
 };

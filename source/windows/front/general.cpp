@@ -10,10 +10,15 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
-General::General(Core* core) : SettingsPage(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(SettingsPageDescriptor(General::TypeId, "General", 184, 223, 1));
+}  // namespace
+
+General::General(Core* core) : SettingsPage(core, Descriptor) { Build(); }
 
 void General::Build() {
-    BuildPage("General", TypeId, 184, 223, 1);
+    SettingsPage::Build();
     AddPageButton(0, GameplayButton, "Gameplay");
     AddPageButton(1, InterfaceButton, "Interface");
     AddPageButton(2, EstheticsButton, "Esthetics");

@@ -6,17 +6,21 @@
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
 
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(OptionPageDescriptor(GeneralEsthetics::TypeId, "Esthetics", 224, 175));
+}  // namespace
+
 GeneralEsthetics::GeneralEsthetics(Core* core)
-    : OptionPage(core, {
-                           {NamesBox, &Options::names, "Creatures: show names"},
-                           {PixelBox, &Options::pixel, "World: pixelated graphics"},
-                           {ElasticBox, &Options::elastic, "Camera: moving elastic"},
-                           {LayersBox, &Options::layers, "Layers: fade transition"},
-                       }) {
+    : OptionPage(core, Descriptor,
+                 {
+                     {NamesBox, &Options::names, "Creatures: show names"},
+                     {PixelBox, &Options::pixel, "World: pixelated graphics"},
+                     {ElasticBox, &Options::elastic, "Camera: moving elastic"},
+                     {LayersBox, &Options::layers, "Layers: fade transition"},
+                 }) {
     Build();
 }
-
-void GeneralEsthetics::Build() { BuildRows("Esthetics", TypeId, 224, 175); }
 
 void GeneralEsthetics::Toggle(const OptionRow& row, Button*) {
     Flip(row);

@@ -14,8 +14,6 @@ public:
 
     explicit GeneralEsthetics(Core* core);
 
-    void Build() override;
-
 private:
     void Toggle(const OptionRow& row, Button* box) override;
     Window* Back() override;

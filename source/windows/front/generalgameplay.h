@@ -15,8 +15,6 @@ public:
 
     explicit GeneralGameplay(Core* core);
 
-    void Build() override;
-
 private:
     std::string Label(const OptionRow& row) const override;
     Window* Back() override;

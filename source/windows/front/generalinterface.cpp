@@ -6,8 +6,13 @@
 #include "windows/front/general.h"
 #include "windows/toolkit/windowtypes.h"
 
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(OptionPageDescriptor(GeneralInterface::TypeId, "Interface", 254, 275));
+}  // namespace
+
 GeneralInterface::GeneralInterface(Core* core)
-    : OptionPage(core,
+    : OptionPage(core, Descriptor,
                  {
                      {WidescreenBox, &Options::widescreen, "Mode: widescreen"},
                      {LosslessBox, &Options::widescale, "Widescreen: lossless view"},
@@ -21,8 +26,6 @@ GeneralInterface::GeneralInterface(Core* core)
                  }) {
     Build();
 }
-
-void GeneralInterface::Build() { BuildRows("Interface", TypeId, 254, 275); }
 
 void GeneralInterface::Toggle(const OptionRow& row, Button* box) {
     switch (row.id) {

@@ -16,8 +16,6 @@ public:
 
     explicit GeneralInterface(Core* core);
 
-    void Build() override;
-
 private:
     void Toggle(const OptionRow& row, Button* box) override;
     Window* Back() override;

@@ -4,19 +4,23 @@
 #include "windows/front/general.h"
 #include "windows/toolkit/windowtypes.h"
 
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(OptionPageDescriptor(GeneralMiscellaneous::TypeId, "Miscellaneous", 239, 215));
+}  // namespace
+
 GeneralMiscellaneous::GeneralMiscellaneous(Core* core)
-    : OptionPage(core, {
-                           {46, &Options::field, "Screenshot: focus on world"},
-                           {143, &Options::hudscreen, "Screenshot: hide HUD"},
-                           {137, &Options::autoscreen, "Screenshot: auto on events"},
-                           {96, &Options::framerate, "Display: show framerate"},
-                           {PingBox, &Options::ping, "Display: show ping"},
-                           {CursorBox, &Options::cursor, "Cursor: render custom cursor"},
-                       }) {
+    : OptionPage(core, Descriptor,
+                 {
+                     {46, &Options::field, "Screenshot: focus on world"},
+                     {143, &Options::hudscreen, "Screenshot: hide HUD"},
+                     {137, &Options::autoscreen, "Screenshot: auto on events"},
+                     {96, &Options::framerate, "Display: show framerate"},
+                     {PingBox, &Options::ping, "Display: show ping"},
+                     {CursorBox, &Options::cursor, "Cursor: render custom cursor"},
+                 }) {
     Build();
 }
-
-void GeneralMiscellaneous::Build() { BuildRows("Miscellaneous", TypeId, 239, 215); }
 
 void GeneralMiscellaneous::Toggle(const OptionRow& row, Button*) {
     Flip(row);

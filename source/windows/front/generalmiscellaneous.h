@@ -12,8 +12,6 @@ public:
 
     explicit GeneralMiscellaneous(Core* core);
 
-    void Build() override;
-
 private:
     void Toggle(const OptionRow& row, Button* box) override;
     Window* Back() override;

@@ -5,10 +5,15 @@
 #include "windows/front/frontbuttons.h"
 #include "windows/toolkit/windowtypes.h"
 
-Link::Link(Core* core) : AccountForm(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(AccountFormDescriptor(Link::TypeId, "Link account to Steam", 226, 183));
+}  // namespace
+
+Link::Link(Core* core) : AccountForm(core, Descriptor) { Build(); }
 
 void Link::Build() {
-    BuildFace("Link account to Steam", TypeId, 226, 183);
+    AccountForm::Build();
     accountInput = AddInput({98, 91, 100, 18}, AccountNameLength, 1);
     passwordInput = AddInput({98, 111, 100, 18}, AccountNameLength, 1);
     labels = {{31, 52, "Fill in Veltor account details"},

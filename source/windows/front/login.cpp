@@ -4,10 +4,15 @@
 #include "windows/front/frontbuttons.h"
 #include "windows/toolkit/windowtypes.h"
 
-Login::Login(Core* core) : AccountForm(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(AccountFormDescriptor(Login::TypeId, "Login", 226, 139));
+}  // namespace
+
+Login::Login(Core* core) : AccountForm(core, Descriptor) { Build(); }
 
 void Login::Build() {
-    BuildFace("Login", TypeId, 226, 139);
+    AccountForm::Build();
     AddActionButton(FrontButton::Login, "login");
     accountInput = AddInput({98, 47, 100, 18}, AccountNameLength, 1);
     passwordInput = AddInput({98, 67, 100, 18}, AccountNameLength, 1);

@@ -6,10 +6,15 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/windowtypes.h"
 
-Lost::Lost(Core* core) : AccountForm(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(AccountFormDescriptor(Lost::TypeId, "Lost Account", 266, 119));
+}  // namespace
+
+Lost::Lost(Core* core) : AccountForm(core, Descriptor) { Build(); }
 
 void Lost::Build() {
-    BuildFace("Lost Account", TypeId, 266, 119);
+    AccountForm::Build();
     AddActionButton(FrontButton::Send, "send");
     mailInput = AddInput({79, 47, 159, 18}, MailAddressLength, 0);
     labels = {{31, 52, "E-mail"}};

@@ -8,10 +8,15 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/windowtypes.h"
 
-Networks::Networks(Core* core) : SettingsPage(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(SettingsPageDescriptor(Networks::TypeId, "Network", 259, 142, 0));
+}  // namespace
+
+Networks::Networks(Core* core) : SettingsPage(core, Descriptor) { Build(); }
 
 void Networks::Build() {
-    BuildPage("Network", TypeId, 259, 142, 0);
+    SettingsPage::Build();
     hostInput = Hold(new Input(core, this, HostLength, {33, 65, 154, 18}, core->login.host, 0, 0));
     portInput = Hold(new Input(core, this, PortLength, {192, 65, 34, 18}, core->login.port, 0, 1));
     AddOkButton();
@@ -25,6 +30,7 @@ void Networks::OnOpen() {
 }
 
 void Networks::PaintContent() {
+    SettingsPage::PaintContent();
     if (!font) return;
     font->DrawTextCentered(51, 52, "Host", HeadingColour);
     font->DrawTextCentered(209, 52, "Port", HeadingColour);

@@ -6,10 +6,15 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/windowtypes.h"
 
-New::New(Core* core) : AccountForm(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(AccountFormDescriptor(New::TypeId, "Create Account", 276, 139));
+}  // namespace
+
+New::New(Core* core) : AccountForm(core, Descriptor) { Build(); }
 
 void New::Build() {
-    BuildFace("Create Account", TypeId, 276, 139);
+    AccountForm::Build();
     AddActionButton(FrontButton::Create, "create");
     accountInput = AddInput({89, 47, 159, 18}, AccountNameLength, 0);
     mailInput = AddInput({89, 67, 159, 18}, MailAddressLength, 0);

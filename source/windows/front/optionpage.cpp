@@ -6,11 +6,16 @@
 #include "font.h"
 #include "windows/toolkit/button.h"
 
-OptionPage::OptionPage(Core* core, std::vector<OptionRow> rows)
-    : SettingsPage(core), rows(std::move(rows)) {}
+DialogDescriptor OptionPageDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                      int32_t height) {
+    return SettingsPageDescriptor(typeId, title, width, height, 1);
+}
 
-void OptionPage::BuildRows(std::string title, uint32_t type, int32_t w, int32_t h) {
-    BuildPage(std::move(title), type, w, h, 1);
+OptionPage::OptionPage(Core* core, const DialogDescriptor& descriptor, std::vector<OptionRow> rows)
+    : SettingsPage(core, descriptor), rows(std::move(rows)) {}
+
+void OptionPage::Build() {
+    SettingsPage::Build();
     for (size_t k = 0; k < rows.size(); ++k) {
         const OptionRow& row = rows[k];
         AddCheckBox(BoxX, FirstBoxY + RowSpacing * static_cast<int32_t>(k), row.id,
@@ -23,6 +28,7 @@ void OptionPage::BuildRows(std::string title, uint32_t type, int32_t w, int32_t 
 std::string OptionPage::Label(const OptionRow& row) const { return row.label; }
 
 void OptionPage::PaintContent() {
+    SettingsPage::PaintContent();
     if (!font) return;
     for (size_t k = 0; k < rows.size(); ++k)
         font->DrawText(LabelX, FirstLabelY + RowSpacing * static_cast<int32_t>(k), Label(rows[k]),

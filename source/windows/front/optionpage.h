@@ -26,14 +26,14 @@ public:
     static constexpr int32_t LabelX = 50;
     static constexpr int32_t FirstLabelY = 50;
 
+    // The page with its boxes ticked as the options stand, "ok" and close.
+    void Build() override;
     void OnSubmit() override;
     void OnCommand(Button* button) override;
 
 protected:
-    OptionPage(Core* core, std::vector<OptionRow> rows);
+    OptionPage(Core* core, const DialogDescriptor& descriptor, std::vector<OptionRow> rows);
 
-    // The page with its boxes ticked as the options stand, "ok" and close.
-    void BuildRows(std::string title, uint32_t type, int32_t w, int32_t h);
     // A click on a row's box, which has flipped its own tick already; the base flips the option.
     virtual void Toggle(const OptionRow& row, Button* box);
     virtual std::string Label(const OptionRow& row) const;
@@ -48,3 +48,7 @@ protected:
 private:
     void PaintContent() override;
 };
+
+// The descriptor of an option page (movable) with the given type id, title and size.
+DialogDescriptor OptionPageDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                      int32_t height);

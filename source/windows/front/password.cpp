@@ -6,10 +6,15 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/windowtypes.h"
 
-Password::Password(Core* core) : AccountForm(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(AccountFormDescriptor(Password::TypeId, "Change Password", 264, 179));
+}  // namespace
+
+Password::Password(Core* core) : AccountForm(core, Descriptor) { Build(); }
 
 void Password::Build() {
-    BuildFace("Change Password", TypeId, 264, 179);
+    AccountForm::Build();
     AddActionButton(FrontButton::Send, "change");
     accountInput = AddInput({127, 47, 109, 18}, AccountNameLength, 1);
     passwordInput = AddInput({127, 67, 109, 18}, AccountNameLength, 1);

@@ -1,19 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 
 // What the server-crashed and server-suspended notices share: a modal box centred on the client
 // area with the standard frame, drawn over the whole screen darkened behind it, from clear to
 // half dark over the first 512 ms after the notice was built.
-class ServerNotice : public Window {
+class ServerNotice : public Dialog {
 public:
-    static constexpr int32_t Width = 335;
-    static constexpr int32_t Height = 120;
-
-    void Paint() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
+    // The frame of the descriptor, then the build time.
+    void Build() override;
+    // The darkened screen, then the dialog.
+    void Draw() override;
 
     // The alpha of the black over the screen `elapsedMs` after the notice was built.
     static uint32_t DimmingAlpha(uint64_t elapsedMs);
@@ -22,11 +20,8 @@ public:
     uint64_t builtAt = 0;
 
 protected:
-    explicit ServerNotice(Core* core);
-    // The common settings: size, place, flags, font, surface, title, type and build time.
-    void BuildNotice(std::string title, uint32_t type);
-    // The darkened screen, the notice's shadow and its painted surface.
-    void DrawBackground();
-    // The standard frame; a notice with a fixed text paints it on top.
-    virtual void PaintContent();
+    ServerNotice(Core* core, const DialogDescriptor& descriptor);
 };
+
+// The descriptor of a server notice with the given type id and title.
+DialogDescriptor ServerNoticeDescriptor(uint32_t typeId, const char* title);

@@ -9,12 +9,17 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
-Settings::Settings(Core* core) : SettingsPage(core) { Build(); }
+namespace {
+const DialogDescriptor& Descriptor =
+    Dialog::Register(SettingsPageDescriptor(Settings::TypeId, "Settings", 184, 251, 1));
+}  // namespace
+
+Settings::Settings(Core* core) : SettingsPage(core, Descriptor) { Build(); }
 
 Settings::~Settings() { core->SaveConfig(); }
 
 void Settings::Build() {
-    BuildPage("Settings", TypeId, 184, 251, 1);
+    SettingsPage::Build();
     AddPageButton(0, GeneralButton, "General");
     AddPageButton(1, ConsoleButton, "Console");
     AddPageButton(2, VideoButton, "Video");

@@ -11,22 +11,13 @@ constexpr int32_t FirstPageButtonY = 57;
 constexpr int32_t PageButtonSpacing = 28;
 }  // namespace
 
-SettingsPage::SettingsPage(Core* core) : Window(core) {}
-
-void SettingsPage::BuildPage(std::string title, uint32_t type, int32_t w, int32_t h,
-                             uint8_t isMovable) {
-    ResetLayout();
-    name = std::move(title);
-    typeId = type;
-    width = w;
-    height = h;
-    movable = isMovable;
-    modal = 1;
-    font = core->GetFont(FontId::Text);
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
+DialogDescriptor SettingsPageDescriptor(uint32_t typeId, const char* title, int32_t width,
+                                        int32_t height, uint8_t movable) {
+    return {title, typeId, width, height, FontId::Text, 1, movable};
 }
+
+SettingsPage::SettingsPage(Core* core, const DialogDescriptor& descriptor)
+    : Dialog(core, descriptor) {}
 
 Button* SettingsPage::AddPageButton(int32_t row, uint32_t id, std::string caption) {
     return AddMenuButton(width / 2 - PageButtonHalfWidth,
@@ -55,24 +46,4 @@ void SettingsPage::HandOver(Window* next) {
 void SettingsPage::Close() {
     ReleaseControls();
     core->RemoveWindow(this);
-}
-
-void SettingsPage::PaintPage() {
-    PaintBoxBackground();
-    PaintContent();
-}
-
-void SettingsPage::Paint() {
-    PaintCached([this] { PaintPage(); });
-}
-
-void SettingsPage::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintPage(); });
-    DrawLive();
-    DrawButtons();
-}
-
-void SettingsPage::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }

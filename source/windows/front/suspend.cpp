@@ -9,12 +9,14 @@ namespace {
 constexpr uint32_t TextColour = 0xE0E0E0E0;
 constexpr uint64_t MsPerDot = 250;
 constexpr uint64_t DotCycleMs = 1000;
+const DialogDescriptor& Descriptor =
+    Dialog::Register(ServerNoticeDescriptor(Suspend::TypeId, "Server Suspended"));
 }  // namespace
 
-Suspend::Suspend(Core* core) : ServerNotice(core) { Build(); }
+Suspend::Suspend(Core* core) : ServerNotice(core, Descriptor) { Build(); }
 
 void Suspend::Build() {
-    BuildNotice("Server Suspended", TypeId);
+    ServerNotice::Build();
     AddPushButton(width - 66, height - 28, ButtonId::Logout, "logout");
     AddCloseButton();
 }
@@ -24,10 +26,8 @@ std::string Suspend::WaitingText(uint64_t frameTimeMs) {
     return "Please wait while the server is being updated" + std::string(dots, '.');
 }
 
-void Suspend::Draw() {
-    DrawBackground();
+void Suspend::DrawLive() {
     if (font) font->DrawText(x + 32, y + 52, WaitingText(core->frameTimeMs), TextColour);
-    DrawButtons();
 }
 
 void Suspend::OnCommand(Button* button) {

@@ -14,9 +14,11 @@ public:
     explicit Suspend(Core* core);
 
     void Build() override;
-    void Draw() override;
     void OnCommand(Button* button) override;
 
     // The waiting text at a frame time.
     static std::string WaitingText(uint64_t frameTimeMs);
+
+private:
+    void DrawLive() override;
 };

@@ -14,12 +14,14 @@
 
 namespace {
 constexpr uint32_t FrameRateColour = 0x80FFFFFF;
+const DialogDescriptor& Descriptor =
+    Dialog::Register(SettingsPageDescriptor(Video::TypeId, "Video", 284, 276, 0));
 }  // namespace
 
-Video::Video(Core* core) : SettingsPage(core) { Build(); }
+Video::Video(Core* core) : SettingsPage(core, Descriptor) { Build(); }
 
 void Video::Build() {
-    BuildPage("Video", TypeId, 284, 276, 0);
+    SettingsPage::Build();
     resolutionList = Hold(new List(core, this, 33, 65, 73, 152));
     targetInput = Hold(new Input(core, this, TargetLength, {191, 189, 50, 18},
                                  std::to_string(core->targetFps), 0, 1));
@@ -123,6 +125,7 @@ void Video::Close() {
 }
 
 void Video::PaintContent() {
+    SettingsPage::PaintContent();
     render->DrawBox(126, 65, 125, 28, 0);
     render->DrawBox(126, 113, 125, 26, 0);
     render->DrawBox(126, 159, 125, 58, 0);

@@ -508,24 +508,28 @@ TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
     }
 }
 
-// Every dialog laid out from a descriptor has a row in the table above, and its window carries
-// the descriptor's type id, title, font and flags, at the descriptor's width and at least its
-// height (a dialog sized by its content grows from it).
+// Every dialog laid out from a descriptor has a row in the table above whose window is laid out
+// from that very descriptor (a descriptor registered twice leaves one without), and the window
+// carries the descriptor's type id, title, font and flags, at the descriptor's width and at least
+// its height (a dialog sized by its content grows from it). Two classes may share a type id.
 TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
     std::unique_ptr<Core> core = MakeTestCore();
     Window* owner = core->AddWindow(new Owner(core.get()));
     const std::vector<const DialogDescriptor*> descriptors = Dialog::Descriptors();
     ASSERT_FALSE(descriptors.empty());
-    std::set<uint32_t> typeIds;
     for (const DialogDescriptor* descriptor : descriptors) {
         SCOPED_TRACE("type " + std::to_string(descriptor->typeId));
-        EXPECT_TRUE(typeIds.insert(descriptor->typeId).second) << "registered twice";
-        const auto& classes = WindowClasses();
-        const auto row = std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
-            return c.typeId == descriptor->typeId;
-        });
-        ASSERT_NE(row, classes.end()) << "no row in the window class table";
-        Window* window = core->AddWindow(row->make(core.get(), owner));
+        Dialog* window = nullptr;
+        for (const WindowClass& row : WindowClasses()) {
+            if (row.typeId != descriptor->typeId) continue;
+            auto* made = dynamic_cast<Dialog*>(core->AddWindow(row.make(core.get(), owner)));
+            if (made && &made->descriptor == descriptor) {
+                window = made;
+                break;
+            }
+        }
+        ASSERT_NE(window, nullptr) << "no row in the window class table follows it";
+        EXPECT_EQ(window->typeId, descriptor->typeId);
         if (descriptor->name) {
             EXPECT_EQ(window->name, descriptor->name);
         }
