@@ -510,8 +510,11 @@ TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
 
 // Every dialog laid out from a descriptor has a row in the table above, and its window carries
 // the descriptor's type id, title, font and flags, at the descriptor's width and at least its
-// height (a dialog sized by its content grows from it).
+// height (a dialog sized by its content grows from it). The message-style boxes grow in both
+// from their empty frame.
 TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
+    const std::set<uint32_t> sizedByText = {WindowType::Message, WindowType::Status,
+                                            WindowType::Sure};
     std::unique_ptr<Core> core = MakeTestCore();
     Window* owner = core->AddWindow(new Owner(core.get()));
     const std::vector<const DialogDescriptor*> descriptors = Dialog::Descriptors();
@@ -532,7 +535,11 @@ TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
         EXPECT_EQ(window->font, core->GetFont(descriptor->fontId));
         EXPECT_EQ(window->modal, descriptor->modal);
         EXPECT_EQ(window->movable, descriptor->movable);
-        EXPECT_EQ(window->width, descriptor->width);
+        if (sizedByText.count(descriptor->typeId)) {
+            EXPECT_GT(window->width, descriptor->width);
+        } else {
+            EXPECT_EQ(window->width, descriptor->width);
+        }
         EXPECT_GE(window->height, descriptor->height);
     }
 }
