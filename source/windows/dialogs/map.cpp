@@ -42,6 +42,9 @@ constexpr float WheelDivisor = 1000.0f;
 constexpr float TilePixels = 32.0f;
 constexpr uint32_t TooltipFill = 0xA0000000, TooltipEdge = 0x2CFFFFFF, TooltipText = 0xE0FFFFFF;
 constexpr int32_t TooltipHeight = 28;
+// The title is the map's own.
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, Map::TypeId, WindowWidth, WindowHeight, FontId::Small, 0, 1});
 
 bool HasIcon(const MapLabel& label) { return label.icon >= 1 && label.icon < FirstNoIconKind; }
 
@@ -55,7 +58,7 @@ float Clamp(float value, float limit) { return std::max(std::min(value, limit), 
 
 }  // namespace
 
-Map::Map(Core* core) : Window(core) { Build(); }
+Map::Map(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 Map::~Map() { GFX_DeleteRenderTarget(layer); }
 
@@ -65,12 +68,7 @@ bool Map::CanOpen(const Core* core) {
 }
 
 void Map::Build() {
-    width = WindowWidth;
-    height = WindowHeight;
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    ResetLayout();
-    font = core->GetFont(FontId::Small);
-    movable = 1;
+    Dialog::Build();
     draggingMap = 0;
     baseScroll = scroll = followOffset = {0, 0};
     view = {ViewInset, ViewTop, width - 2 * ViewInset, height - ViewTop - 6};
@@ -86,19 +84,13 @@ void Map::Build() {
     zoom = 1.0f;
     minZoom = 0.5f;
     maxZoom = 1.5f;
-    CreateSurface();
     name = mapStruct ? mapStruct->name : "";
-    typeId = TypeId;
     labelFont = core->GetFont(FontId::Medium);
     follow = 1;
     UpdateView();
     follow = 0;
     RenderMarkerLayer();
     AddCloseButton();
-}
-
-void Map::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }
 
 // --- Coordinates --------------------------------------------------------------------------------
@@ -441,7 +433,7 @@ void Map::PaintContent() {
 
 void Map::Paint() {
     if (!NeedsPaint()) return;
-    PaintCached([this] { PaintContent(); });
+    Dialog::Paint();
     RenderMarkerLayer();
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "maplabel.h"
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Font;
@@ -22,7 +22,7 @@ struct MapPoint {
 // by a zoom and scrolled by dragging, with the atlas labels, the player's custom markers, the
 // journal markers and a cross at the player. Its menu adds, edits and removes custom markers,
 // which the server hears of.
-class Map : public Window {
+class Map : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Map;
     static constexpr uint16_t MaxMarkers = 500;
@@ -35,14 +35,15 @@ public:
     static bool CanOpen(const Core* core);
 
     void Build() override;
+    // The frame, then the page's image and markers.
     void Paint() override;
+    // Without the dialogs' shadow; the page is drawn over the buttons.
     void Draw() override;
     void OnMouseDown(int32_t mx, int32_t my) override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnRightClick(int32_t mx, int32_t my) override;
     void OnWheel(int32_t mx, int32_t my, int32_t delta) override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Closes an open marker dialog first.
     void Close() override;
@@ -106,5 +107,5 @@ private:
     const MapLabel* HitIcon(const std::vector<MapLabel>& labels, int32_t mx, int32_t my) const;
     const MapLabel* HitAny(int32_t mx, int32_t my) const;
     void CloseMarkerDialog();
-    void PaintContent();
+    void PaintContent() override;
 };

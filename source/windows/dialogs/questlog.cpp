@@ -33,6 +33,9 @@ constexpr int32_t FilledSkinX = 228, FilledSkinY = 191, FilledSkinWidth = 4;
 constexpr int32_t EmptySkinX = 101, EmptySkinY = 142, EmptySkinWidth = 100;
 constexpr uint32_t BarText = 0xE0FFFFFF, CompletedFill = 0x40000000;
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Journal", Questlog::TypeId, WindowWidth, WindowHeight, FontId::Text, 1, 1});
+
 // The names of the filters, by number.
 const char* const FilterNames[] = {"All topics",  "Quests",   "Treasures",
                                    "Discoveries", "Finished", "Unfinished"};
@@ -52,22 +55,13 @@ std::string PrintableOnly(const std::string& text) {
 
 }  // namespace
 
-Questlog::Questlog(Core* core) : Window(core) { Build(); }
+Questlog::Questlog(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 Questlog::~Questlog() { delete list; }
 
 void Questlog::Build() {
-    ResetLayout();
-    width = WindowWidth;
-    height = WindowHeight;
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    movable = 1;
-    modal = 1;
-    CreateSurface();
-    name = "Journal";
-    typeId = TypeId;
+    Dialog::Build();
     filter = uint8_t(core->journalFilter <= Unfinished ? core->journalFilter : AllTopics);
-    font = core->GetFont(FontId::Text);
     list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
     list->markColour = UnfinishedColour;
     list->markSelectedColour = UnfinishedSelectedColour;
@@ -219,7 +213,7 @@ void Questlog::OnCommand(Button* button) {
 }
 
 void Questlog::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
+    Dialog::Place(screenWidth, screenHeight);
     if (list) list->Place(0, 0);
 }
 
@@ -231,21 +225,12 @@ void Questlog::PaintContent() {
     font->DrawText(92, 66, FilterNames[filter <= Unfinished ? filter : AllTopics], White);
 }
 
-void Questlog::Paint() {
-    PaintCached([this] { PaintContent(); });
-    if (list) list->Paint();
-}
-
-void Questlog::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Questlog::DrawLive() {
     DrawPage();
-    DrawButtons();
     const Mouse* mouse = core->GetMouse();
     if (mouse && OverFilterBox(mouse->x, mouse->y))
         render->DrawRect(x + filterBox.x, y + filterBox.y, filterBox.w, filterBox.h,
                          FilterHoverColour);
-    if (list) list->Draw();
 }
 
 void Questlog::DrawPage() {

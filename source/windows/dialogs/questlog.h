@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "quests.h"
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 // The journal: the player's quest topics in a list under a filter, and the selected topic's
 // entries on a page to the right with their marks and progress. Closing keeps the filter and
 // the selected topic for the next opening.
-class Questlog : public Window {
+class Questlog : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Questlog;
     // The filters, by number.
@@ -21,8 +21,6 @@ public:
     ~Questlog() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // A release on the filter box opens the filter menu.
     void OnMouseUp(int32_t mx, int32_t my) override;
     // Keeps the filter and the selection, then closes.
@@ -54,7 +52,9 @@ public:
     WindowRect filterBox = {83, 57, 190, 26};
 
 private:
-    void PaintContent();
+    void PaintContent() override;
+    // The selected topic's page and the filter box's hover mark.
+    void DrawLive() override;
     void DrawPage();
     // Draws one entry from its top and answers the top of the next.
     int32_t DrawEntry(const QuestLine& entry, bool current, int32_t top);

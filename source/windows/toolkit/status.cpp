@@ -8,32 +8,20 @@
 
 namespace {
 constexpr uint32_t TextColour = 0xE0E0E0E0;
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, Status::TypeId, BoxFrameWidth, BoxFrameHeight, FontId::Text, 1, 0});
 }  // namespace
 
 Status::Status(Core* core, std::string title, std::string text, int32_t kind)
-    : Window(core), text(std::move(text)), kind(kind) {
-    name = std::move(title);
+    : BoxDialog(core, Descriptor, std::move(title), std::move(text)), kind(kind) {
     Build();
 }
 
 void Status::Build() {
-    ResetLayout();
-    font = core->GetFont(FontId::Text);
     // The connecting box has room for the dots.
-    FittedText fitted =
-        FitBoxText(text, 0, BoxFrameWidth + (kind == Connecting ? 8 : 0), BoxFrameHeight);
-    fittedText = std::move(fitted.text);
-    width = fitted.width;
-    height = fitted.height;
-    x = y = 0;
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
-    modal = 1;
+    BuildBox(0, BoxFrameWidth + (kind == Connecting ? 8 : 0), BoxFrameHeight);
     // Half a second back, so that the first frame already shows two dots.
     animationStart = core->frameTimeMs - 500;
-    typeId = TypeId;
-    titleHeight = 22;
     AddPushButton(width - 66, height - 28, ButtonId::Ok, kind == Connecting ? "cancel" : "ok");
     if (text.find("Discord") != std::string::npos)
         AddPushButton(12, height - 28, ButtonId::Discord, "discord");
@@ -48,25 +36,15 @@ std::string Status::ShownText() const {
 
 void Status::PaintContent() {
     PaintBoxBackground();
-    if (kind != Connecting && font) font->DrawText(32, 51, fittedText, TextColour);
+    if (kind != Connecting) PaintText(TextTop, TextColour);
 }
 
-void Status::Paint() {
-    PaintCached([this] { PaintContent(); });
-}
-
-void Status::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    if (kind == Connecting && font) font->DrawText(x + 32, y + 51, ShownText(), TextColour);
-    DrawButtons();
+void Status::DrawLive() {
+    if (kind == Connecting && font)
+        font->DrawText(x + TextLeft, y + TextTop, ShownText(), TextColour);
 }
 
 void Status::OnSubmit() { Close(); }
-
-void Status::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-}
 
 void Status::OnCommand(Button* button) {
     if (button->id == ButtonId::Ok || button->id == ButtonId::Close) Close();

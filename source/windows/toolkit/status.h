@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/boxdialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 // The modal notice box for progress and errors. A box of kind 2 shows the progress of a
 // connection attempt: its text gets animated dots and closing it cancels the attempt. A text
 // naming the game's Discord community also gets a button that opens the invite page.
-class Status : public Window {
+class Status : public BoxDialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Status;
     static constexpr int32_t Connecting = 2;
@@ -16,10 +16,7 @@ public:
     Status(Core* core, std::string title, std::string text, int32_t kind);
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     void Close() override;
 
@@ -27,12 +24,11 @@ public:
     // second from `animationStart`.
     std::string ShownText() const;
 
-    std::string text;
-    // The text as drawn: wrapped and cut to fit the client area.
-    std::string fittedText;
     int32_t kind;
     uint64_t animationStart = 0;
 
 private:
-    void PaintContent();
+    void PaintContent() override;
+    // The connecting box's text, whose dots change from frame to frame.
+    void DrawLive() override;
 };

@@ -38,6 +38,9 @@ Answers AnswersOf(uint32_t action) {
     return found == AnswerTable().end() ? Answers{} : found->second;
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, Sure::TypeId, BoxFrameWidth, BoxFrameHeight, FontId::Text, 1, 1});
+
 }  // namespace
 
 void Sure::SetAnswers(uint32_t action, YesHandler yes, NoHandler no) {
@@ -45,15 +48,16 @@ void Sure::SetAnswers(uint32_t action, YesHandler yes, NoHandler no) {
 }
 
 Sure::Sure(Core* core, std::string title, std::string text, uint32_t action)
-    : Window(core), text(std::move(text)), action(action) {
-    name = std::move(title);
+    : BoxDialog(core, Descriptor, std::move(title), std::move(text)), action(action) {
     Build();
 }
 
 Sure::Sure(Core* core, std::string title, std::string text, uint32_t action, Item* item,
            uint8_t moveArg)
-    : Window(core), item(item), moveArg(moveArg), text(std::move(text)), action(action) {
-    name = std::move(title);
+    : BoxDialog(core, Descriptor, std::move(title), std::move(text)),
+      item(item),
+      moveArg(moveArg),
+      action(action) {
     Build();
 }
 
@@ -72,8 +76,6 @@ bool Sure::OwnsItem() const { return action == SellQuestion || action == Sell; }
 int32_t Sure::StackCount() const { return std::max<int32_t>(core->drag.moveMultiplier, 1); }
 
 void Sure::Build() {
-    ResetLayout();
-    font = core->GetFont(FontId::Text);
     showGrid = 0;
     gridColumns = gridRows = 1;
     int32_t gridWidth = 0, gridHeight = 0;
@@ -90,7 +92,8 @@ void Sure::Build() {
         // question, which names the whole count.
         const int32_t roomHeight = RoomInClientArea().height;
         if (roomHeight > 0) {
-            const int32_t lineHeight = font ? font->lineHeight : 0;
+            const Font* boxFont = core->GetFont(descriptor.fontId);
+            const int32_t lineHeight = boxFont ? boxFont->lineHeight : 0;
             const int32_t fittingRows =
                 (roomHeight - BoxFrameHeight - GridFrameHeight - lineHeight) / Cell;
             gridRows = static_cast<uint8_t>(std::clamp<int32_t>(fittingRows, 1, gridRows));
@@ -98,18 +101,7 @@ void Sure::Build() {
         gridWidth = gridColumns * Cell;
         gridHeight = gridRows * Cell + GridFrameHeight;
     }
-    x = y = 0;
-    FittedText fitted = FitBoxText(text, gridWidth, BoxFrameWidth, BoxFrameHeight + gridHeight);
-    fittedText = std::move(fitted.text);
-    width = fitted.width;
-    height = fitted.height;
-    Place(static_cast<int32_t>(core->display.clientWidth),
-          static_cast<int32_t>(core->display.clientHeight));
-    CreateSurface();
-    movable = 1;
-    modal = 1;
-    typeId = TypeId;
-    titleHeight = 22;
+    BuildBox(gridWidth, BoxFrameWidth, BoxFrameHeight + gridHeight);
     const bool linking = action == LinkSteam;
     AddPushButton(width - 66, height - 28, ButtonId::Yes, linking ? "link" : "yes");
     AddPushButton(12, height - 28, ButtonId::No, linking ? "skip" : "no");
@@ -119,17 +111,13 @@ void Sure::Build() {
 void Sure::PaintContent() {
     PaintBoxBackground();
     if (!IsItemQuestion()) {
-        if (font) font->DrawText(32, 51, fittedText, BoxTextColour);
+        PaintText(TextTop, BoxTextColour);
     } else if (item) {
         item->Refresh(0);
         PaintGrid();
         DrawCells(0, 0, false);
-        if (font) font->DrawText(32, 78 + gridRows * Cell, fittedText, BoxTextColour);
+        PaintText(78 + gridRows * Cell, BoxTextColour);
     }
-}
-
-void Sure::Paint() {
-    PaintCached([this] { PaintContent(); });
 }
 
 void Sure::PaintGrid() {
@@ -160,11 +148,8 @@ void Sure::DrawItemAt(int32_t itemX, int32_t itemY) {
     else item->DrawIcon(itemX, itemY, labelFont);
 }
 
-void Sure::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
+void Sure::DrawLive() {
     if (IsItemQuestion()) DrawCells(x, y, true);
-    DrawButtons();
 }
 
 void Sure::OnSubmit() { Answer(); }
@@ -180,10 +165,6 @@ Sure::Outcome Sure::Answer() {
         state = 3;
     }
     return outcome;
-}
-
-void Sure::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
 }
 
 void Sure::OnCommand(Button* button) {

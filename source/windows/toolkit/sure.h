@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/boxdialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 class Item;
@@ -11,7 +11,7 @@ class Item;
 // action, "no", the close button and Escape cancel it; what either answer does is registered per
 // action code by the part of the client that owns the action. A box answers once. Boxes about
 // items also show the item, once or as a grid of stacks.
-class Sure : public Window {
+class Sure : public BoxDialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Sure;
     // Action codes and what "yes" does.
@@ -45,20 +45,14 @@ public:
     ~Sure() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // The confirmation: the yes button and the Enter key.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Cancels the question and removes the box at once; nothing once the box has answered.
     void Close() override;
 
     Item* item = nullptr;
     uint8_t moveArg = 0;
-    std::string text;
-    // The text as drawn: wrapped and cut to fit the client area.
-    std::string fittedText;
     uint32_t action;
     uint8_t showGrid = 0;
     uint8_t gridColumns = 1;
@@ -72,7 +66,9 @@ private:
     int32_t StackCount() const;
     // Runs the "yes" handler of the action; a box that answered is marked and closes.
     Outcome Answer();
-    void PaintContent();
+    void PaintContent() override;
+    // An animated item's cells, drawn every frame.
+    void DrawLive() override;
     void PaintGrid();
     void DrawCells(int32_t originX, int32_t originY, bool everyFrame);
     void DrawItemAt(int32_t itemX, int32_t itemY);

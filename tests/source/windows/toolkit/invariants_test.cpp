@@ -511,8 +511,11 @@ TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
 // Every dialog laid out from a descriptor has a row in the table above whose window is laid out
 // from that very descriptor (a descriptor registered twice leaves one without), and the window
 // carries the descriptor's type id, title, font and flags, at the descriptor's width and at least
-// its height (a dialog sized by its content grows from it). Two classes may share a type id.
+// its height (a dialog sized by its content grows from it). Two classes may share a type id. The
+// message-style boxes grow in both from their empty frame.
 TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
+    const std::set<uint32_t> sizedByText = {WindowType::Message, WindowType::Status,
+                                            WindowType::Sure};
     std::unique_ptr<Core> core = MakeTestCore();
     Window* owner = core->AddWindow(new Owner(core.get()));
     const std::vector<const DialogDescriptor*> descriptors = Dialog::Descriptors();
@@ -536,7 +539,11 @@ TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
         EXPECT_EQ(window->font, core->GetFont(descriptor->fontId));
         EXPECT_EQ(window->modal, descriptor->modal);
         EXPECT_EQ(window->movable, descriptor->movable);
-        EXPECT_EQ(window->width, descriptor->width);
+        if (sizedByText.count(descriptor->typeId)) {
+            EXPECT_GT(window->width, descriptor->width);
+        } else {
+            EXPECT_EQ(window->width, descriptor->width);
+        }
         EXPECT_GE(window->height, descriptor->height);
     }
 }
