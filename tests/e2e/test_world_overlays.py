@@ -126,6 +126,7 @@ class WorldOverlaysTest(WorldScreenTestCase):
                 stop.wait(FLIGHT + 0.1)
         shooter = threading.Thread(target=shoot, daemon=True)
         shooter.start()
+        began, first_frame = time.monotonic(), client.settle()
         # Which of the row's tiles differ from the still picture, picture by picture.
         passed = set()
 
@@ -138,6 +139,12 @@ class WorldOverlaysTest(WorldScreenTestCase):
         try:
             poll(seen_between_the_ends, MISSILES_SEEN,
                  "missiles between their ends at different places", interval=GRAB_PAUSE)
+        except TimeoutError as timeout:
+            # Which tiles the pictures found changed tell a client too slow to draw a flight
+            # (only the first tile) from a row that changed for good (every picture alike).
+            pace = (client.settle() - first_frame) / (time.monotonic() - began)
+            raise AssertionError("%s at %.1f frames/s; tiles changed, picture by picture: %s" % (
+                timeout, pace, sorted(passed))) from None
         finally:
             stop.set()
             shooter.join()
