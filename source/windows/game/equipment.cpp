@@ -65,10 +65,7 @@ bool Equipment::HudLayout() const { return core->options.widescreen && core->opt
 int32_t Equipment::Top() const { return HudLayout() ? HudTop : PlainTop; }
 
 void Equipment::Build() {
-    Panel* column = panel;
-    ResetLayout();
-    ClearButtons();
-    panel = column;
+    ResetKeepingColumn();
     if (panel) {
         MoveToColumnTop();
         height = HudHeight;
@@ -81,16 +78,8 @@ void Equipment::Build() {
         width = Panel::ColumnWidth;
         height = HudHeight;
     }
-    homeY = y;
-    CreateSurface();
-    name = "Equipment";
-    typeId = TypeId;
-    font = core->GetFont(FontId::Small);
-    movable = panel ? 1 : 0;
-    resizable = 0;
-    pinned = 0;
+    BuildFixedFrame("Equipment", TypeId);
     contentX = 0;
-    minHeight = height;
     cells.clear();
     for (int32_t row = 0; row < Rows; ++row)
         for (int32_t column = 0; column < Columns; ++column)

@@ -58,10 +58,7 @@ bool Spellbar::GridLayout() const {
 }
 
 void Spellbar::Build() {
-    Panel* column = panel;
-    ResetLayout();
-    ClearButtons();
-    panel = column;
+    ResetKeepingColumn();
     const int32_t ownerX = owner ? owner->x : 0, ownerY = owner ? owner->y : 0;
     const int32_t ownerW = owner ? owner->width : core->display.clientWidth;
     if (panel) {
@@ -79,15 +76,7 @@ void Spellbar::Build() {
         width = StripWidth;
         height = StripHeight;
     }
-    homeY = y;
-    CreateSurface();
-    name = "Abilities";
-    typeId = TypeId;
-    font = core->GetFont(FontId::Small);
-    movable = panel ? 1 : 0;
-    resizable = 0;
-    pinned = 0;
-    minHeight = height;
+    BuildFixedFrame("Abilities", TypeId);
     for (uint32_t id : {PreviousPageButton, NextPageButton})
         AddArrowButton(0, 0, id, id == PreviousPageButton ? 160 : 177, 17, 18, {1, 1, 16, 15});
     PlaceButtons();

@@ -58,6 +58,24 @@ void Panellist::MoveToColumnTop() {
     width = area.w;
 }
 
+void Panellist::ResetKeepingColumn() {
+    Panel* column = panel;
+    ResetLayout();
+    ClearButtons();
+    panel = column;
+}
+
+void Panellist::BuildFixedFrame(const char* frameName, uint32_t frameTypeId) {
+    homeY = y;
+    CreateSurface();
+    name = frameName;
+    typeId = frameTypeId;
+    font = core->GetFont(FontId::Small);
+    movable = panel ? 1 : 0;
+    pinned = 0;
+    minHeight = height;
+}
+
 void Panellist::Build() {
     ResetLayout();
     ClearButtons();

@@ -41,6 +41,12 @@ public:
     // Puts the window at the top of the column it sits in, or of the column owning it before it
     // is inserted, as wide as that column; without either, a column's width at the origin.
     void MoveToColumnTop();
+    // For a window of the HUD that sits in a column or stands on its own (the equipment, the
+    // ability bar): the state after construction, buttons removed, the column kept; then, once
+    // placed and sized, its fixed frame: home at its top, the surface, the name, type id and
+    // small font, movable only in a column, not pinned, no smaller than built.
+    void ResetKeepingColumn();
+    void BuildFixedFrame(const char* frameName, uint32_t frameTypeId);
     // Title frame, and when expanded the content background, border and scroll track.
     void Paint() override;
     // The separator line, the surface over the visible height, the buttons and the scroll bar.
