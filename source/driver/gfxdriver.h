@@ -33,12 +33,14 @@ constexpr uint32_t DriverNull = 0x004E554C;     // 'NUL'
 
 // Flags of GFX_Init: bit 0 asks for presentation synchronised with the vertical retrace; the
 // OpenGL driver's bits 16 to 18 switch off multitexture, BGRA transfer and framebuffer objects;
-// the Direct3D 9 driver's bit 24 switches off the second texture stage.
+// the Direct3D 9 driver's bit 24 switches off the second texture stage and bit 25 its pixel
+// shaders (it then draws with the fixed-function stages alone).
 constexpr uint32_t GfxInitVsync = 0x1;
 constexpr uint32_t GfxInitOglNoMultitexture = 0x10000;
 constexpr uint32_t GfxInitOglNoBgra = 0x20000;
 constexpr uint32_t GfxInitOglNoFramebuffer = 0x40000;
 constexpr uint32_t GfxInitDx9NoMultitexture = 0x1000000;
+constexpr uint32_t GfxInitDx9NoPixelShader = 0x2000000;
 
 // Slot and operation types. The contract of each is in the comment above it.
 

@@ -1,6 +1,7 @@
 // What every real driver draws alike, checked for real: the OpenGL driver with all its features
-// and with its fallbacks, the Direct3D 9 driver with and without its second texture stage, each
-// on a window of its own with the drawing read back through render targets and the screen.
+// and with its fallbacks, the Direct3D 9 driver with and without its second texture stage and
+// with its fixed-function stages alone instead of its pixel shaders, each on a window of its own
+// with the drawing read back through render targets and the screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,11 +26,12 @@ public:
 
 INSTANTIATE_TEST_SUITE_P(
     , Drivers,
-    ::testing::Values(DriverSetup{"OpenGl", DriverOpenGL, 0},
-                      DriverSetup{"OpenGlFallbacks", DriverOpenGL, OpenGlFallbacks},
-                      DriverSetup{"Direct3D9", DriverDirectX, 0},
-                      DriverSetup{"Direct3D9NoMultitexture", DriverDirectX,
-                                  GfxInitDx9NoMultitexture}),
+    ::testing::Values(
+        DriverSetup{"OpenGl", DriverOpenGL, 0},
+        DriverSetup{"OpenGlFallbacks", DriverOpenGL, OpenGlFallbacks},
+        DriverSetup{"Direct3D9", DriverDirectX, 0},
+        DriverSetup{"Direct3D9NoMultitexture", DriverDirectX, GfxInitDx9NoMultitexture},
+        DriverSetup{"Direct3D9FixedFunction", DriverDirectX, GfxInitDx9NoPixelShader}),
     [](const ::testing::TestParamInfo<DriverSetup>& info) { return info.param.name; });
 
 // Three opaque rectangles and a translucent one in a 64 x 32 target.

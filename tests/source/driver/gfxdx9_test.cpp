@@ -5,7 +5,9 @@
 
 #include <d3d9.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/drivertest.h"
@@ -83,6 +85,49 @@ TEST_P(Direct3D9, Image100x30GetsA128x32TextureTransparentBeyondTheImage) {
     EXPECT_TRUE(BlockIs(screen, 0, 0, 100, 30, [&](int x, int y) { return pixels[y * 100 + x]; }));
     EXPECT_TRUE(BlockIs(screen, 100, 0, WindowWidth, WindowHeight, ClearColour));
     EXPECT_TRUE(BlockIs(screen, 0, 30, 100, WindowHeight, ClearColour));
+}
+
+class Direct3D9Shaders : public DriverFixture, public ::testing::WithParamInterface<uint32_t> {
+public:
+    Direct3D9Shaders() : DriverFixture({"Direct3D9", DriverDirectX, GetParam()}) {}
+
+    // The pixel shader the device has after a frame of `draw`, null for none.
+    static IDirect3DPixelShader9* ShaderAfter(const std::function<void()>& draw) {
+        DrawScreen(draw);
+        IDirect3DPixelShader9* shader = nullptr;
+        DX9_Device()->GetPixelShader(&shader);
+        if (shader) shader->Release();  // the driver holds it
+        return shader;
+    }
+
+    // The shaders of a frame of one image and of a frame of one fill.
+    std::pair<IDirect3DPixelShader9*, IDirect3DPixelShader9*> ShadersOfTwoFrames(GfxImage* image) {
+        return {ShaderAfter([&] { GfxDriver::DrawImage(0, 0, image); }),
+                ShaderAfter([] { GfxDriver::FillRect(0, 0, 1, 1, 0xFFFFFFFF, 3); })};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, Direct3D9Shaders, ::testing::Values(0, GfxInitDx9NoPixelShader),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 0 ? "PixelShaders" : "FixedFunction";
+                         });
+
+// Textured and untextured shapes are drawn by pixel shaders of their own, which a device reset
+// sets again; bit 25 of the flags leaves the fixed-function stages alone.
+TEST_P(Direct3D9Shaders, EachStageStateHasItsPixelShaderUnlessSwitchedOff) {
+    GfxImage* image = Image(1, 1, {0xFFFFFFFF});
+    const auto shaders = ShadersOfTwoFrames(image);
+    if (GetParam() == GfxInitDx9NoPixelShader) {
+        EXPECT_EQ(shaders.first, nullptr);
+        EXPECT_EQ(shaders.second, nullptr);
+        return;
+    }
+    EXPECT_NE(shaders.first, nullptr);
+    EXPECT_NE(shaders.second, nullptr);
+    EXPECT_NE(shaders.first, shaders.second);
+    GFX_Configure(300, 200, 0xFF000080, 4);  // resets the device
+    GFX_FlushConfig();
+    EXPECT_EQ(ShadersOfTwoFrames(image), shaders);
 }
 
 TEST_P(Direct3D9, NewConfigurationResetsTargetsAndKeepsImageTextures) {
