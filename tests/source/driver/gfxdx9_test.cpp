@@ -1,6 +1,6 @@
-// What only the Direct3D 9 driver does: its textures, its lines, a device reset on a new
-// configuration, and the error of a render target it cannot create. What both drivers draw
-// alike is in gfxdrivers_test.cpp.
+// What only the Direct3D 9 driver does: its textures, its lines, its pixel shaders, a device
+// reset on a new configuration, and the error of a render target it cannot create. What both
+// drivers draw alike is in gfxdrivers_test.cpp.
 #include <gtest/gtest.h>
 
 #include <d3d9.h>
