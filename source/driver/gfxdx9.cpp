@@ -1,8 +1,9 @@
-// The Direct3D 9 driver: fixed-function drawing of user-memory quads and lines on a device over
-// the bound window. "d3d9.dll" is loaded at run time, so the program runs where it is missing.
-// Render targets are render-target textures; the overlay is drawn either by a second texture
-// stage or with colours sampled on the processor. Where the device runs pixel shaders 2.0, small
-// shaders do the texture stages' work (see Dx9ShaderCode).
+// The Direct3D 9 driver: quads and lines queued in runs and drawn from a dynamic vertex buffer
+// (from user memory without one) on a device over the bound window, coloured by the texture
+// stages, or where the device runs pixel shaders 2.0 by small shaders doing the stages' work
+// (see Dx9ShaderCode). "d3d9.dll" is loaded at run time, so the program runs where it is
+// missing. Render targets are render-target textures; the overlay is drawn either by a second
+// texture stage or with colours sampled on the processor.
 #include "driver/gfxslots.h"
 
 #include <d3d9.h>
