@@ -375,6 +375,35 @@ TEST_F(ConsoleScreenTest, TheBarsTellTheirValuesOnAClick) {
     EXPECT_EQ(TooltipAt(console, 10, 10), "");
 }
 
+// The wide layout draws no bars, yet a click still tells their values. The console of an 800-px
+// screen between both columns is 478 wide at x 156; half is (800 - 2 x 156) / 2 = 244, not half
+// the console's width: health answers from x 157 to 234, mana from 245 to 478 - 166 = 312.
+TEST_F(ConsoleScreenTest, InTheWideLayoutTheBarsStillTellTheirValues) {
+    core->options.widescreen = core->options.panel = core->options.inventory = 1;
+    Console* console = Enter();
+    ASSERT_EQ(console->x, 156);
+    ASSERT_EQ(console->width, 478);
+    core->experience = 30;
+    core->experienceNext = 40;
+    core->hp = 5;
+    core->maxHp = 9;
+    core->mana = 3;
+    core->maxMana = 7;
+    const struct {
+        int32_t rx;
+        std::string text;
+    } cases[] = {{10, "Experience:  30 / 40"},
+                 {157, "Health:  5 / 9"},
+                 {234, "Health:  5 / 9"},
+                 {235, ""},
+                 {244, ""},
+                 {245, "Mana:  3 / 7"},
+                 {312, "Mana:  3 / 7"},
+                 {313, ""}};
+    for (const auto& c : cases) EXPECT_EQ(TooltipAt(console, c.rx, 10), c.text) << c.rx;
+    core->options.widescreen = 0;
+}
+
 // The chat line sits below the tab strip at the bottom of the normal layout's console; in the
 // wide layout at the bottom of the shown page, above a tab strip along the screen's bottom edge,
 // or below a short page's text when the strip is at the top.
