@@ -289,6 +289,15 @@ protected:
         UseNullDriver();
         return texts;
     }
+    void SetBars(uint64_t experience, uint32_t experienceNext, int32_t hp, int32_t maxHp,
+                 int32_t mana, int32_t maxMana) {
+        core->experience = experience;
+        core->experienceNext = experienceNext;
+        core->hp = hp;
+        core->maxHp = maxHp;
+        core->mana = mana;
+        core->maxMana = maxMana;
+    }
     std::string TooltipAt(Console* console, int32_t rx, int32_t ry) {
         const size_t before = core->windows.size();
         console->OnMouseUp(console->x + rx, console->y + ry);
@@ -358,12 +367,7 @@ TEST_F(ConsoleScreenTest, TheBarsShowTheirValuesInSixtyFourBits) {
 
 TEST_F(ConsoleScreenTest, TheBarsTellTheirValuesOnAClick) {
     Console* console = Enter();
-    core->experience = 30;
-    core->experienceNext = 40;
-    core->hp = 0;
-    core->maxHp = 0;
-    core->mana = 3;
-    core->maxMana = 9;
+    SetBars(30, 40, 0, 0, 3, 9);
     const int32_t half = console->width / 2;
     EXPECT_EQ(TooltipAt(console, 10, 10), "Experience:  30 / 40");
     EXPECT_EQ(TooltipAt(console, 160, 10), "You seem to be dead.");
@@ -383,12 +387,7 @@ TEST_F(ConsoleScreenTest, InTheWideLayoutTheBarsStillTellTheirValues) {
     Console* console = Enter();
     ASSERT_EQ(console->x, 156);
     ASSERT_EQ(console->width, 478);
-    core->experience = 30;
-    core->experienceNext = 40;
-    core->hp = 5;
-    core->maxHp = 9;
-    core->mana = 3;
-    core->maxMana = 7;
+    SetBars(30, 40, 5, 9, 3, 7);
     const struct {
         int32_t rx;
         std::string text;
