@@ -224,7 +224,9 @@ void Tile::ChangeThingCount(uint8_t index, uint32_t count) {
 
 // A creature and the tiles that list it know each other: listing it here takes it off the tile
 // that listed it before in the same way, and whichever goes first, tile or creature, leaves no
-// pointer to itself in the other.
+// pointer to itself in the other. Which walker list a step belongs on is the creature's own
+// geometry (Creature::PlaceOnDrawTile): a tile keeps the list it is told and changes nothing of
+// the creature but the pointer back to itself.
 void Tile::AddCreature(Creature* creature) {
     if (creature->standingTile == this) return;
     if (creature->standingTile) Erase(creature->standingTile->creatures, creature);
@@ -258,7 +260,6 @@ void Tile::ListWalker(Creature* creature, bool between) {
     if (creature->drawTile) creature->drawTile->RemoveWalker(creature);
     list.push_back(creature);
     creature->drawTile = this;
-    creature->between = between;
 }
 
 void Tile::AddOverhang(Creature* creature, int32_t column, int32_t row) {

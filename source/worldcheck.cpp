@@ -88,6 +88,11 @@ std::string World::CheckConsistency() const {
         const Position standing = creature->StandingPosition();
         const Layer* layer = FindLayer(standing.z);
         const Tile* standingTile = layer ? layer->GetTile(standing.x, standing.y) : nullptr;
+        // A step is drawn from the walker list its own geometry picks: a diagonal step going
+        // north-east or south-west from the between walkers, every other from the walkers.
+        const Listing walker = creature->between ? BetweenWalker : Walker;
+        const Tile* listedStanding = nullptr;
+        const Tile* listedWalking = nullptr;
         for (const auto& [tile, listing] : entries) {
             if (listing == Standing && tile != standingTile)
                 return Named(creature) + " is listed as standing on tile " + Where(tile) +
@@ -96,19 +101,38 @@ std::string World::CheckConsistency() const {
                 (!creature->walking || tile->GetPosition() != creature->drawPosition))
                 return Named(creature) + " is listed among the " + ListingNames[listing] +
                        " of tile " + Where(tile) + " where it is not drawn";
+            if (listing != Standing && listing != walker)
+                return Named(creature) + " is listed among the " + ListingNames[listing] +
+                       " of tile " + Where(tile) + ", but its step is drawn among the " +
+                       ListingNames[walker];
+            (listing == Standing ? listedStanding : listedWalking) = tile;
         }
         if (standingTile && count(standingTile, Standing) != 1)
             return Named(creature) + " is listed " + std::to_string(count(standingTile, Standing)) +
                    " times on the tile it stands on, " + Where(standing);
-        if (!creature->walking) continue;
-        const Position drawn = creature->drawPosition;
-        const Layer* drawLayer = FindLayer(drawn.z);
-        const Tile* drawTile = drawLayer ? drawLayer->GetTile(drawn.x, drawn.y) : nullptr;
-        const Listing walker = creature->between ? BetweenWalker : Walker;
-        if (drawTile && count(drawTile, walker) != 1)
-            return Named(creature) + " walks but is listed " +
-                   std::to_string(count(drawTile, walker)) + " times among the " +
-                   ListingNames[walker] + " of its drawing tile " + Where(drawn);
+        if (creature->walking) {
+            const Position drawn = creature->drawPosition;
+            const Layer* drawLayer = FindLayer(drawn.z);
+            const Tile* drawTile = drawLayer ? drawLayer->GetTile(drawn.x, drawn.y) : nullptr;
+            if (drawTile && count(drawTile, walker) != 1)
+                return Named(creature) + " walks but is listed " +
+                       std::to_string(count(drawTile, walker)) + " times among the " +
+                       ListingNames[walker] + " of its drawing tile " + Where(drawn);
+        }
+        // The creature's own pointers name exactly the tiles that list it; one it holds is
+        // compared, never followed, until it is known to be a live tile.
+        const std::pair<const Tile*, const Tile*> backPointers[] = {
+            {creature->standingTile, listedStanding}, {creature->drawTile, listedWalking}};
+        const char* const backPointerNames[] = {"the tile it stands on", "the tile drawing it"};
+        for (int which = 0; which < 2; ++which) {
+            const auto [pointer, listed] = backPointers[which];
+            if (pointer == listed) continue;
+            const std::string named =
+                Named(creature) + " takes for " + backPointerNames[which] + " ";
+            if (!pointer) return named + "no tile, though tile " + Where(listed) + " lists it";
+            if (!tiles.count(pointer)) return named + "a tile the world does not hold";
+            return named + "tile " + Where(pointer) + ", which does not list it";
+        }
     }
 
     for (const Creature* creature : flaggedCreatures)

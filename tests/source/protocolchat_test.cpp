@@ -119,7 +119,7 @@ TEST_F(ChatMessages, APrivateMessageOpensItsPageOnce) {
     // A muted sender opens nothing and raises nothing.
     core->muted = {"Mallory"};
     ASSERT_TRUE(Deliver(Message(193, {Str8("Mallory"), StrVar("spam")})));
-    EXPECT_EQ(box->FindChannelByName("Mallory"), nullptr);
+    EXPECT_EQ(box->FindChannelByIdAndName(ChannelId::Private, "Mallory"), nullptr);
     EXPECT_EQ(Notices().size(), 1u);
 }
 

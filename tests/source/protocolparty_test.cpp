@@ -240,7 +240,7 @@ TEST_F(PartyMessages, AClickOnAMemberOpensItsChannelOnce) {
     core->inputModes[InputTradeSelect] = 1;
     click(3);
     core->inputModes[InputTradeSelect] = 0;
-    chat->SelectChannelByName("Bob");
+    chat->SelectChannel(chat->FindChannelByIdAndName(ChannelId::Private, "Bob"));
     list->OnMouseUp(list->x + 23, list->y + 24 + 32 * 3 + 5);
     list->OnMouseUp(list->x + list->width - 5, list->y + 24 + 32 * 3 + 5);
     EXPECT_EQ(chat->current->name, "Bob");

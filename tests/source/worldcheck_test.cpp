@@ -108,6 +108,74 @@ TEST_F(WorldCheck, EachBrokenRuleIsNamed) {
     }
 }
 
+// A creature and the tiles that list it must agree both ways: which walker list holds a step
+// follows the step's own geometry (a diagonal step going north-east or south-west is drawn from
+// the between walkers of the tile beside both ends), and the creature's pointers to its tiles
+// name exactly the tiles that list it. Each case breaks one of these with the rat of (21, 20).
+TEST_F(WorldCheck, EachMisplacedListingIsNamed) {
+    constexpr int32_t Standing = -1;
+    const struct {
+        const char* what;
+        int32_t direction;  // of the rat's step, or Standing
+        std::function<void(Creature* rat, Tile* stray)> breakIt;
+        std::string expected;
+    } cases[] = {
+        {"a straight step listed among the between walkers too", 2,
+         [&](Creature* rat, Tile*) {
+             TileAt(Position{22, 20, 7})->betweenWalkers.push_back(rat);
+         },
+         "creature 2 at (21, 20, 7) is listed among the between walkers of tile (22, 20, 7), but "
+         "its step is drawn among the walkers"},
+        {"a step north-east told by its tile to the walkers", 1,
+         [&](Creature* rat, Tile*) {
+             TileAt(Position{22, 20, 7})->AddWalker(rat);
+         },
+         "creature 2 at (21, 20, 7) is listed among the walkers of tile (22, 20, 7), but its "
+         "step is drawn among the between walkers"},
+        {"a straight step told by its tile to the between walkers", 2,
+         [&](Creature* rat, Tile*) {
+             TileAt(Position{22, 20, 7})->AddBetweenWalker(rat);
+         },
+         "creature 2 at (21, 20, 7) is listed among the between walkers of tile (22, 20, 7), but "
+         "its step is drawn among the walkers"},
+        {"standing on one tile, pointing at another", Standing,
+         [&](Creature* rat, Tile*) {
+             rat->standingTile = TileAt(Position{22, 20, 7});
+         },
+         "creature 2 at (21, 20, 7) takes for the tile it stands on tile (22, 20, 7), which does "
+         "not list it"},
+        {"standing on a tile, pointing at none", Standing,
+         [&](Creature* rat, Tile*) { rat->standingTile = nullptr; },
+         "creature 2 at (21, 20, 7) takes for the tile it stands on no tile, though tile (21, 20, "
+         "7) lists it"},
+        {"drawn from a tile the world does not hold", 2,
+         [&](Creature* rat, Tile* stray) { rat->drawTile = stray; },
+         "creature 2 at (21, 20, 7) takes for the tile drawing it a tile the world does not hold"},
+        {"a finished step still pointing at a drawing tile", Standing,
+         [&](Creature* rat, Tile*) { rat->drawTile = TileAt(Centre); },
+         "creature 2 at (21, 20, 7) takes for the tile drawing it tile (20, 20, 7), which does "
+         "not list it"},
+    };
+    for (const auto& c : cases) {
+        SpawnPlayer(Centre);
+        Creature* rat = Spawn(Position{21, 20, 7});
+        if (c.direction != Standing) rat->Step(uint32_t(c.direction), 0, 0, 0, 0, 0);
+        Tile stray(core.get(), 22, 20, 7);
+        ASSERT_EQ(Check(), "") << c.what;
+        c.breakIt(rat, &stray);
+        EXPECT_EQ(Check(), c.expected) << c.what;
+        // Mend it again before the creatures go.
+        for (Layer* layer : world->layers)
+            for (Tile* tile : layer->slots)
+                if (tile)
+                    tile->creatures.clear(), tile->walkers.clear(), tile->betweenWalkers.clear();
+        for (Creature* creature : world->creatures)
+            creature->standingTile = creature->drawTile = nullptr;
+        world->DetachCreatures();
+        nextId = 1;
+    }
+}
+
 // Removal in mid-step, whichever way the creature goes and whoever removes it: the server (op 98
 // through the world), its tile (Tile::DropCreature), a step out of view or the player's move.
 TEST_F(WorldCheck, ACreatureRemovedInMidStepLeavesNothingBehind) {

@@ -81,13 +81,8 @@ Chatbox* MainChatbox(Core* core) {
     return console ? console->mainChatbox : nullptr;
 }
 
-// A private conversation with the name in the main chat box, opened unless a channel of that
-// name is, and brought forward.
 void OpenPrivateChannel(Core* core, const std::string& name) {
-    Chatbox* chat = MainChatbox(core);
-    if (!chat) return;
-    chat->OpenChannel(ChannelId::Private, name, 1);
-    chat->SelectChannel(chat->FindChannelByIdAndName(ChannelId::Private, name));
+    if (auto* console = dynamic_cast<Console*>(core->consoleWindow)) console->OpenPrivatePage(name);
 }
 
 // The answer's tooltip opens where the menu was, not where the pointer went since: the look the

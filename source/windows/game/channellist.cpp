@@ -56,7 +56,7 @@ void Channellist::OnOpen() {
     static const char* const RightCandidates[] = {"NPC"};
     const auto offer = [&](auto& candidates) {
         for (const char* candidate : candidates)
-            if (!box->FindChannelByName(candidate)) list->AddItem(candidate);
+            if (!box->FindStandardChannel(candidate)) list->AddItem(candidate);
     };
     if (core->options.widescreen) offer(WideCandidates);
     else if (left) offer(LeftCandidates);

@@ -193,18 +193,14 @@ Channel* Chatbox::FindChannelByIdAndName(uint32_t id, const std::string& name) c
     return nullptr;
 }
 
-Channel* Chatbox::FindChannelByName(const std::string& name) const {
-    for (Channel* page : channels)
-        if (page->name == name) return page;
+Channel* Chatbox::FindStandardChannel(const std::string& name) const {
+    for (const StandardChannel& standard : StandardChannels)
+        if (name == standard.name) return FindChannelByIdAndName(standard.id, name);
     return nullptr;
 }
 
 bool Chatbox::OpenChannel(uint32_t id, const std::string& name, uint8_t tabMark) {
-    // A private conversation is told apart from a standard page by its id: a player may be
-    // called "Trade".
-    for (const Channel* page : channels)
-        if (page->name == name && (page->id >= ChannelId::Private) == (id >= ChannelId::Private))
-            return false;
+    if (FindChannelByIdAndName(id, name)) return false;
     std::string caption = name;
     if (captionFont && captionFont->LastFitIndex(name, CaptionRoom) < int32_t(name.size()) - 1)
         caption =
@@ -249,7 +245,7 @@ void Chatbox::JoinStandardChannel(const std::string& name) {
         if (!OpenChannel(standard.id, name, 1)) return;
         if (standard.joinRequest && core->activeConnection)
             core->activeConnection->SendOpenChannel(uint8_t(standard.id));
-        Channel* page = FindChannelByName(name);
+        Channel* page = channels.back();  // the page just opened
         page->AddLine(255, 255, 255, 255, standard.welcome);
         if (standard.about) page->AddLine(224, 224, 224, 224, standard.about);
         return;
@@ -309,10 +305,6 @@ void Chatbox::SelectTab(Button* tab) {
     }
     tab->pressed = 1;
     if (auto* console = dynamic_cast<Console*>(core->consoleWindow)) console->PlaceChatLine();
-}
-
-void Chatbox::SelectChannelByName(const std::string& name) {
-    SelectTab(TabOf(FindChannelByName(name)));
 }
 
 void Chatbox::SelectChannel(Channel* page) { SelectTab(TabOf(page)); }

@@ -35,9 +35,9 @@ public:
     // The right release over a tab opens the tab menu.
     void OnRightClick(int32_t mx, int32_t my) override;
 
-    // Opens a page; false when a channel of that name is already open (a private conversation
-    // only clashes with another one). An id in use is counted up, so private conversations (255)
-    // take 255, 256, ...
+    // Opens a page; false when the page of that id and name is already open (see
+    // FindChannelByIdAndName). An id in use is counted up, so private conversations (255) take
+    // 255, 256, ...
     bool OpenChannel(uint32_t id, const std::string& name, uint8_t tabMark);
     // World, Help, Trade, NPC, Report or Console with its welcome lines and join request.
     void JoinStandardChannel(const std::string& name);
@@ -49,10 +49,13 @@ public:
     // conversations are left out.
     std::string GetChannelNames() const;
     Channel* FindChannel(uint32_t id) const;
-    // The page of the name whose id is the given one; 255 stands for every private id.
+    // A page is known by its id and its name together: a player may be called "Trade" and talk
+    // to us while the Trade channel is open. The page of the name whose id is the given one; 255
+    // stands for every private id.
     Channel* FindChannelByIdAndName(uint32_t id, const std::string& name) const;
-    Channel* FindChannelByName(const std::string& name) const;
-    void SelectChannelByName(const std::string& name);
+    // The page of the standard channel of that name (World, Help, Trade, NPC, Report or
+    // Console), by its id and name; null for any other name.
+    Channel* FindStandardChannel(const std::string& name) const;
     void SelectChannel(Channel* page);
     void AddSpeakerTextToCurrent(const std::string& name, const std::string& text);
     void SelectTab(Button* tab);

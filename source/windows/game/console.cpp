@@ -186,7 +186,7 @@ void Console::Paint() {
     if (core->options.widescreen) return;
     PaintCached([this] {
         render->DrawFrame3(0, 0, width, height);
-        const int32_t half = width / 2;
+        const int32_t half = Half();
         const uint64_t experience = core->experience, experienceMax = core->experienceNext;
         DrawGauge(ExperienceX, ExperienceWidth,
                   FilledWidth(experience, experienceMax, ExperienceWidth), false, ExperienceFillX,
@@ -301,9 +301,11 @@ void Console::OnResize(int32_t, int32_t my) {
     Refresh();
 }
 
+int32_t Console::Half() const { return (core->ScreenWidth() - 2 * x) / 2; }
+
 std::string Console::BarTooltip(int32_t rx, int32_t ry) const {
     if (ry < GaugeTop || ry > TooltipBottom) return "";
-    const int32_t half = width / 2;
+    const int32_t half = Half();
     if (rx >= 4 && rx <= 145)
         return "Experience:  " + std::to_string(core->experience) + " / " +
                std::to_string(core->experienceNext);
@@ -316,8 +318,9 @@ std::string Console::BarTooltip(int32_t rx, int32_t ry) const {
     return "";
 }
 
+// The bars answer a click in either layout, also the wide one that draws none of them.
 void Console::OnMouseUp(int32_t mx, int32_t my) {
-    if (!core->InputModeArmed() && !resizing && !core->options.widescreen) {
+    if (!core->InputModeArmed() && !resizing) {
         std::string text = BarTooltip(mx - x, my - y);
         if (!text.empty()) core->AddWindow(new Look(core, "", std::move(text), mx, my, 1));
     }
@@ -481,9 +484,8 @@ void Console::RefreshChannels() {
 
 void Console::OpenPrivatePage(const std::string& person) {
     if (!mainChatbox) return;
-    if (!mainChatbox->FindChannelByName(person))
-        mainChatbox->OpenChannel(ChannelId::Private, person, 1);
-    mainChatbox->SelectChannelByName(person);
+    mainChatbox->OpenChannel(ChannelId::Private, person, 1);
+    mainChatbox->SelectChannel(mainChatbox->FindChannelByIdAndName(ChannelId::Private, person));
 }
 
 void Console::AttachChatLine(Input* line) {

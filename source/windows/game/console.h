@@ -101,6 +101,10 @@ private:
                    int32_t fillSourceX, const std::string& text);
     // The skin strips beside the console, their edge lines and the low-health glow.
     void DrawFiller(int32_t left, int32_t right, bool consoleOnRight);
+    // Where the health bar ends and the mana bar begins: half of what the screen's width leaves
+    // when the console's x is taken off both sides (half the console's width when it is
+    // centred, as in the normal layout).
+    int32_t Half() const;
     // The tooltip of the bar under a point relative to the console; empty where there is none.
     std::string BarTooltip(int32_t rx, int32_t ry) const;
     bool InHeightBand(int32_t my) const;

@@ -68,10 +68,9 @@ void Console::OnSubmit() {
     } else if (text[0] == PageMark) {
         const std::string pageName = text.substr(1);
         if (!pageName.empty() && mainChatbox) {
-            if (mainChatbox->FindChannelByName(pageName))
+            if (!mainChatbox->OpenChannel(ChannelId::Private, pageName, 1))
                 core->AddNotification(NoteRefusal,
                                       "There is already a channel with " + pageName + ".");
-            else mainChatbox->OpenChannel(ChannelId::Private, pageName, 1);
         }
     } else {
         if (core->IsStatusActive(StatusDrunk)) DrunkFilter(text);

@@ -159,6 +159,11 @@ void Container::Build() {
     if (floating) return;
     scrollTotal = contentHeight - ScrollInset;
     AddScrollBar();
+    // Close, minimise and maximise wear the looks of every title bar: rows 80, 96 and 112 of the
+    // skin atlas, normal, hover and pressed side by side at x 0, 18 and 36. Read as skin columns
+    // at x 80 and 96 with the looks at rows 18 and 36, they would be cut from the pieces of the
+    // skinned frame this very window is painted with (its corners at (93, 18) and (108, 18), its
+    // bottom edge at (96, 19)); the ".." arrow's column at x 160 is free and is read that way.
     AddCloseButton();
     AddCollapseButton();
     ApplyTitle();

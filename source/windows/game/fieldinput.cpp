@@ -18,7 +18,6 @@
 #include "spell.h"
 #include "tile.h"
 #include "windows/game/action.h"
-#include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/field.h"
 #include "world.h"
@@ -239,11 +238,8 @@ void Field::Look(int32_t mx, int32_t my) {
         return;
     }
     if (creature->playerFlag && KeyHeld(VK_CONTROL) && KeyHeld(VK_MENU)) {
-        auto* console = dynamic_cast<Console*>(core->consoleWindow);
-        if (Chatbox* chat = console ? console->mainChatbox : nullptr) {
-            chat->OpenChannel(ChannelId::Private, creature->name, 1);
-            chat->SelectChannel(chat->FindChannelByIdAndName(ChannelId::Private, creature->name));
-        }
+        if (auto* console = dynamic_cast<Console*>(core->consoleWindow))
+            console->OpenPrivatePage(creature->name);
         return;
     }
     if (core->activeConnection) core->activeConnection->SendLookCreature(creature->id);

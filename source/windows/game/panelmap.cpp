@@ -132,18 +132,23 @@ void Panelmap::CenterOnPlayer() {
         maxX = int32_t(float(pageWidth) / zoom) - view.w;
         maxY = int32_t(float(pageHeight) / zoom) - view.h;
     };
-    // How far the centred view would pass the page's edge.
+    // How far the centred view would start before the page (positive), or limit - wished, the
+    // negative of how far it would end past the page's far edge.
     const auto overshoot = [](float wished, int32_t limit) {
-        return wished < 0 ? -wished : wished > float(limit) ? wished - float(limit) : 0.0f;
+        return wished < 0 ? -wished : wished > float(limit) ? float(limit) - wished : 0.0f;
     };
     place();
     const float dx = overshoot(fx, maxX), dy = overshoot(fy, maxY);
     if (dx != 0 || dy != 0) {
-        // Zooming in by twice the overshot share of the half view lets the player be centred
-        // (or nearly); at either edge, not only the left and top ones.
+        // A view starting before the page zooms in by twice the overshot share of the half view,
+        // so that the player can be centred (or nearly). Past the right or bottom edge the share
+        // is negative: the larger one of the two axes leaves the zoom as it is and the view stops
+        // at the page's edge. Past both at once both shares are negative, and taking them would
+        // raise the zoom beyond its upper limit and push the view further out with every step:
+        // there too the zoom stays.
         const float reach =
             std::max(dx / float(std::max(halfW, 1)), dy / float(std::max(halfH, 1)));
-        zoom = std::max(minZoom, zoom - 2 * reach);
+        zoom = std::max(minZoom, zoom - 2 * std::max(reach, 0.0f));
         place();
     }
     scrollX = std::max(0.0f, std::min(fx, float(maxX)));

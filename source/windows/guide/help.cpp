@@ -148,8 +148,8 @@ void Help::OpenHelpChannel() {
     auto* console = dynamic_cast<Console*>(core->consoleWindow);
     Chatbox* chat = console ? console->mainChatbox : nullptr;
     if (!chat) return;
-    if (!chat->FindChannelByName(HelpChannel)) chat->JoinStandardChannel(HelpChannel);
-    chat->SelectChannelByName(HelpChannel);
+    if (!chat->FindStandardChannel(HelpChannel)) chat->JoinStandardChannel(HelpChannel);
+    chat->SelectChannel(chat->FindStandardChannel(HelpChannel));
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

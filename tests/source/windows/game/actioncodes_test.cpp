@@ -579,12 +579,12 @@ TEST_F(ActionCodes, APrivateChannelOpensOnceAndComesForward) {
     Run(116, "", ally->id);
     Run(30, "Bob");
     EXPECT_EQ(chat->channels.size(), 4u);
-    ASSERT_NE(chat->FindChannelByName("Bob"), nullptr);
-    EXPECT_EQ(chat->FindChannelByName("Bob")->id, ChannelId::Private);
-    EXPECT_EQ(chat->FindChannelByName("Bob")->tabMark, 1);
-    EXPECT_EQ(chat->current, chat->FindChannelByName("Bob"));
+    ASSERT_NE(chat->FindChannelByIdAndName(ChannelId::Private, "Bob"), nullptr);
+    EXPECT_EQ(chat->FindChannelByIdAndName(ChannelId::Private, "Bob")->id, ChannelId::Private);
+    EXPECT_EQ(chat->FindChannelByIdAndName(ChannelId::Private, "Bob")->tabMark, 1);
+    EXPECT_EQ(chat->current, chat->FindChannelByIdAndName(ChannelId::Private, "Bob"));
     Run(116, "", ally->id);
-    EXPECT_EQ(chat->current, chat->FindChannelByName("Ally"));
+    EXPECT_EQ(chat->current, chat->FindChannelByIdAndName(ChannelId::Private, "Ally"));
     EXPECT_EQ(chat->current->id, ChannelId::Private + 1);
 }
 

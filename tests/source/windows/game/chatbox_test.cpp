@@ -104,6 +104,41 @@ TEST_F(ChatboxTest, PrivatePagesCountUpAndCloseWithoutARequest) {
     EXPECT_EQ(Names(box), std::vector<std::string>{"Main"});
 }
 
+// A player may be called like a standard channel: the private page and the channel are two
+// pages, each found by its id and name, whichever opens first. The channel's welcome lines go to
+// the channel, and the channel list still offers the channel beside the conversation.
+TEST_F(ChatboxTest, APrivatePageAndAChannelOfTheSameNameAreTwoPages) {
+    Chatbox* box = Open("Trade")->mainChatbox;
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{202, 3}}));
+    EXPECT_TRUE(box->OpenChannel(ChannelId::Private, "Trade", 1));
+    EXPECT_FALSE(box->OpenChannel(ChannelId::Private, "Trade", 1));
+    box->JoinStandardChannel("Trade");
+    EXPECT_TRUE(Sent().empty());
+    Channel* trade = box->FindStandardChannel("Trade");
+    Channel* trader = box->FindChannelByIdAndName(ChannelId::Private, "Trade");
+    ASSERT_TRUE(trade && trader);
+    EXPECT_EQ(trade->id, 3u);
+    EXPECT_EQ(trader->id, 255u);
+
+    // The conversation first, then the channel.
+    ASSERT_TRUE(box->OpenChannel(ChannelId::Private, "Help", 1));
+    box->OnCommand(box->listButton);
+    auto* list = core->Find<Channellist>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->list->items, (std::vector<std::string>{"Console", "Help", "World"}));
+    list->OnCommand(list->FindButton(ButtonId::Close));
+    box->JoinStandardChannel("Help");
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{202, 2}}));
+    Channel* help = box->FindStandardChannel("Help");
+    Channel* helper = box->FindChannelByIdAndName(ChannelId::Private, "Help");
+    ASSERT_TRUE(help && helper);
+    EXPECT_EQ(help->id, 2u);
+    ASSERT_EQ(help->rawLines.size(), 2u);
+    EXPECT_EQ(Font::PlainText(help->rawLines[0]), "Welcome to the help channel!");
+    EXPECT_TRUE(helper->rawLines.empty());
+    EXPECT_EQ(Names(box), (std::vector<std::string>{"Main", "Trade", "Trade", "Help", "Help"}));
+}
+
 TEST_F(ChatboxTest, ClosingTheCurrentPageSelectsItsNeighbour) {
     Chatbox* box = Open("World,Help,Trade")->mainChatbox;
     Channel* help = box->FindChannel(ChannelId::Help);

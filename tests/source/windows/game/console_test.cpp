@@ -289,6 +289,15 @@ protected:
         UseNullDriver();
         return texts;
     }
+    void SetBars(uint64_t experience, uint32_t experienceNext, int32_t hp, int32_t maxHp,
+                 int32_t mana, int32_t maxMana) {
+        core->experience = experience;
+        core->experienceNext = experienceNext;
+        core->hp = hp;
+        core->maxHp = maxHp;
+        core->mana = mana;
+        core->maxMana = maxMana;
+    }
     std::string TooltipAt(Console* console, int32_t rx, int32_t ry) {
         const size_t before = core->windows.size();
         console->OnMouseUp(console->x + rx, console->y + ry);
@@ -358,12 +367,7 @@ TEST_F(ConsoleScreenTest, TheBarsShowTheirValuesInSixtyFourBits) {
 
 TEST_F(ConsoleScreenTest, TheBarsTellTheirValuesOnAClick) {
     Console* console = Enter();
-    core->experience = 30;
-    core->experienceNext = 40;
-    core->hp = 0;
-    core->maxHp = 0;
-    core->mana = 3;
-    core->maxMana = 9;
+    SetBars(30, 40, 0, 0, 3, 9);
     const int32_t half = console->width / 2;
     EXPECT_EQ(TooltipAt(console, 10, 10), "Experience:  30 / 40");
     EXPECT_EQ(TooltipAt(console, 160, 10), "You seem to be dead.");
@@ -373,6 +377,30 @@ TEST_F(ConsoleScreenTest, TheBarsTellTheirValuesOnAClick) {
     EXPECT_EQ(TooltipAt(console, 10, 30), "");
     core->inputModes[InputTradeSelect] = 1;
     EXPECT_EQ(TooltipAt(console, 10, 10), "");
+}
+
+// The wide layout draws no bars, yet a click still tells their values. The console of an 800-px
+// screen between both columns is 478 wide at x 156; half is (800 - 2 x 156) / 2 = 244, not half
+// the console's width: health answers from x 157 to 234, mana from 245 to 478 - 166 = 312.
+TEST_F(ConsoleScreenTest, InTheWideLayoutTheBarsStillTellTheirValues) {
+    core->options.widescreen = core->options.panel = core->options.inventory = 1;
+    Console* console = Enter();
+    ASSERT_EQ(console->x, 156);
+    ASSERT_EQ(console->width, 478);
+    SetBars(30, 40, 5, 9, 3, 7);
+    const struct {
+        int32_t rx;
+        std::string text;
+    } cases[] = {{10, "Experience:  30 / 40"},
+                 {157, "Health:  5 / 9"},
+                 {234, "Health:  5 / 9"},
+                 {235, ""},
+                 {244, ""},
+                 {245, "Mana:  3 / 7"},
+                 {312, "Mana:  3 / 7"},
+                 {313, ""}};
+    for (const auto& c : cases) EXPECT_EQ(TooltipAt(console, c.rx, 10), c.text) << c.rx;
+    core->options.widescreen = 0;
 }
 
 // The chat line sits below the tab strip at the bottom of the normal layout's console; in the

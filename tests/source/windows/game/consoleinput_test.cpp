@@ -116,13 +116,27 @@ TEST_F(ConsoleInputTest, APrivilegedPlayersCommandRunsHereAndIsNotSent) {
 
 TEST_F(ConsoleInputTest, AHashLineOpensAPrivatePageAndSendsNothing) {
     EXPECT_EQ(Submit("#Bob"), std::vector<Bytes>{TypingStopped});
-    Channel* bob = console->mainChatbox->FindChannelByName("Bob");
+    Channel* bob = console->mainChatbox->FindChannelByIdAndName(ChannelId::Private, "Bob");
     ASSERT_NE(bob, nullptr);
     EXPECT_EQ(bob->id, ChannelId::Private);
 
-    console->mainChatbox->JoinStandardChannel("World");
+    ClearNotifications();
+    EXPECT_EQ(Submit("#Bob"), std::vector<Bytes>{TypingStopped});
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:There is already a channel with Bob."});
+
+    // A page is known by its id and name: the World channel is no conversation with a player
+    // called World, which "#World" opens beside it; a second "#World" finds that one.
+    Chatbox* box = console->mainChatbox;
+    box->JoinStandardChannel("World");
     Sent();
     ClearNotifications();
+    const size_t pages = box->channels.size();
+    EXPECT_EQ(Submit("#World"), std::vector<Bytes>{TypingStopped});
+    Channel* world = box->FindChannelByIdAndName(ChannelId::Private, "World");
+    ASSERT_NE(world, nullptr);
+    EXPECT_GE(world->id, ChannelId::Private);
+    EXPECT_EQ(box->channels.size(), pages + 1);
+    EXPECT_TRUE(Notifications().empty());
     EXPECT_EQ(Submit("#World"), std::vector<Bytes>{TypingStopped});
     EXPECT_EQ(Notifications(),
               std::vector<std::string>{"2:There is already a channel with World."});

@@ -560,6 +560,36 @@ TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
     EXPECT_EQ(parent->pressedSkin.sy, 18);
 }
 
+// Close, minimise and maximise are the title-bar buttons of every window: 18 x 16 looks side by
+// side at x 0, 18 and 36 of the rows 80, 96 and 112, never a piece of the style-3 frame the
+// window is painted with (its corners and edges cover x 93 to 110, y 3 to 20).
+TEST_F(Containers, TheCloseAndMinimiseButtonsWearTheTitleBarLooks) {
+    auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
+    left->Add(window);
+    const auto looks = [](const Button* button) {
+        std::vector<int32_t> all;
+        for (const ButtonSkin* skin :
+             {&button->normalSkin, &button->hoverSkin, &button->pressedSkin})
+            all.insert(all.end(), {skin->sx, skin->sy, skin->width, skin->height});
+        return all;
+    };
+    const auto row = [](int32_t y) {
+        return std::vector<int32_t>{0, y, 18, 16, 18, y, 18, 16, 36, y, 18, 16};
+    };
+    const Button* close = window->FindButton(ButtonId::Close);
+    Button* minimise = window->FindButton(ButtonId::Collapse);
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(minimise, nullptr);
+    EXPECT_EQ(close->x - window->x, window->width - 21);
+    EXPECT_EQ(minimise->x - window->x, window->width - 39);
+    EXPECT_EQ(looks(close), row(80));
+    EXPECT_EQ(looks(minimise), row(96));
+    window->OnCommand(minimise);
+    const Button* maximise = window->FindButton(ButtonId::Expand);
+    ASSERT_NE(maximise, nullptr);
+    EXPECT_EQ(looks(maximise), row(112));
+}
+
 TEST_F(Containers, TheLootWindowIsShadedAndEdgedInLight) {
     RecordingDriver::Install();
     Container* loot = Loot(3, Items(4));

@@ -322,6 +322,26 @@ TEST_F(FieldInput, ShiftClickOnAThingLooksAtIt) {
     EXPECT_EQ(NewRequests(), (Requests{{165, uint8_t(ann->id), 0, 0, 0}}));
 }
 
+// A player called like an open channel: Ctrl+Alt opens a private page beside the channel, the
+// same page the friends list and the menus open.
+TEST_F(FieldInput, CtrlAltOnAPlayerCalledLikeAChannelOpensAPrivatePage) {
+    OtherPlayer({102, 100, 7}, "Trade");
+    Chatbox* chat = console->mainChatbox;
+    chat->JoinStandardChannel("Trade");
+    Channel* trade = chat->FindChannel(ChannelId::Trade);
+    ASSERT_NE(trade, nullptr);
+    console->OpenPrivatePage("Trade");
+    Channel* trader = chat->current;
+    ASSERT_NE(trader, trade);
+    chat->SelectChannel(trade);
+    const size_t pages = chat->channels.size();
+    FakePlatform::heldKeys = {VK_CONTROL, VK_MENU};
+    Click(2, 0);
+    EXPECT_EQ(chat->channels.size(), pages);
+    EXPECT_EQ(chat->current, trader);
+    EXPECT_GE(chat->current->id, ChannelId::Private);
+}
+
 TEST_F(FieldInput, CtrlAltOnAPlayerOpensOnePrivateChannel) {
     OtherPlayer({102, 100, 7}, "Ann");
     Chatbox* chat = console->mainChatbox;
@@ -329,8 +349,8 @@ TEST_F(FieldInput, CtrlAltOnAPlayerOpensOnePrivateChannel) {
     Click(2, 0);
     Click(2, 0);
     ASSERT_EQ(chat->channels.size(), 2u);
-    ASSERT_NE(chat->FindChannelByName("Ann"), nullptr);
-    EXPECT_EQ(chat->current, chat->FindChannelByName("Ann"));
+    ASSERT_NE(chat->FindChannelByIdAndName(ChannelId::Private, "Ann"), nullptr);
+    EXPECT_EQ(chat->current, chat->FindChannelByIdAndName(ChannelId::Private, "Ann"));
     EXPECT_TRUE(NewOpcodes().empty());
 }
 

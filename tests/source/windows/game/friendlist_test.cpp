@@ -85,16 +85,40 @@ TEST_F(FriendlistTest, APointAboveTheFirstRowIsNoRow) {
     EXPECT_EQ(core->windows.size(), before);
 }
 
+// A friend called like an open channel gets a private page of its own, not the channel's tab;
+// a second click comes back to that page.
+TEST_F(FriendlistTest, AFriendCalledLikeAChannelGetsAPrivatePage) {
+    Chatbox* box = console->mainChatbox;
+    box->JoinStandardChannel("Trade");
+    Channel* trade = box->FindChannel(ChannelId::Trade);
+    ASSERT_NE(trade, nullptr);
+    const size_t pages = box->channels.size();
+    core->friends[1].name = "Trade";
+    list->Refresh();
+    list->Paint();
+    ASSERT_EQ(RowNames()[0], "Trade");
+    list->OnMouseUp(RowX(), RowY(0));
+    Channel* trader = box->current;
+    EXPECT_NE(trader, trade);
+    EXPECT_EQ(trader->name, "Trade");
+    EXPECT_GE(trader->id, ChannelId::Private);
+    EXPECT_EQ(box->channels.size(), pages + 1);
+    box->SelectChannel(trade);
+    list->OnMouseUp(RowX(), RowY(0));
+    EXPECT_EQ(box->current, trader);
+    EXPECT_EQ(box->channels.size(), pages + 1);
+}
+
 TEST_F(FriendlistTest, LeftClicksOpenAPrivatePageOnceOrTellWhoIsOffline) {
     Chatbox* box = console->mainChatbox;
     const size_t pages = box->channels.size();
     list->OnMouseUp(RowX(), RowY(0));
-    ASSERT_NE(box->FindChannelByName("Bob"), nullptr);
-    EXPECT_EQ(box->current, box->FindChannelByName("Bob"));
+    ASSERT_NE(box->FindChannelByIdAndName(ChannelId::Private, "Bob"), nullptr);
+    EXPECT_EQ(box->current, box->FindChannelByIdAndName(ChannelId::Private, "Bob"));
     box->SelectChannel(box->FindChannel(ChannelId::Main));
     list->OnMouseUp(RowX(), RowY(0));
     EXPECT_EQ(box->channels.size(), pages + 1);
-    EXPECT_EQ(box->current, box->FindChannelByName("Bob"));
+    EXPECT_EQ(box->current, box->FindChannelByIdAndName(ChannelId::Private, "Bob"));
 
     // The player's own row does nothing, left or right.
     size_t before = core->windows.size();

@@ -123,14 +123,22 @@ TEST_F(PanelmapTest, NearThePageEdgeTheZoomIsLowered) {
         float zoom;  // after centring from 1.0
     };
     // 60 px from the left edge, the centred view would start 13 px before the page: the zoom
-    // is lowered by twice 13 / 73 (half the view). 63 px from the right edge and 100 px from
-    // the top, it would end 10 px past the right edge. In a corner: as low as the zoom goes.
+    // is lowered by twice 13 / 73 (half the view); 60 px from the top edge likewise. In the
+    // top-left corner: as low as the zoom goes. 63 px from the right edge (10 px past it) or 1
+    // px from the bottom edge (72 px past it) the overshoot counts as maxX - fx, below 0, and the
+    // larger share of the two axes decides: the other edge's, or no change. Past both far edges
+    // at once the zoom is not raised either.
     for (const Case& c :
-         {Case{1060, 1120, 1 - 2 * 13.0f / 73}, Case{1257, 1100, 1 - 2 * 10.0f / 73},
-          Case{1000, 1000, 0.5f}, Case{1319, 1239, 0.5f}}) {
+         {Case{1060, 1120, 1 - 2 * 13.0f / 73}, Case{1160, 1060, 1 - 2 * 13.0f / 73},
+          Case{1000, 1000, 0.5f}, Case{1257, 1100, 1.0f}, Case{1160, 1239, 1.0f},
+          Case{1060, 1239, 1 - 2 * 13.0f / 73}, Case{1257, 1060, 1 - 2 * 13.0f / 73},
+          Case{1319, 1239, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         minimap->zoom = 1.0f;
         PlayerAt(c.x, c.y);
+        EXPECT_NEAR(minimap->zoom, c.zoom, 1e-4);
+        // Centring again, as each step of the player does, changes nothing more.
+        minimap->CenterOnPlayer();
         EXPECT_NEAR(minimap->zoom, c.zoom, 1e-4);
         EXPECT_GE(minimap->zoom, minimap->minZoom);
         // The view stays on the page.
@@ -146,10 +154,11 @@ TEST_F(PanelmapTest, APageSmallerThanTheViewIsNeverScrolled) {
     minimap->pageHeight = 100;  // lower than the 146-px view
     minimap->scrollY = 30;
     EXPECT_EQ(minimap->OffsetY(), 0);
-    // The page as the driver gives it: lower than the view even at the lowest zoom.
+    // The page as the driver gives it: lower than the view even at the lowest zoom. The view
+    // passes the page's bottom edge, which leaves the zoom as it is.
     driver->height = 60;
     minimap->CenterOnPlayer();
-    EXPECT_FLOAT_EQ(minimap->zoom, minimap->minZoom);
+    EXPECT_FLOAT_EQ(minimap->zoom, 1.0f);
     EXPECT_EQ(minimap->scrollY, 0);
     EXPECT_EQ(minimap->OffsetY(), 0);
     EXPECT_GE(minimap->OffsetX(), 0);

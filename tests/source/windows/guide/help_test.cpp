@@ -179,6 +179,22 @@ TEST_F(Guide, TheLanguageBoxLeavesItsLastTenPixelsOut) {
     }
 }
 
+// A conversation with a player called Help is not the help channel: the button still joins the
+// channel and brings it forward.
+TEST_F(Guide, TheHelpButtonTakesTheChannelNotAConversationCalledHelp) {
+    connection = std::make_unique<RecordingConnection>(core, StateGame);
+    core->channelsPreset = "";
+    Chatbox* chat = OpenConsole(core)->mainChatbox;
+    ASSERT_TRUE(chat->OpenChannel(ChannelId::Private, "Help", 1));
+    connection->SentSinceLastCall();
+    Help* guide = Open();
+    Press(*guide, Help::HelpChannelButton);
+    EXPECT_EQ(connection->SentSinceLastCall(), std::vector<Bytes>{(Bytes{202, 2})});
+    ASSERT_NE(chat->current, nullptr);
+    EXPECT_EQ(chat->current->id, 2u);
+    EXPECT_EQ(chat->current->name, "Help");
+}
+
 TEST_F(Guide, TheHelpButtonJoinsTheChannelOnce) {
     connection = std::make_unique<RecordingConnection>(core, StateGame);
     core->channelsPreset = "";
@@ -186,14 +202,14 @@ TEST_F(Guide, TheHelpButtonJoinsTheChannelOnce) {
     connection->SentSinceLastCall();
     Help* guide = Open();
     Press(*guide, Help::HelpChannelButton);
-    Channel* help = chat->FindChannelByName("Help");
+    Channel* help = chat->FindStandardChannel("Help");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->id, 2u);
     EXPECT_EQ(help->rawLines.size(), 2u);
     EXPECT_EQ(chat->current, help);
     EXPECT_EQ(connection->SentSinceLastCall(), std::vector<Bytes>{(Bytes{202, 2})});
 
-    chat->SelectChannelByName("Main");
+    chat->SelectChannel(chat->FindChannel(ChannelId::Main));
     Press(*guide, Help::HelpChannelButton);
     EXPECT_EQ(chat->current, help);
     EXPECT_EQ(help->rawLines.size(), 2u);
