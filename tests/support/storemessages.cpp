@@ -108,13 +108,15 @@ std::vector<std::string> StoreWindows::FrameWithPointerAt(Window* window, int32_
     return calls;
 }
 
-std::vector<std::string> CallsAdded(std::vector<std::string> frame,
-                                    const std::vector<std::string>& base) {
-    for (const std::string& call : base) {
-        const auto found = std::find(frame.begin(), frame.end(), call);
-        if (found != frame.end()) frame.erase(found);
+std::vector<std::string> StoreWindows::DrawnForPointerAt(Window* window, int32_t px, int32_t py,
+                                                         bool dragging) {
+    const std::vector<std::string> away = FrameWithPointerAt(window, 0, 0, dragging);
+    std::vector<std::string> added = FrameWithPointerAt(window, px, py, dragging);
+    for (const std::string& call : away) {
+        const auto found = std::find(added.begin(), added.end(), call);
+        if (found != added.end()) added.erase(found);
     }
-    return frame;
+    return added;
 }
 
 std::string DropMarkAt(int32_t x, int32_t y) {

@@ -226,9 +226,7 @@ TEST_F(BankTest, ThePointerRedrawsAHoveredItemOrMarksTheDropSlot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> away = FrameWithPointerAt(bank, 0, 0, c.dragging);
-        const std::vector<std::string> added =
-            CallsAdded(FrameWithPointerAt(bank, c.px, c.py, c.dragging), away);
+        const std::vector<std::string> added = DrawnForPointerAt(bank, c.px, c.py, c.dragging);
         if (c.hoverLook) {
             EXPECT_FALSE(added.empty());
             EXPECT_FALSE(Logged(added, ",256,136,36,36,"));

@@ -90,9 +90,7 @@ TEST_F(BrewTest, ADraggedItemMarksTheSlotUnderThePointer) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::vector<std::string> away = FrameWithPointerAt(window, 0, 0, c.dragging);
-            EXPECT_EQ(CallsAdded(FrameWithPointerAt(window, c.px, c.py, c.dragging), away),
-                      c.marks);
+            EXPECT_EQ(DrawnForPointerAt(window, c.px, c.py, c.dragging), c.marks);
         }
         core->RemoveWindow(window);
     }

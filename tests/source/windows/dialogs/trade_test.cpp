@@ -134,8 +134,7 @@ TEST_F(TradeTest, ADraggedItemMarksTheOwnCellUnderThePointer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> away = FrameWithPointerAt(trade, 0, 0, c.dragging);
-        EXPECT_EQ(CallsAdded(FrameWithPointerAt(trade, c.px, c.py, c.dragging), away), c.marks);
+        EXPECT_EQ(DrawnForPointerAt(trade, c.px, c.py, c.dragging), c.marks);
     }
 }
 
