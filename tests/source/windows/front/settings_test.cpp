@@ -654,8 +654,9 @@ TEST_F(VideoTest, ARefusedSwitchLeavesTheModeAndTheBoxAsTheyWere) {
 }
 
 // A resolution chosen in fullscreen is applied at once when the display is said to support it;
-// an unsupported one, or any one chosen in a window, is only stored. The sizes are ones no display
-// offers: the screen is asked for the size, and the display refuses it.
+// an unsupported one, or any one chosen in a window, is only stored. The screen keeps the last mode
+// asked of it, and starts from one no request asks for; the chosen size is one no display offers,
+// so the display refuses it and says so.
 TEST_F(VideoTest, AResolutionChosenInFullscreenIsAppliedAtOnceWhenSupported) {
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
     core->display.depth = 32;
@@ -677,12 +678,12 @@ TEST_F(VideoTest, AResolutionChosenInFullscreenIsAppliedAtOnceWhenSupported) {
         SCOPED_TRACE(c.name);
         core->display.fullscreen = c.fullscreen;
         core->display.resolution = 0;
-        core->screen->SetMode(800, 600, 32, c.fullscreen);
+        core->screen->SetMode(1, 1, 8, c.fullscreen);
         Video* page = OpenVideo();
         page->resolutionList->MoveSelection(c.chosen);
         EXPECT_EQ(core->display.resolution, c.chosen);
-        EXPECT_EQ(core->screen->width, c.applied ? 1023u : 800u);
-        EXPECT_EQ(core->screen->height, c.applied ? 767u : 600u);
+        EXPECT_EQ((std::vector<uint32_t>{core->screen->width, core->screen->height}),
+                  c.applied ? (std::vector<uint32_t>{1023, 767}) : (std::vector<uint32_t>{1, 1}));
         std::vector<std::string> statuses;
         for (Window* window : core->windows)
             if (auto* status = dynamic_cast<Status*>(window)) statuses.push_back(status->text);
