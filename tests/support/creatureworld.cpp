@@ -2,8 +2,10 @@
 
 #include "creature.h"
 #include "item.h"
+#include "mouse.h"
 #include "notification.h"
 #include "platform.h"
+#include "screen.h"
 #include "support/spritedata.h"
 #include "support/testcore.h"
 #include "tile.h"
@@ -53,6 +55,12 @@ Creature* CreatureWorld::SpawnPlayer(Position at, const std::string& name, uint1
     Creature* player = Spawn(at, name, speed);
     core->player = player;
     return player;
+}
+
+void CreatureWorld::PointAt(int32_t px, int32_t py) {
+    if (!core->screen) core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    core->screen->mouse->x = px;
+    core->screen->mouse->y = py;
 }
 
 void CreatureWorld::At(uint64_t ms) { core->frameTimeMs = Start + ms; }

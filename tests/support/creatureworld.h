@@ -40,6 +40,8 @@ protected:
     Creature* Spawn(Position at, const std::string& name = "Rat", uint16_t speed = 125);
     // The same creature made the player's.
     Creature* SpawnPlayer(Position at, const std::string& name = "Hero", uint16_t speed = 125);
+    // Puts the mouse pointer at a screen point; the Core gets a screen for it when it has none.
+    void PointAt(int32_t px, int32_t py);
     // Sets the frame clock to Start + ms.
     void At(uint64_t ms);
     // Sets the clock and runs every creature's walk update, as a frame does.

@@ -4,6 +4,7 @@
 // line, each a character width after the last, make one run. A gap of whole character widths
 // reads as spaces.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct DrawnText {
         return x == other.x && y == other.y && colour == other.colour && text == other.text;
     }
 };
+
+// For test messages: {x, y, colour, "text"}.
+inline std::ostream& operator<<(std::ostream& out, const DrawnText& run) {
+    return out << "{" << run.x << ", " << run.y << ", 0x" << std::hex << run.colour << std::dec
+               << ", \"" << run.text << "\"}";
+}
 
 std::vector<DrawnText> DrawnTexts(const std::vector<std::string>& log);
 // The texts of the runs drawn in one colour, in drawing order.

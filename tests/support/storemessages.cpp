@@ -1,5 +1,7 @@
 #include "support/storemessages.h"
 
+#include <algorithm>
+
 #include "core.h"
 #include "driver/gfxcore.h"
 #include "render.h"
@@ -95,4 +97,28 @@ std::vector<std::string> StoreWindows::DrawnCalls(Window* window, bool repaint) 
     std::vector<std::string> calls = RecordingDriver::Take();
     UseNullDriver();
     return calls;
+}
+
+std::vector<std::string> StoreWindows::FrameWithPointerAt(Window* window, int32_t px, int32_t py,
+                                                          bool dragging) {
+    PointAt(px, py);
+    core->inputModes[InputDrop] = dragging ? 1 : 0;
+    std::vector<std::string> calls = DrawnCalls(window, false);
+    core->inputModes[InputDrop] = 0;
+    return calls;
+}
+
+std::vector<std::string> StoreWindows::DrawnForPointerAt(Window* window, int32_t px, int32_t py,
+                                                         bool dragging) {
+    const std::vector<std::string> away = FrameWithPointerAt(window, 0, 0, dragging);
+    std::vector<std::string> added = FrameWithPointerAt(window, px, py, dragging);
+    for (const std::string& call : away) {
+        const auto found = std::find(added.begin(), added.end(), call);
+        if (found != added.end()) added.erase(found);
+    }
+    return added;
+}
+
+std::string DropMarkAt(int32_t x, int32_t y) {
+    return "DrawImagePart(" + std::to_string(x) + "," + std::to_string(y) + ",256,136,36,36,img:1)";
 }

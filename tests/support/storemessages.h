@@ -39,4 +39,16 @@ protected:
     // `repaint` its cached surface is painted afresh (as when it is dirty) instead. The skin
     // atlas is there to draw from.
     std::vector<std::string> DrawnCalls(Window* window, bool repaint);
+    // The driver calls that the pointer at a screen point adds to a frame of the window (against a
+    // frame with the pointer away from every window), while an item is dragged or not.
+    std::vector<std::string> DrawnForPointerAt(Window* window, int32_t px, int32_t py,
+                                               bool dragging);
+
+private:
+    std::vector<std::string> FrameWithPointerAt(Window* window, int32_t px, int32_t py,
+                                                bool dragging);
 };
+
+// The skin part (256, 136) of skin image 1, 36 x 36, drawn at a screen point: the drop mark of the
+// item dialogs.
+std::string DropMarkAt(int32_t x, int32_t y);

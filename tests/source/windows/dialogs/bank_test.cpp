@@ -185,6 +185,57 @@ TEST_F(BankTest, TheBalanceIsGrouped) {
                   "Bank", "Your bank account contains 1,234,567 cc (copper coins)."}));
 }
 
+// With nothing dragged, the pointer over a filled slot makes the bank draw that slot's item once
+// more (its hover look); over an empty slot or away from the slots nothing is added. While an item
+// is dragged, the slot under the pointer (its hit box grown by 2 pixels) gets the drop mark
+// instead.
+TEST_F(BankTest, ThePointerRedrawsAHoveredItemOrMarksTheDropSlot) {
+    Bank* bank = Open("fe" + VarStop(10) + U16(Sword) + "ff");
+    ASSERT_NE(bank, nullptr);
+    const int32_t bx = bank->x, by = bank->y;
+    // Slot 10 is the first of the third column, at (39 + 2 x 40, 78); slot 3 at (39, 78 + 3 x 40).
+    const struct {
+        const char* name;
+        int32_t px, py;
+        bool dragging;
+        bool hoverLook;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"over the item", bx + 119 + 18, by + 78 + 18, false, true, {}},
+        {"over an empty slot", bx + 39 + 18, by + 198 + 18, false, false, {}},
+        {"beside the slots", bx + 20, by + 300, false, false, {}},
+        {"dragged over the item",
+         bx + 119 + 18,
+         by + 78 + 18,
+         true,
+         false,
+         {DropMarkAt(bx + 119, by + 78)}},
+        {"dragged over an empty slot",
+         bx + 39 + 18,
+         by + 198 + 18,
+         true,
+         false,
+         {DropMarkAt(bx + 39, by + 198)}},
+        {"dragged into the gap right of slot 0",
+         bx + 39 + 37,
+         by + 90,
+         true,
+         false,
+         {DropMarkAt(bx + 39, by + 78)}},
+        {"dragged beside the slots", bx + 20, by + 300, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> added = DrawnForPointerAt(bank, c.px, c.py, c.dragging);
+        if (c.hoverLook) {
+            EXPECT_FALSE(added.empty());
+            EXPECT_FALSE(Logged(added, ",256,136,36,36,"));
+        } else {
+            EXPECT_EQ(added, c.marks);
+        }
+    }
+}
+
 TEST_F(BankTest, ClicksExamineAndCloseTellsTheServer) {
     Bank* bank = Open("fe" + VarStop(10) + U16(Sword) + "ff");
     ASSERT_NE(bank, nullptr);

@@ -67,6 +67,35 @@ TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {
 }
 
 // Brewing's, crafting's and the trade's close from the server.
+// While an item is dragged, the slot under the pointer (its 36 x 36 box grown by 2 pixels) gets
+// the drop mark, in both windows: the main slot at (197, 86), component slot 4 at (84, 88).
+TEST_F(BrewTest, ADraggedItemMarksTheSlotUnderThePointer) {
+    for (uint8_t open : {92, 212}) {
+        SCOPED_TRACE(int(open));
+        ASSERT_TRUE(Deliver(std::vector<uint8_t>{open}));
+        Brew* window = open == 92 ? core->Find<Brew>() : core->Find<Craft>();
+        ASSERT_NE(window, nullptr);
+        const int32_t wx = window->x, wy = window->y;
+        const struct {
+            const char* name;
+            int32_t px, py;
+            bool dragging;
+            std::vector<std::string> marks;
+        } cases[] = {
+            {"the main slot", wx + 197 + 18, wy + 86 + 18, true, {DropMarkAt(wx + 197, wy + 86)}},
+            {"2 pixels above slot 4", wx + 100, wy + 86, true, {DropMarkAt(wx + 84, wy + 88)}},
+            {"3 pixels above slot 4", wx + 100, wy + 85, true, {}},
+            {"3 pixels left of slot 1", wx + 43, wy + 100, true, {}},
+            {"nothing dragged", wx + 197 + 18, wy + 86 + 18, false, {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(DrawnForPointerAt(window, c.px, c.py, c.dragging), c.marks);
+        }
+        core->RemoveWindow(window);
+    }
+}
+
 TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOnlyWithTheWindow) {
     const struct {
         std::string open, close;

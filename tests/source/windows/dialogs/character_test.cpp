@@ -339,6 +339,15 @@ protected:
 
 using Bytes = std::vector<std::vector<uint8_t>>;
 
+// 370 x 430, centred on the 800 x 600 client area, modal and movable.
+TEST_F(AttributeTest, TheWindowIsACentredModalMovableBox) {
+    Open(3);
+    EXPECT_EQ((std::vector<int32_t>{window->x, window->y, window->width, window->height}),
+              (std::vector<int32_t>{215, 85, 370, 430}));
+    EXPECT_TRUE(window->modal);
+    EXPECT_TRUE(window->movable);
+}
+
 TEST_F(AttributeTest, NinePointsAreSpentOneAtATime) {
     Open(9);
     EXPECT_EQ(window->name, "Increase Attributes");
@@ -400,6 +409,66 @@ TEST_F(AttributeTest, TenPointModeMarksEachAttribute) {
                                       centredAt("[ +10 ]", 225), centredAt("[ +10 ]", 309)}));
     Click(Attribute::TenPointsButton);
     EXPECT_EQ(marks(), std::vector<DrawnText>{centredAt("12", 170)});
+}
+
+// Beside each raise button a line in colours says what a point gives: the attribute in white, the
+// health in red and the mana in blue (opaque blue for Dexterity), the rest in grey.
+TEST_F(AttributeTest, EachAttributeSaysInColoursWhatAPointGives) {
+    Open(3);
+    RecordingDriver::Install();
+    window->dirty = 1;
+    window->Paint();
+    const std::vector<DrawnText> drawn = DrawnTexts(RecordingDriver::Take());
+    UseNullDriver();
+    constexpr uint32_t HealthRed = 0xC0FF8080, ManaBlue = 0xC08080FF;
+    struct Piece {
+        const char* text;
+        uint32_t colour;
+    };
+    // The pieces of a line drawn one after another from (117, y), 7 pixels a character; the font
+    // draws no space, so a piece shows without its spaces at either end.
+    const auto line = [](int32_t y, const std::vector<Piece>& pieces) {
+        std::vector<DrawnText> runs;
+        int32_t x = 117;
+        for (const Piece& piece : pieces) {
+            const std::string text = piece.text;
+            const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+            runs.push_back({x + int32_t(first) * TestCharWidth, y, piece.colour,
+                            text.substr(first, last - first + 1)});
+            x += int32_t(text.size()) * TestCharWidth;
+        }
+        return runs;
+    };
+    const struct {
+        int32_t y;
+        std::vector<DrawnText> runs;
+    } rows[] = {
+        {135, line(135, {{"Strength", White},
+                         {" (", Grey},
+                         {"HP +10", HealthRed},
+                         {" / ", Grey},
+                         {"MP +1", ManaBlue},
+                         {")", Grey}})},
+        {201, line(201, {{"Dexterity", White},
+                         {" (", Grey},
+                         {"HP +3", HealthRed},
+                         {" / ", Grey},
+                         {"MP +1", 0xFF8080FF},
+                         {")", Grey}})},
+        {297, line(297, {{"Wisdom", White},
+                         {" (", Grey},
+                         {"HP +1", HealthRed},
+                         {" / ", Grey},
+                         {"MP +10", ManaBlue},
+                         {")", Grey}})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.y);
+        std::vector<DrawnText> runs;
+        for (const DrawnText& text : drawn)
+            if (text.y == row.y) runs.push_back(text);
+        EXPECT_EQ(runs, row.runs);
+    }
 }
 
 TEST_F(AttributeTest, TheTenPointButtonNamesTheOtherMode) {

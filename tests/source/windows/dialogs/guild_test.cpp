@@ -1,6 +1,8 @@
 // The guild window's rows, panel and menus, the founding window and the invitations window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,56 @@ protected:
         return guild->list->y + 4 + row * List::ItemHeight + 2;
     }
     static int32_t RowX(const Guild* guild) { return guild->list->x + 20; }
+    // The rectangle that the filled rectangles of a colour span in one frame of the window with
+    // the pointer at a point, as "x,y,w,h", or "" when none is drawn.
+    std::string OutlineAt(Window* window, int32_t px, int32_t py, uint32_t colour) {
+        PointAt(px, py);
+        RecordingDriver::Take();
+        window->Draw();
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        bool any = false;
+        for (const std::string& call : RecordingDriver::Take()) {
+            float rx, ry, rw, rh;
+            unsigned drawn;
+            if (std::sscanf(call.c_str(), "FillRect(%g,%g,%g,%g,0x%X", &rx, &ry, &rw, &rh,
+                            &drawn) != 5 ||
+                drawn != colour)
+                continue;
+            const int32_t l = int32_t(rx), t = int32_t(ry), r = l + int32_t(rw),
+                          b = t + int32_t(rh);
+            left = any ? std::min(left, l) : l;
+            top = any ? std::min(top, t) : t;
+            right = any ? std::max(right, r) : r;
+            bottom = any ? std::max(bottom, b) : b;
+            any = true;
+        }
+        if (!any) return "";
+        return std::to_string(left) + "," + std::to_string(top) + "," +
+               std::to_string(right - left) + "," + std::to_string(bottom - top);
+    }
+    static std::string Rect(int32_t x, int32_t y, int32_t w, int32_t h) {
+        return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+               std::to_string(h);
+    }
 };
+
+// Both windows are centred on the 800 x 600 client area, modal and movable: the guild window
+// 326 x 487, the founding window 475 x 393.
+TEST_F(GuildTest, TheGuildAndFoundingWindowsAreCentredModalMovableBoxes) {
+    const struct {
+        Window* window;
+        std::vector<int32_t> rect;
+    } cases[] = {{OpenGuild(1), {237, 57, 326, 487}},
+                 {Open(new Guildfound(core.get())), {163, 104, 475, 393}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window->name);
+        EXPECT_EQ(
+            (std::vector<int32_t>{c.window->x, c.window->y, c.window->width, c.window->height}),
+            c.rect);
+        EXPECT_TRUE(c.window->modal);
+        EXPECT_TRUE(c.window->movable);
+    }
+}
 
 TEST_F(GuildTest, RowsPanelAndCountFollowTheOwnRecord) {
     Guild* guild = OpenGuild(1);
@@ -101,6 +152,56 @@ TEST_F(GuildTest, ThePanelsLeaderHasExactlyTheLeaderFlags) {
         EXPECT_EQ(DrawnIn(guild, ValueColour), c.values);
         guild->Close();
     }
+}
+
+// The pointer over the information panel (250 x 134 from (38, 56)) outlines it in 0xFFC0C0C0.
+TEST_F(GuildTest, ThePointerOverTheInformationPanelOutlinesIt) {
+    Guild* guild = OpenGuild(1);
+    const int32_t gx = guild->x, gy = guild->y;
+    const struct {
+        const char* name;
+        int32_t px, py;
+        bool outlined;
+    } cases[] = {
+        {"its top-left corner", gx + 38, gy + 56, true},
+        {"its bottom-right corner", gx + 287, gy + 189, true},
+        {"left of it", gx + 37, gy + 100, false},
+        {"right of it", gx + 288, gy + 100, false},
+        {"above it", gx + 100, gy + 55, false},
+        {"below it", gx + 100, gy + 190, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OutlineAt(guild, c.px, c.py, 0xFFC0C0C0),
+                  c.outlined ? Rect(gx + 38, gy + 56, 250, 134) : "");
+    }
+}
+
+// A member with the leader's bit and others (flags 5: leader and member, 6: leader and patron) is
+// listed as leader; when it is the player, the player has the leader's rights.
+TEST_F(GuildTest, TheLeadersBitMakesALeaderWhateverTheOtherBits) {
+    for (uint8_t flags : {5, 6}) {
+        SCOPED_TRACE(int(flags));
+        Guild* guild = OpenGuild(flags);
+        EXPECT_EQ(guild->list->items.back(), "Hero (leader)");
+        EXPECT_EQ(guild->isLeader, 1);
+        // Bob, a patron: the leader may kick him or hand him the leadership.
+        EXPECT_EQ(MenuAt(RowX(guild), RowY(guild, 1)),
+                  (std::vector<std::string>{"30 Send private message", "34 Add to friendlist",
+                                            "0 -", "228 Kick from Guild",
+                                            "229 Transfer Leadership"}));
+        EXPECT_EQ(MenuAt(RowX(guild), RowY(guild, 5)),
+                  (std::vector<std::string>{"220 Invite member"}));
+        guild->Close();
+    }
+    // Another member with flags 6 is listed as leader, and the player keeps a member's rights.
+    GuildInfo own{300, "Wolves", 9, 0, 1, {{"Ann", 6, 0}, {"Hero", 1, 0}}};
+    core->guilds = {own};
+    Guild* guild = Open(new Guild(core.get()));
+    EXPECT_EQ(guild->list->items, (std::vector<std::string>{"Ann (leader)", "Hero"}));
+    EXPECT_EQ(guild->isLeader, 0);
+    EXPECT_EQ(MenuAt(RowX(guild), RowY(guild, 0)),
+              (std::vector<std::string>{"30 Send private message", "34 Add to friendlist"}));
 }
 
 TEST_F(GuildTest, TheLeaderGetsTheLeaderEntries) {
@@ -234,6 +335,30 @@ TEST_F(GuildTest, CancellingTheFoundingTellsTheServerOnce) {
         found->OnCommand(found->FindButton(id));
         EXPECT_EQ(core->FindWindow(WindowType::Guildfound), nullptr);
         EXPECT_EQ(Sent(), (std::vector<std::string>{"e302"}));
+    }
+}
+
+// The pointer over an invitation outlines that entry, (38, 76 + 50 i) 274 x 40, in 0xA0C0C0C0;
+// between two entries nothing is outlined.
+TEST_F(GuildTest, ThePointerOverAnInvitationOutlinesIt) {
+    core->guilds = {GuildInfo{12, "Bears", 0, 1, 0, {{"Zed", 0, 0}}},
+                    GuildInfo{13, "Crows", 0, 1, 0, {{"Yan", 0, 0}}}};
+    auto* invitations = Open(new Guildinvite(core.get()));
+    const int32_t ix = invitations->x, iy = invitations->y;
+    const struct {
+        const char* name;
+        int32_t px, py;
+        std::string outline;
+    } cases[] = {
+        {"the first entry", ix + 38, iy + 76, Rect(ix + 38, iy + 76, 274, 40)},
+        {"the first entry's last row", ix + 311, iy + 115, Rect(ix + 38, iy + 76, 274, 40)},
+        {"the gap below it", ix + 100, iy + 116, ""},
+        {"the second entry", ix + 100, iy + 126, Rect(ix + 38, iy + 126, 274, 40)},
+        {"right of the entries", ix + 312, iy + 130, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OutlineAt(invitations, c.px, c.py, 0xA0C0C0C0), c.outline);
     }
 }
 

@@ -45,6 +45,14 @@ protected:
     House* house_ = nullptr;
 };
 
+// 326 x 487, centred on the 800 x 600 client area, modal and not movable.
+TEST_F(HouseTest, TheWindowIsACentredModalBoxThatStays) {
+    EXPECT_EQ((std::vector<int32_t>{house_->x, house_->y, house_->width, house_->height}),
+              (std::vector<int32_t>{237, 57, 326, 487}));
+    EXPECT_TRUE(house_->modal);
+    EXPECT_FALSE(house_->movable);
+}
+
 TEST_F(HouseTest, TheCountdownReadsDaysThenAClock) {
     HouseInfo house;
     house.receivedAt = 1'000'000;

@@ -107,6 +107,44 @@ TEST_F(LookTest, TextLinesGrowTheHeightAndAVerticalTabAddsAnEmptyOne) {
     EXPECT_EQ(tables->width, 120);
 }
 
+// An item with a table: the width starts at 120 or the title's width + 20, whichever is more, and
+// a text of 200 pixels or more (its one-line width + 20) widens it by a tenth of that. The text is
+// wrapped at the width less 20, each line ending after its last space; a width of 200 or more grows
+// to the widest line + 20. The height is 41, 12 for each line, and 12 + 12 a row for the table.
+TEST_F(LookTest, AnItemWithATableIsWidenedByATenthOfALongText) {
+    // 39 characters of the test font, 7 pixels each: 273 pixels, 293 with the margin.
+    const std::string text = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
+    const int32_t d = 39 * TestCharWidth + 20;
+    const struct {
+        const char* name;
+        std::string title, text;
+        int32_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // 120 + 29 = 149, lines of at most 129 pixels: 18 characters.
+        {"a short title",
+         "Sword",
+         text,
+         120 + d / 10,
+         {"aaaa bbbb cccc ", "dddd eeee ffff ", "gggg hhhh"}},
+        // A title of 22 characters: 174 + 29 = 203, lines of at most 183 pixels: 26 characters.
+        {"a long title",
+         "Sword of the Old Kings",
+         text,
+         22 * TestCharWidth + 20 + d / 10,
+         {"aaaa bbbb cccc dddd eeee ", "ffff gggg hhhh"}},
+        // 9 characters: 83 pixels, under 200: the width stays 120.
+        {"a short text", "Sword", "aaaa bbbb", 120, {"aaaa bbbb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Look* look = Make(c.title, c.text, {{1, "12"}});
+        EXPECT_EQ(look->width, c.width);
+        EXPECT_EQ(look->lines, c.lines);
+        EXPECT_EQ(look->height, 41 + 12 * int32_t(c.lines.size()) + 12 + 12);
+    }
+}
+
 TEST_F(LookTest, AWordWiderThanTheLineIsCutWithAHyphen) {
     Look* look = Make("Sword", std::string(60, 'x'));
     ASSERT_GE(look->lines.size(), 2u);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core.h"
+#include "creature.h"
 #include "font.h"
 #include "gameaccount.h"
 #include "mappart.h"
@@ -21,6 +23,7 @@
 #include "support/mapwindow.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
+#include "support/spritedata.h"
 #include "support/testcore.h"
 #include "windows/dialogs/marker.h"
 #include "windows/game/action.h"
@@ -171,6 +174,9 @@ TEST_F(MapWindow, OpeningNearAnEdgeChangesTheZoomByTheOvershoot) {
         {"both, the left more", 300, 220, 1.0f - 2 * 45.0f / 345},
         {"far at the left edge", 50, 750, 0.5f},
         {"past the right edge only", 1900, 750, 1.0f},
+        // Past both far edges: the smaller overshoot (in share of half the view) zooms out.
+        {"past both far edges", 1700, 1300, 1.0f + 2 * 45.0f / 345},
+        {"far in the far corner", 1990, 1490, 1.5f},
     };
     Atlas(2000, 1500);
     for (const auto& c : cases) {
@@ -333,6 +339,124 @@ TEST_F(MapWindow, TheTooltipNamesTheIconUnderThePointer) {
         if (menu) core->RemoveWindow(menu);
         core->RemoveWindow(map);
     }
+}
+
+// The tooltip's text, drawn 12 pixels right of the box's left and 8 below its top: a journal
+// marker's begins with a green bullet (0xAA, 0xE0, 0xAA, alpha 0xE0) and two spaces, then every
+// text is white (alpha 0xE0). The box is framed in 0x2CFFFFFF.
+TEST_F(MapWindow, TheTooltipWritesAJournalMarkerAfterAGreenBullet) {
+    core->AddFont(FontId::Small, MakeTestFont(core, FontId::Small));
+    MapPart& part = Atlas(2000, 1500);
+    core->options.smarkers = core->options.sjournal = 1;
+    const struct {
+        const char* name;
+        MapLabel record;
+        std::vector<std::pair<std::string, uint32_t>> runs;  // text and colour
+    } cases[] = {
+        {"journal marker",
+         Label(1, 300, 200, 4, "Mill", 1),
+         {{"\x95  ", 0xE0AAE0AA}, {"Mill", 0xE0FFFFFF}}},
+        {"custom marker", Label(3, 300, 200, 5, "Cave"), {{"Cave", 0xE0FFFFFF}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        part.markers.clear();
+        part.journalMarkers.clear();
+        (c.record.flag ? part.journalMarkers : part.markers) = {c.record};
+        Map* map = Open();
+        map->baseScroll = map->scroll = {100, 50};
+        int32_t sx = 0, sy = 0;
+        ScreenOf(*map, 300, 200, sx, sy);
+        core->screen->mouse->x = sx;
+        core->screen->mouse->y = sy;
+        RecordingDriver::Take();
+        map->Draw();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        // The text is the runs one after another, 7 pixels a character.
+        int32_t textWidth = 0;
+        for (const auto& [text, colour] : c.runs) textWidth += int32_t(text.size()) * TestCharWidth;
+        const int32_t left = map->x + map->view.x - 100 + 300 - textWidth / 2 - 12;
+        const int32_t top = map->y + map->view.y - 50 + 200 - 28 - 16;
+        std::vector<DrawnText> expected;
+        int32_t x = left + 12;
+        for (const auto& [text, colour] : c.runs) {
+            // The font draws no space: the bullet's run ends at the bullet.
+            expected.push_back(
+                {x, top + 8, colour, text.substr(0, text.find_last_not_of(' ') + 1)});
+            x += int32_t(text.size()) * TestCharWidth;
+        }
+        std::vector<DrawnText> drawn;
+        for (const DrawnText& text : DrawnTexts(log))
+            if (text.y == top + 8) drawn.push_back(text);
+        EXPECT_EQ(drawn, expected);
+        // The frame's top edge starts at the box's corner.
+        const std::string frame =
+            "FillRect(" + std::to_string(left) + "," + std::to_string(top) + ",";
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& call) {
+            return call.rfind(frame, 0) == 0 && call.find(",1,0x2CFFFFFF") != std::string::npos;
+        })) << frame;
+        core->RemoveWindow(map);
+    }
+}
+
+// While the player walks, the cross glides from the step's start to its end: the map has the player
+// on the step's end, and the cross stands (d / 32 - 1) tiles from it along the step, d being the
+// walk's pixel offset, divided by the zoom. While the view follows the player, it glides with the
+// walk instead and the cross keeps its place on the screen.
+TEST_F(MapWindow, TheCrossGlidesWithTheWalk) {
+    Atlas(2000, 1500);  // the player on the page's middle: page point (1000, 750)
+    const Position end{WorldX0 + 1000, WorldY0 + 750, 7};
+    std::unique_ptr<Shapes> shapes = LoadSpriteCase(core, "sample");
+    Shapes* startedShapes = core->shapes;
+    core->shapes = shapes.get();
+    {
+        Creature player(core, 1, 200, 0, {}, end, "Hero", 100, 125, 0);
+        core->player = &player;
+        Map* map = Open();
+        const struct {
+            const char* name;
+            int16_t fromX, fromY;  // the step's start, from its end
+            float offsetX, offsetY;
+            float zoom;
+            float crossX, crossY;  // the cross's page point at the zoom
+        } cases[] = {
+            {"standing", 0, 0, 0, 0, 1.0f, 1000, 750},
+            {"a quarter of a step east", -1, 0, 8, 0, 1.0f, 1000 - 0.75f, 750},
+            {"half a step north", 0, 1, 0, -16, 1.0f, 1000, 750 + 0.5f},
+            {"a quarter east at zoom 0.5", -1, 0, 8, 0, 0.5f, 2000 - 1.5f, 1500},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            player.walking = c.fromX || c.fromY ? 1 : 0;
+            player.targetPosition = end;
+            player.position = {uint16_t(end.x + c.fromX), uint16_t(end.y + c.fromY), 7};
+            player.offsetX = c.offsetX;
+            player.offsetY = c.offsetY;
+            map->zoom = c.zoom;
+            map->follow = 0;
+            RecordingDriver::Take();
+            map->Draw();
+            char cross[64];
+            std::snprintf(cross, sizeof cross, "FillRect(%g,%g,5,7,0xFF000000", c.crossX - 2,
+                          c.crossY - 3);
+            std::vector<std::string> log = RecordingDriver::Take();
+            EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& call) {
+                return call.rfind(cross, 0) == 0;
+            })) << cross;
+            // Following: the page point at the view's corner moves along with the cross.
+            const int32_t cornerX = map->x + map->view.x, cornerY = map->y + map->view.y;
+            const MapPoint still = map->ScreenToPage(cornerX, cornerY);
+            map->follow = 1;
+            map->Draw();
+            const MapPoint moved = map->ScreenToPage(cornerX, cornerY);
+            EXPECT_FLOAT_EQ(moved.x - still.x, (c.crossX - 1000 / c.zoom) * c.zoom);
+            EXPECT_FLOAT_EQ(moved.y - still.y, (c.crossY - 750 / c.zoom) * c.zoom);
+        }
+        map->follow = 0;
+        core->RemoveWindow(map);
+        core->player = nullptr;
+    }
+    core->shapes = startedShapes;
 }
 
 // A town's name is as opaque as the tile 20 rows below it is explored, and below a zoom of 0.6 it

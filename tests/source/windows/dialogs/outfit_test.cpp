@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core.h"
 #include "creature.h"
 #include "shape.h"
 #include "support/creatureworld.h"
+#include "support/drawntext.h"
 #include "support/recordingconnection.h"
+#include "support/recordingdriver.h"
+#include "support/testcore.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -56,6 +60,35 @@ TEST_F(OutfitTest, StartsFromThePlayersLookWithTheHeadSelected) {
     EXPECT_EQ(window->markerIndex, 0x0A);
     EXPECT_TRUE(window->FindButton(Outfit::HeadButton)->pressed);
     ASSERT_NE(window->preview, nullptr);
+}
+
+// The player's name heads the preview in white: left-aligned at (48, 67) when it is 66 pixels wide
+// or more, else centred at (81, 67). The test font's characters are 7 pixels wide.
+TEST_F(OutfitTest, TheNameIsCentredOverThePreviewUnlessItIsWide) {
+    const struct {
+        const char* name;
+        int32_t x;
+    } cases[] = {
+        {"Hero", 81 - 4 * 7 / 2},       // 28 pixels
+        {"Christina", 81 - 9 * 7 / 2},  // 63 pixels
+        {"Maximilian", 48},             // 70 pixels
+        {"Bartholomew Jr", 48},
+    };
+    RecordingDriver::Install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->name = c.name;
+        Open();
+        RecordingDriver::Take();
+        window->dirty = 1;
+        window->Paint();
+        std::vector<DrawnText> names;
+        for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+            if (text.text == c.name) names.push_back(text);
+        EXPECT_EQ(names, (std::vector<DrawnText>{{c.x, 67, 0xFFFFFFFF, c.name}}));
+        core->RemoveWindow(window);
+    }
+    UseNullDriver();
 }
 
 TEST_F(OutfitTest, PaletteCellsCountFromTheRightOfEachRow) {

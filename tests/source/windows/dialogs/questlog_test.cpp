@@ -75,6 +75,17 @@ protected:
     }
 };
 
+// 630 x 504, centred on the client area, modal and movable.
+TEST_F(Journal, TheWindowIsACentredModalMovableBox) {
+    Questlog* journal = Open();
+    const int32_t clientWidth = int32_t(core->display.clientWidth),
+                  clientHeight = int32_t(core->display.clientHeight);
+    EXPECT_EQ((std::vector<int32_t>{journal->x, journal->y, journal->width, journal->height}),
+              (std::vector<int32_t>{clientWidth / 2 - 315, clientHeight / 2 - 252, 630, 504}));
+    EXPECT_TRUE(journal->modal);
+    EXPECT_TRUE(journal->movable);
+}
+
 TEST_F(Journal, CountsAndFilters) {
     SampleTopics();
     Questlog* journal = Open();
@@ -185,6 +196,33 @@ TEST_F(Journal, EntriesAreMarkedAndColouredByState) {
         }
         core->RemoveWindow(journal);
     }
+}
+
+// Entries follow one another from y 104 of the window: each starts 12 pixels below the last line
+// of the one before (lines 12 pixels apart), 24 below a completed one (state 3 or 4), whose box
+// reaches from 12 above its text to 12 below it. A mark stands 3 pixels above its entry's text.
+TEST_F(Journal, EntriesAreSpacedAndCompletedOnesBoxed) {
+    // Each entry's text is two lines: "Go on." and "Then come back.".
+    core->quests = {Topic(1, "Rats", {Entry(1, 20), Entry(3, 20), Entry(1, 20), Entry(1, 20)})};
+    Questlog* journal = Open();
+    const std::vector<std::string> log = Frame(*journal);
+    const int32_t markX = journal->x + 313 - 22, y0 = journal->y + 104;
+    const auto at = [&](int32_t y) {
+        return std::to_string(markX) + "," + std::to_string(y) + ",";
+    };
+    // The marks, as "x,y,sx": the first entry's, none for the completed one, then the third's,
+    // 24 below the completed box, and the last entry's, the current one.
+    std::vector<std::string> marks;
+    for (const std::string& call : log)
+        if (call.rfind("DrawImagePart(" + std::to_string(markX) + ",", 0) == 0)
+            marks.push_back(call.substr(14, call.find(",236,") - 14));
+    EXPECT_EQ(marks, (std::vector<std::string>{at(y0 - 3) + "79", at(y0 + 84 - 3) + "79",
+                                               at(y0 + 120 - 3) + "65"}));
+    // The completed entry's box: from 12 above its text, 2 lines + 24 high.
+    const std::string box = "FillRect(" + at(y0 + 36 - 12) + "310,48,0x40000000";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& call) {
+        return call.rfind(box, 0) == 0;
+    })) << box;
 }
 
 TEST_F(Journal, ProgressLabels) {

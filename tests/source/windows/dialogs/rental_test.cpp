@@ -190,6 +190,28 @@ TEST_F(BiddingTest, TheFieldStartsAHundredAboveTheCurrentBid) {
     EXPECT_EQ(OpenBidding(0xFFFFFFF0u)->input->text, "4294967380");
 }
 
+// Both windows are centred on the 800 x 600 client area and modal; the list (630 x 340) can be
+// moved, the bidding window (175 x 119) cannot.
+TEST_F(BiddingTest, TheListAndTheBiddingWindowAreCentredModalBoxes) {
+    Bidding* bidding = OpenBidding(0);
+    ASSERT_NE(bidding, nullptr);
+    Rental* rental = core->Find<Rental>();
+    ASSERT_NE(rental, nullptr);
+    const struct {
+        Window* window;
+        std::vector<int32_t> rect;
+        bool movable;
+    } cases[] = {{rental, {85, 130, 630, 340}, true}, {bidding, {313, 241, 175, 119}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window->name);
+        EXPECT_EQ(
+            (std::vector<int32_t>{c.window->x, c.window->y, c.window->width, c.window->height}),
+            c.rect);
+        EXPECT_TRUE(c.window->modal);
+        EXPECT_EQ(c.window->movable != 0, c.movable);
+    }
+}
+
 TEST_F(BiddingTest, TheChecksAndTheirTexts) {
     const std::string title = "House Bidding: ";
     struct Case {

@@ -79,6 +79,15 @@ protected:
     Item* stack = nullptr;
 };
 
+// 218 x 197, centred on the 800 x 600 client area, modal and not movable.
+TEST_F(SplitTest, TheWindowIsACentredModalBoxThatStays) {
+    Split* split = Open(5);
+    EXPECT_EQ((std::vector<int32_t>{split->x, split->y, split->width, split->height}),
+              (std::vector<int32_t>{291, 202, 218, 197}));
+    EXPECT_TRUE(split->modal);
+    EXPECT_FALSE(split->movable);
+}
+
 TEST_F(SplitTest, AStackOfTwoOpensWholeAndOneStepLeftMovesOne) {
     Split* split = Open(2);
     EXPECT_EQ(split->name, "Split stack");

@@ -57,6 +57,59 @@ TEST_F(StoreTest, ShowsTheStateAndTheDaysLeft) {
     EXPECT_TRUE(Has(texts, "1 day")) << ::testing::PrintToString(texts);
 }
 
+// Each purchase button, a 64 x 64 picture from skin image 1, buys its number of noble days: the
+// request is op 225 with the days as a u32.
+TEST_F(StoreTest, EachPurchaseButtonBuysItsDays) {
+    const struct {
+        uint32_t id;
+        int32_t x, skinX;
+        std::vector<uint8_t> request;
+    } purchases[] = {
+        {99, 46, 448, {0xE1, 30, 0, 0, 0}},
+        {100, 126, 512, {0xE1, 90, 0, 0, 0}},
+        {101, 206, 576, {0xE1, 180, 0, 0, 0}},
+    };
+    for (const auto& purchase : purchases) {
+        SCOPED_TRACE(purchase.id);
+        RecordingConnection connection(core.get());
+        auto* store = new Store(core.get());
+        core->AddWindow(store);
+        Button* button = store->FindButton(purchase.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->x, purchase.x);
+        EXPECT_EQ(button->y, 124);
+        EXPECT_EQ(button->normalSkin.sx, purchase.skinX);
+        EXPECT_EQ(button->normalSkin.width, 64);
+        EXPECT_EQ(button->disabledSkin.sy, 192);
+        store->OnCommand(button);
+        EXPECT_EQ(connection.SentPayloads(1), std::vector<std::vector<uint8_t>>{purchase.request});
+        EXPECT_EQ(core->FindWindow(WindowType::Store), nullptr);
+        while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
+    }
+}
+
+// The benefits box lists three lines, each after a bullet (0x95 in the client's characters).
+TEST_F(StoreTest, TheBenefitsAreListedUnderTheirHeading) {
+    auto* store = new Store(core.get());
+    core->AddWindow(store);
+    RecordingDriver::Install();
+    store->dirty = 1;
+    GFX_BeginFrame(nullptr);
+    store->Paint();
+    GFX_EndFrame();
+    const std::vector<DrawnText> drawn = DrawnTexts(RecordingDriver::Take());
+    std::vector<DrawnText> benefits;
+    for (const DrawnText& text : drawn)
+        if (text.y >= 248) benefits.push_back(text);
+    const int32_t headingWidth = 14 * TestCharWidth;  // "Noble Benefits"
+    EXPECT_EQ(benefits, (std::vector<DrawnText>{
+                            {158 - headingWidth / 2, 248, 0xFFFFFFFF, "Noble Benefits"},
+                            {46, 268, 0xE0E0E0E0, "\x95 World fast-travel via boats"},
+                            {46, 282, 0xE0E0E0E0, "\x95 Rent a house"},
+                            {46, 296, 0xE0E0E0E0, "\x95 Blessing to prevent death loss"},
+                        }));
+}
+
 TEST_F(StoreTest, APurchaseSendsOneRequestAndCloses) {
     RecordingConnection connection(core.get());
     auto* store = new Store(core.get());

@@ -109,6 +109,35 @@ TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     EXPECT_EQ(core->drag.dropZ, 5);
 }
 
+// While an item is dragged over the own offer, the cell under the pointer gets the drop mark:
+// cell i at (39 + 40 (i mod 8), 71 + 40 (i div 8)). The hit area starts 2 pixels above the cells
+// and is 8 x 3 cells of 40 pixels; the partner's offer takes no drop.
+TEST_F(TradeTest, ADraggedItemMarksTheOwnCellUnderThePointer) {
+    Trade* trade = Open();
+    ASSERT_NE(trade, nullptr);
+    const int32_t tx = trade->x, ty = trade->y;
+    const struct {
+        const char* name;
+        int32_t px, py;
+        bool dragging;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"cell 0", CellX(*trade, 0), OwnY(*trade, 0), true, {DropMarkAt(tx + 39, ty + 71)}},
+        {"cell 9", CellX(*trade, 9), OwnY(*trade, 9), true, {DropMarkAt(tx + 79, ty + 111)}},
+        {"cell 23", CellX(*trade, 23), OwnY(*trade, 23), true, {DropMarkAt(tx + 319, ty + 151)}},
+        {"2 pixels above cell 0", tx + 37, ty + 69, true, {DropMarkAt(tx + 39, ty + 71)}},
+        {"3 pixels above cell 0", tx + 37, ty + 68, true, {}},
+        {"below the own offer", tx + 37, ty + 189, true, {}},
+        {"right of the own offer", tx + 357, ty + 100, true, {}},
+        {"the partner's offer", CellX(*trade, 0), PartnerY(*trade, 0), true, {}},
+        {"nothing dragged", CellX(*trade, 0), OwnY(*trade, 0), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DrawnForPointerAt(trade, c.px, c.py, c.dragging), c.marks);
+    }
+}
+
 TEST_F(TradeTest, ClicksExamineAndCancelEndsTheTrade) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);

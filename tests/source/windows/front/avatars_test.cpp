@@ -7,6 +7,7 @@
 
 #include "core.h"
 #include "protocol.h"
+#include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -125,6 +126,37 @@ TEST_F(AvatarsTest, TheExpiryLineIsPaintedOnlyWithNobleDays) {
         avatars.Paint();
         EXPECT_EQ(paintsExpiry(avatars.height - 67), days > 0);
     }
+    UseNullDriver();
+}
+
+// Under the preview, the chosen avatar's level, centred at (284, 133) of the window; nothing
+// while no avatar is listed.
+TEST_F(AvatarsTest, ThePreviewNamesTheChosenAvatarsLevel) {
+    std::vector<AvatarEntry> entries = {Entry(5, "Aria"), Entry(6, "Bo")};
+    entries[0].level = 7;
+    entries[1].level = 123;
+    Avatars* avatars = Open(entries);
+    RecordingDriver::Install();
+    const auto levels = [&] {
+        RecordingDriver::Take();
+        avatars->Draw();
+        std::vector<DrawnText> shown;
+        for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+            if (text.text.rfind("Level", 0) == 0) shown.push_back(text);
+        return shown;
+    };
+    // The test font's characters are 7 pixels wide.
+    const auto centred = [&](const std::string& text) {
+        return DrawnText{avatars->x + 284 - int32_t(text.size()) * TestCharWidth / 2,
+                         avatars->y + 133, 0xCEFFFFFF, text};
+    };
+    EXPECT_EQ(levels(), std::vector<DrawnText>{centred("Level 7")});
+    avatars->list->Select(1);
+    EXPECT_EQ(levels(), std::vector<DrawnText>{centred("Level 123")});
+    core->RemoveWindow(avatars);
+
+    avatars = Open({});
+    EXPECT_EQ(levels(), std::vector<DrawnText>{});
     UseNullDriver();
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core.h"
+#include "support/drawntext.h"
 #include "support/recordingconnection.h"
+#include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/front/create.h"
 #include "windows/front/frontbuttons.h"
@@ -120,6 +122,36 @@ TEST_F(CreateTest, TheGenderPairKeepsOneOnAndSendsIt) {
         dialog = static_cast<Create*>(core->AddWindow(new Create(core.get())));
         dialog->OnOpen();
     }
+}
+
+// Under the buttons the dialog says which gender is chosen, at (15, h - 24), following each
+// choice at once.
+TEST_F(CreateTest, TheGenderLineFollowsTheChoice) {
+    RecordingDriver::Install();
+    const auto line = [&] {
+        RecordingDriver::Take();
+        dialog->Draw();
+        std::vector<DrawnText> shown;
+        for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+            if (text.text.rfind("Gender", 0) == 0) shown.push_back(text);
+        return shown;
+    };
+    const auto at = [&](const std::string& text) {
+        return std::vector<DrawnText>{{dialog->x + 15, dialog->y + 145 - 24, 0xCEFFFFFF, text}};
+    };
+    const struct {
+        uint32_t click;
+        const char* shown;
+    } steps[] = {{0, "Gender: male"},
+                 {Create::FemaleButton, "Gender: female"},
+                 {Create::FemaleButton, "Gender: female"},
+                 {Create::MaleButton, "Gender: male"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        if (step.click) Click(step.click);
+        EXPECT_EQ(line(), at(step.shown));
+    }
+    UseNullDriver();
 }
 
 TEST_F(CreateTest, OneSpaceAtTheEndIsLeftOut) {

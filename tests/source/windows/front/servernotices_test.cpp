@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core.h"
 #include "driver/gfxcore.h"
 #include "render.h"
+#include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -112,6 +114,35 @@ TEST_F(NoticeTest, TheNoticesAreCentredModalBoxes) {
             EXPECT_EQ(button->x, x);
             EXPECT_EQ(button->y, id == ButtonId::Close ? 3 : 92);
         }
+    }
+}
+
+// The crash notice asks its question in its surface, centred at (w/2, 52), and offers "logout" on
+// the left and "proceed" on the right.
+TEST_F(NoticeTest, TheCrashNoticeAsksWhetherToProceed) {
+    Crash* crash = Open<Crash>();
+    RecordingDriver::Install();
+    crash->dirty = 1;
+    crash->Paint();
+    const std::string question = "The server crashed, do you want to proceed?";
+    // The test font's characters are 7 pixels wide.
+    const DrawnText expected{335 / 2 - int32_t(question.size()) * TestCharWidth / 2, 52, 0xC0FFFFFF,
+                             question};
+    const std::vector<DrawnText> drawn = DrawnTexts(RecordingDriver::Take());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), expected), drawn.end());
+
+    const struct {
+        uint32_t id;
+        int32_t x, y;
+        const char* caption;
+    } buttons[] = {{4, 12, 92, "logout"}, {25, 269, 92, "proceed"}, {9, 314, 3, ""}};
+    ASSERT_EQ(crash->buttons.size(), 3u);
+    for (const auto& expectedButton : buttons) {
+        const Button* button = crash->FindButton(expectedButton.id);
+        ASSERT_NE(button, nullptr) << expectedButton.id;
+        EXPECT_EQ(button->x, expectedButton.x);
+        EXPECT_EQ(button->y, expectedButton.y);
+        EXPECT_EQ(button->caption, expectedButton.caption);
     }
 }
 

@@ -6,12 +6,16 @@
 
 #include "config.h"
 #include "control.h"
+#include "creature.h"
+#include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
 #include "frontscreen.h"
 #include "keynames.h"
 #include "screen.h"
 #include "support/chatconsole.h"
+#include "support/creatureworld.h"
 #include "support/drawntext.h"
+#include "support/gamefield.h"
 #include "windows/front/consoles.h"
 #include "windows/front/controls.h"
 #include "windows/front/controlsfunction.h"
@@ -27,8 +31,11 @@
 #include "windows/front/settings.h"
 #include "windows/front/video.h"
 #include "windows/game/channel.h"
+#include "windows/game/field.h"
+#include "windows/game/padding.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world.h"
 
 namespace {
 
@@ -406,6 +413,33 @@ TEST_F(SettingsTest, TheTimeBoxRewrapsTheOpenChatPagesAtOnceAndTheInfoBoxDoesNot
     core->inGame = 0;
 }
 
+// The smiley box redraws the open chat pages at once: an emoticon ":)" becomes the smiley mark
+// (byte 1 and icon 1), and text again when the box is cleared.
+TEST_F(SettingsTest, TheSmileyBoxRedrawsTheOpenChatPagesAtOnce) {
+    core->options.smiley = 0;
+    OpenConsole(core.get());
+    core->inGame = 1;
+    Channel* main = ChannelOf(core.get(), 0);
+    ASSERT_NE(main, nullptr);
+    main->AddLine(255, 255, 255, 255, "hi :)");
+    const auto shown = [&] { return main->displayLines.back(); };
+    ASSERT_NE(shown().find(":)"), std::string::npos);
+
+    Window* page = Open(new Consoles(core.get()));
+    Button* smiley = page->FindButton(Consoles::SmileyBox);
+    for (uint8_t on : {1, 0}) {
+        SCOPED_TRACE(int(on));
+        main->dirty = 0;
+        smiley->pressed = on;
+        page->OnCommand(smiley);
+        EXPECT_EQ(core->options.smiley, on);
+        EXPECT_EQ(main->dirty, 1);
+        EXPECT_EQ(shown().find(std::string("\x01\x01")) != std::string::npos, on == 1);
+        EXPECT_EQ(shown().find(":)") != std::string::npos, on == 0);
+    }
+    core->inGame = 0;
+}
+
 // --- Networks --------------------------------------------------------------------------------
 
 TEST_F(SettingsTest, ThePortTakesFiveDigitsOnly) {
@@ -444,6 +478,91 @@ TEST_F(SettingsTest, DefaultRefillsTheInputsOnlyAndOkOrEnterApplies) {
         EXPECT_EQ(core->windows.size(), 1u);
         core->RemoveWindow(OnlyPage());
     }
+}
+
+// --- Esthetics in the game --------------------------------------------------------------------
+
+// The esthetics page while a world exists: the pixel box makes the field's picture anew with or
+// without linear filtering (render-target flag bit 2), the elastic box puts the camera back on the
+// player, and the fade box makes or releases the world's two 672 x 544 fade pictures.
+class EstheticsInGame : public CreatureWorld {
+protected:
+    void SetUp() override {
+        CreatureWorld::SetUp();
+        page = new GeneralEsthetics(core.get());
+        core->AddWindow(page)->OnOpen();
+    }
+    // A click on a box: it flips its tick, then fires.
+    void Click(uint32_t id) {
+        Button* box = page->FindButton(id);
+        ASSERT_NE(box, nullptr);
+        box->pressed = !box->pressed;
+        page->OnCommand(box);
+    }
+    // Whether the click laid the windows out again: the page is centred anew.
+    bool ClickReplaces(uint32_t id) {
+        const int32_t centredX = page->x;
+        page->x = 0;
+        Click(id);
+        const bool placed = page->x == centredX;
+        page->x = centredX;
+        return placed;
+    }
+
+    GeneralEsthetics* page = nullptr;
+};
+
+TEST_F(EstheticsInGame, ThePixelBoxMakesTheFieldsPictureWithItsFiltering) {
+    Padding* frame = OpenGameField(core.get(), {10, 20, 480, 352});
+    Field* field = frame->field;
+    for (uint8_t pixel : {1, 0}) {
+        SCOPED_TRACE(int(pixel));
+        EXPECT_TRUE(ClickReplaces(GeneralEsthetics::PixelBox));
+        EXPECT_EQ(core->options.pixel, pixel);
+        const GfxRenderTarget* picture = field->surface;
+        EXPECT_TRUE(picture && ((picture->flags & 4) != 0) == (pixel == 0));
+    }
+    core->fieldWindow = nullptr;
+    delete frame;
+    delete field;
+}
+
+TEST_F(EstheticsInGame, TheElasticBoxPutsTheCameraBackOnThePlayer) {
+    Creature* player = SpawnPlayer(Position{100, 100, 7});
+    for (uint8_t elastic : {1, 0}) {
+        SCOPED_TRACE(int(elastic));
+        player->offsetX = 12;
+        player->offsetY = -8;
+        world->baseOffsetX = world->baseOffsetY = 30;
+        world->cameraX = world->cameraY = 5;
+        world->scrollX = world->scrollY = 7;
+        world->cameraRate = 0.9f;
+        world->cameraUpdatedAt = 0;
+        EXPECT_TRUE(ClickReplaces(GeneralEsthetics::ElasticBox));
+        EXPECT_EQ(core->options.elastic, elastic);
+        EXPECT_EQ((std::vector<float>{world->baseOffsetX, world->baseOffsetY, world->scrollX,
+                                      world->scrollY, world->cameraRate, world->cameraX,
+                                      world->cameraY}),
+                  (std::vector<float>{0, 0, 0, 0, 0.4f, 12, -8}));
+        // The window's new layout is drawn at once; the camera starts from that frame.
+        EXPECT_EQ(world->cameraUpdatedAt, core->frameTimeMs);
+    }
+}
+
+TEST_F(EstheticsInGame, TheFadeBoxMakesOrReleasesTheFadePictures) {
+    ASSERT_EQ(world->fadeInTarget, nullptr);
+    Click(GeneralEsthetics::LayersBox);
+    EXPECT_EQ(core->options.layers, 1);
+    for (GfxRenderTarget* picture : {world->fadeInTarget, world->fadeOutTarget}) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width, 672);
+        EXPECT_EQ(picture->height, 544);
+    }
+    EXPECT_NE(world->fadeInTarget, world->fadeOutTarget);
+    Click(GeneralEsthetics::LayersBox);
+    EXPECT_EQ(core->options.layers, 0);
+    EXPECT_EQ(world->fadeInTarget, nullptr);
+    EXPECT_EQ(world->fadeOutTarget, nullptr);
 }
 
 // --- Video -----------------------------------------------------------------------------------
@@ -532,6 +651,69 @@ TEST_F(VideoTest, ARefusedSwitchLeavesTheModeAndTheBoxAsTheyWere) {
     EXPECT_EQ(box->pressed, 0);
     EXPECT_EQ(core->display.clientWidth, 800u);
     EXPECT_EQ(core->display.clientHeight, 600u);
+}
+
+// A resolution chosen in fullscreen is applied at once when the display is said to support it;
+// an unsupported one, or any one chosen in a window, is only stored. The screen keeps the last mode
+// asked of it, and starts from one no request asks for; the chosen size is one no display offers,
+// so the display refuses it and says so.
+TEST_F(VideoTest, AResolutionChosenInFullscreenIsAppliedAtOnceWhenSupported) {
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    core->display.depth = 32;
+    core->display.configWidth = 800;
+    core->display.configHeight = 600;
+    core->display.displayModes[2] = {1023, 767, 0};
+    core->display.displayModes[3] = {1025, 769, 1};
+    const struct {
+        const char* name;
+        uint8_t fullscreen;
+        int32_t chosen;
+        bool applied;
+    } cases[] = {
+        {"supported in fullscreen", 1, 2, true},
+        {"unsupported in fullscreen", 1, 3, false},
+        {"supported in a window", 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->display.fullscreen = c.fullscreen;
+        core->display.resolution = 0;
+        core->screen->SetMode(1, 1, 8, c.fullscreen);
+        Video* page = OpenVideo();
+        page->resolutionList->MoveSelection(c.chosen);
+        EXPECT_EQ(core->display.resolution, c.chosen);
+        EXPECT_EQ((std::vector<uint32_t>{core->screen->width, core->screen->height}),
+                  c.applied ? (std::vector<uint32_t>{1023, 767}) : (std::vector<uint32_t>{1, 1}));
+        std::vector<std::string> statuses;
+        for (Window* window : core->windows)
+            if (auto* status = dynamic_cast<Status*>(window)) statuses.push_back(status->text);
+        EXPECT_EQ(statuses, c.applied ? std::vector<std::string>{"Failed to change screen mode."}
+                                      : std::vector<std::string>{});
+        EXPECT_TRUE(Messages().empty());
+        while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
+    }
+    core->display.fullscreen = 0;
+}
+
+TEST_F(VideoTest, ThePageLabelsItsBoxes) {
+    Video* page = OpenVideo();
+    const std::vector<DrawnText> drawn = DrawnTexts(DrawLog(page));
+    // The test font's characters are 7 pixels wide: a centred text starts half its width to the
+    // left, a right-aligned one its whole width.
+    const auto centred = [](int32_t x, int32_t y, uint32_t colour, const std::string& text) {
+        return DrawnText{x - int32_t(text.size()) * TestCharWidth / 2, y, colour, text};
+    };
+    const auto right = [](int32_t x, int32_t y, uint32_t colour, const std::string& text) {
+        return DrawnText{x - int32_t(text.size()) * TestCharWidth, y, colour, text};
+    };
+    const DrawnText labels[] = {
+        {39, 52, 0xFFFFFFFF, "Resolution"},    centred(188, 52, 0xFFFFFFFF, "Driver"),
+        centred(188, 101, 0xFFFFFFFF, "Mode"), centred(188, 147, 0xFFFFFFFF, "Framerate"),
+        {151, 122, 0xC0FFFFFF, "Fullscreen"},  right(186, 174, 0xC0FFFFFF, "Current"),
+        right(186, 194, 0xC0FFFFFF, "Target"),
+    };
+    for (const DrawnText& label : labels)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), label), drawn.end()) << label.text;
 }
 
 TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
