@@ -4,7 +4,9 @@ the player wears; a drag from a container cell to the equipment's back slot asks
 move the item there; the server's close of a container makes the client close it once; an
 experience message writes its line in the Info channel. A stack dragged from a cell opens the
 split window, whose amount goes out with the move; a click on an item asks the server what it
-is, and the answer shows as a tooltip at the click."""
+is, and the answer shows as a tooltip at the click. Items larger than a tile, or drawn high
+over their tile, stay inside their cells in the bag and on the body, and so does the mark of
+the item under the pointer."""
 import unittest
 
 import numpy
@@ -18,17 +20,25 @@ from harness.waits import wait_picture
 from worldscreen import DRIVERS, WorldScreenTestCase, channel_log
 
 BAG = 3
+# The console is centred on the 800-pixel client area, 788 wide: the column on its left end and
+# the equipment on its right end stand 6 pixels in from the area's edges.
+CONSOLE_LEFT = 6
 # The left column, above the console: the status panel pinned to its top, and below it the
 # container, whose cells start 18 + 12 pixels in (the scroll bar's gutter).
-COLUMN = (0, 0, 156, 380)
-CELL_LEFT = 18 + 12
+COLUMN = (0, 0, CONSOLE_LEFT + 156, 380)
+CELL_LEFT = CONSOLE_LEFT + 18 + 12
 CELLS_TOP = 20 + 6
 # The equipment stands at the right end of the console (y 380 of the 600-high client area); its
 # cells start 12 pixels in and 6 down. Slot 2 is the third cell of the first row.
-EQUIPMENT = (800 - 156, 380)
+EQUIPMENT = (800 - CONSOLE_LEFT - 156, 380)
 BACK_SLOT = (EQUIPMENT[0] + 12 + 2 * 40 + 18, EQUIPMENT[1] + 6 + 18)
 LAST_SLOT = (EQUIPMENT[0] + 12 + 2 * 40 + 18, EQUIPMENT[1] + 6 + 4 * 40 + 18)
 LOG_WAIT = 20
+# A cell picture's size, a pixel that shows something else (the sum of its channels' changes),
+# and the pixels of a cell that show a new item.
+CELL, CELL_SLACK = 36, 2
+CHANGED_PIXEL = 24
+CELL_SHOWN = 40
 # The mean difference of a picture that shows something new.
 CHANGED = 5
 # The split window stands in the middle of the client area; the tooltip hangs from the point it
@@ -105,6 +115,68 @@ class ContainersTest(WorldScreenTestCase):
                     "Sword", "A plain blade.", attributes=[(1, "12")]))])
                 self.wait_box_changed(client, probe, before, "the tooltip", TOOLTIP_WAIT, CHANGED)
                 client.session.screenshot(client.log_path.with_name("tooltip %s.png" % driver))
+
+    def point_at(self, client, x=1, y=1):
+        """Moves the pointer to (x, y) of the client area (by default its top left corner, over
+        no window that marks what is under it) and returns once the client has drawn that."""
+        area = self.area(client)
+        client.session.xdotool("mousemove", area.x + x, area.y + y)
+        self.settle(client)
+
+    def assert_changed_only_in(self, before, after, cells, what):
+        """The pictures differ, and only inside the cells ((left, top) of 36 x 36 cells of the
+        pictures, give or take the half of the gap between two cells that CELL_SLACK allows),
+        each of which shows something new."""
+        changed = numpy.abs(after.astype(int) - before.astype(int)).sum(axis=2) > CHANGED_PIXEL
+        inside = numpy.zeros(changed.shape, dtype=bool)
+        for left, top in cells:
+            inside[max(top - CELL_SLACK, 0):top + CELL + CELL_SLACK,
+                   max(left - CELL_SLACK, 0):left + CELL + CELL_SLACK] = True
+            self.assertGreater(int(changed[top:top + CELL, left:left + CELL].sum()), CELL_SHOWN,
+                               "%s: the cell at %d, %d" % (what, left, top))
+        rows, columns = numpy.nonzero(changed & ~inside)
+        self.assertEqual(len(rows), 0, "%s: changed outside the cells at %s" % (
+            what, list(zip(columns.tolist(), rows.tolist()))[:10]))
+
+    def test_large_items_stay_inside_their_cells(self):
+        """An axe whose picture is two tiles by two and an orb drawn high over its tile, in the
+        bag and on the body: each is drawn inside its cell. The item under the pointer is marked
+        inside its cell too."""
+        for driver in DRIVERS:
+            with self.subTest(driver=driver), self.playing(driver) as (server, client):
+                session = server.sessions[0]
+                first = self.open_bag(client, session)
+                self.point_at(client)
+                # The bag's window, from its top; the equipment's cells 12 and 13 in its last row.
+                bag = (0, first[1] - CELL // 2 - CELLS_TOP, COLUMN[2], CELLS_TOP + 2 * CELL)
+                body = (EQUIPMENT[0], EQUIPMENT[1], 156, 600 - EQUIPMENT[1])
+                bag_cells = [(CELL_LEFT + 40 * i, CELLS_TOP) for i in range(3)]
+                body_cells = [(12 + 40 * column, 6 + 4 * 40) for column in (0, 1)]
+                bag_before = self.box_picture(client, bag)
+                body_before = self.box_picture(client, body)
+
+                session.perform([Frame(
+                    containers.container_open(BAG, "golden bag", [
+                        (sprites.GREAT_AXE, 1), (sprites.ORB, 1), (sprites.SWORD, 1)], slots=6),
+                    containers.container_replace(0, 12, sprites.GREAT_AXE),
+                    containers.container_replace(0, 13, sprites.ORB))])
+                left, top = body_cells[0]
+                self.wait_box_changed(client, (body[0] + left, body[1] + top, 2 * 40, CELL),
+                                      body_before[top:top + CELL, left:left + 2 * 40],
+                                      "the items on the body", SHOWN_WITHIN)
+                self.settle(client)
+                bag_after = self.box_picture(client, bag)
+                body_after = self.box_picture(client, body)
+                client.session.screenshot(client.log_path.with_name("slot items %s.png" % driver))
+                self.assert_changed_only_in(bag_before, bag_after, bag_cells, "the bag")
+                self.assert_changed_only_in(body_before, body_after, body_cells, "the body")
+
+                # The sword under the pointer gets its mark, inside its cell.
+                left, top = bag_cells[2]
+                self.point_at(client, bag[0] + left + CELL // 2, bag[1] + top + CELL // 2)
+                hovered = self.box_picture(client, bag)
+                client.session.screenshot(client.log_path.with_name("slot hover %s.png" % driver))
+                self.assert_changed_only_in(bag_after, hovered, bag_cells[2:], "the hover mark")
 
     def test_container_and_equipment(self):
         folder = self.run_folder()

@@ -90,4 +90,14 @@ void Install() {
 
 std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
+std::vector<std::string> ShapePictures(const std::vector<std::string>& log) {
+    const std::string shapeImage = ",img:0)";
+    std::vector<std::string> pictures;
+    for (const std::string& call : log)
+        if (call.size() >= shapeImage.size() &&
+            call.compare(call.size() - shapeImage.size(), shapeImage.size(), shapeImage) == 0)
+            pictures.push_back(call);
+    return pictures;
+}
+
 }  // namespace RecordingDriver

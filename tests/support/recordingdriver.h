@@ -17,5 +17,8 @@ constexpr uint32_t Id = 0x00524543;  // 'REC'
 void Install();
 // The calls logged since the last Take or Install, and empties the log.
 std::vector<std::string> Take();
+// The calls of a log that draw an image of user value 0: the pictures the shapes build (the
+// fonts' and the skin's images carry their ids).
+std::vector<std::string> ShapePictures(const std::vector<std::string>& log);
 
 }  // namespace RecordingDriver

@@ -20,6 +20,8 @@ GRASS, DIRT, WATER, STONE_FLOOR = 100, 101, 102, 103
 WALL, WALL_PILLAR, TREE, BUSH = 110, 111, 112, 113
 COINS, ARROWS, POTION = 130, 131, 132
 BACKPACK, SWORD, SHIELD, KEY = 140, 141, 142, 143
+GREAT_AXE = 144                # a picture of two tiles by two
+ORB = 145                      # a picture lifted high above the bottom of its tile
 CHAIR, LADDER, TORCH, CHEST, STAIRS = 150, 151, 152, 153, 154
 PERSON = 200                   # direction shapes PERSON + 1 + direction
 SPARKLE, PUFF = 300, 301
@@ -264,6 +266,32 @@ def shield():
     return simple(SHIELD, sprite(c, 5, 3), flags=sf.pickup_flags(2))
 
 
+def great_axe():
+    """Larger than a tile: a 60 x 60 picture across the tile and the three up and left of it."""
+    c = Canvas(60, 60)
+    wood, dark, blade, edge = rgb(150, 100, 56), rgb(84, 54, 26), rgb(176, 182, 196), rgb(235, 238, 245)
+    # A crescent blade: the part of a disc that a second disc nearer the handle leaves.
+    for y in range(60):
+        for x in range(60):
+            outer = (x - 42) ** 2 + (y - 18) ** 2
+            inner = (x - 30) ** 2 + (y - 30) ** 2
+            if outer <= 17 ** 2 and inner > 15 ** 2:
+                c.put(x, y, edge if outer > 15 ** 2 else blade)
+    for i in range(3):
+        c.line(3 + i, 58, 50 + i, 10, dark if i == 2 else wood)
+    c.ellipse(44, 16, 3, 3, dark)
+    return simple(GREAT_AXE, sprite(c, 2, 2), flags=sf.pickup_flags(2))
+
+
+def orb():
+    """A glowing orb floating 30 pixels over the bottom of its tile: the picture is a tile wide
+    and two high, with the orb in its upper half."""
+    c = Canvas(26, 26)
+    c.ellipse(13, 13, 12, 12, rgb(90, 150, 240), rgb(30, 60, 150))
+    c.ellipse(9, 9, 4, 4, rgb(210, 235, 255))
+    return simple(ORB, sprite(c, 3, 30), flags=sf.pickup_flags(1))
+
+
 def key():
     c = Canvas(20, 10)
     c.ellipse(4, 5, 4, 4, rgb(220, 190, 80), rgb(150, 120, 40))
@@ -494,6 +522,7 @@ def game_art():
               simple(WALL, sprite(wall_canvas()), flags=sf.BLOCKING | sf.COVERS, height=0),
               simple(WALL_PILLAR, sprite(pillar_canvas(), 0, 0), flags=sf.BLOCKING | sf.COVERS),
               tree(), bush(), coins(), arrows(), potion(), backpack(), sword(), shield(), key(),
+              great_axe(), orb(),
               chair(), ladder(), torch(), chest(), stairs(), person_base()]
     shapes += [person_direction(d) for d in range(8)]
     shapes += [sparkle(), puff(),

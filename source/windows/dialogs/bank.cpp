@@ -21,7 +21,6 @@ constexpr int32_t Columns = 8, Rows = 5, GridLeft = 39, GridTop = 78;
 constexpr uint32_t TitleColour = 0xCEFFFFFF, MailboxTint = 0xC080F580;
 // The cursor of a held item waiting for its target; setting it captures the mouse.
 constexpr uint32_t UseWithCursor = 1;
-constexpr uint8_t HoverAlpha = 90;
 // Titled by the server.
 const DialogDescriptor& Descriptor =
     Dialog::Register({nullptr, Bank::TypeId, 396, 339, FontId::Text, 0, 1});
@@ -101,14 +100,14 @@ void Bank::PaintContent() {
     for (const ItemGrid::SlotRect& rect : slotRects) {
         Item* item = slots[rect.index];
         ItemGrid::PaintSlot(render, rect.x, rect.y, item != nullptr);
-        if (item && !item->animated) item->DrawIcon(rect.x + 2, rect.y + 2, countFont);
+        if (item && !item->animated) ItemGrid::DrawSlotItem(item, rect.x, rect.y, countFont);
     }
 }
 
 void Bank::DrawLive() {
     for (const ItemGrid::SlotRect& rect : slotRects)
         if (Item* item = slots[rect.index]; item && item->animated)
-            item->DrawIcon(x + rect.x + 2, y + rect.y + 2, countFont);
+            ItemGrid::DrawSlotItem(item, x + rect.x, y + rect.y, countFont);
     if (const Mouse* mouse = core->GetMouse()) {
         const uint8_t slot = SlotAt(mouse->x, mouse->y);
         if (slot < StorageSlots) {
@@ -116,8 +115,7 @@ void Bank::DrawLive() {
             if (core->inputModes[InputDrop]) {
                 ItemGrid::PaintDropMark(render, x + rect.x, y + rect.y);
             } else if (Item* item = slots[slot]) {
-                item->DrawTinted(x + rect.x + 2, y + rect.y + 2, HoverAlpha);
-                item->DrawCountText(x + rect.x + 2, y + rect.y + 2, countFont);
+                ItemGrid::DrawHoverMark(item, x + rect.x, y + rect.y, countFont);
             }
         }
     }

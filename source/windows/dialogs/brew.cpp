@@ -115,7 +115,7 @@ void Brew::PaintContent() {
     ItemGrid::PaintSlot(render, MainX, MainY, true);
     for (const ItemGrid::SlotRect& rect : slotRects) {
         Item* item = slots[rect.index];
-        if (item && !item->animated) item->DrawIcon(rect.x + 2, rect.y + 2, countFont);
+        if (item && !item->animated) ItemGrid::DrawSlotItem(item, rect.x, rect.y, countFont);
         else if (!item && rect.index == 0) DrawSkin(render, rect.x, rect.y, 295, 144, 36, 36);
     }
 }
@@ -123,7 +123,7 @@ void Brew::PaintContent() {
 void Brew::DrawLive() {
     for (const ItemGrid::SlotRect& rect : slotRects)
         if (Item* item = slots[rect.index]; item && item->animated)
-            item->DrawIcon(x + rect.x + 2, y + rect.y + 2, countFont);
+            ItemGrid::DrawSlotItem(item, x + rect.x, y + rect.y, countFont);
     const Mouse* mouse = core->GetMouse();
     if (mouse && core->inputModes[InputDrop]) {
         const uint8_t slot = SlotAt(mouse->x, mouse->y);

@@ -108,24 +108,8 @@ void Rental::OnSubmit() {
 void Rental::Close() { core->RemoveWindow(this); }
 
 std::vector<std::string> Rental::WrapDescription(const std::string& text) const {
-    std::vector<std::string> lines;
-    if (!font) return lines;
-    // Each line break ends a paragraph; the colours in force go on into the next one.
-    std::string carry;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\x0b', start);
-        const std::string paragraph = carry + text.substr(start, end - start);
-        if (!paragraph.empty()) {
-            const std::vector<std::string> wrapped =
-                font->LayoutParagraph2(paragraph, DescriptionWidth);
-            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
-        }
-        if (end == std::string::npos) return lines;
-        Font::CarryColours(paragraph, paragraph.size(), &carry);
-        lines.push_back("");
-        start = end + 1;
-    }
+    if (!font) return {};
+    return font->LayoutParagraph2(text, DescriptionWidth);
 }
 
 void Rental::PaintContent() {

@@ -51,7 +51,8 @@ public:
     // kind 1: the house is sold to `name`.
     void UpdateAuction(uint32_t houseId, uint32_t kind, uint32_t currentBid,
                        uint32_t auctionSeconds, const std::string& name);
-    // The description's lines at the panel's width; a line break (11) leaves an empty line.
+    // The description's lines at the panel's width, each starting in the colour the one before
+    // ended in; a line ending in a line break (11) is followed by an empty line.
     std::vector<std::string> WrapDescription(const std::string& text) const;
     // The house of the selected row, or null.
     const HouseEntry* SelectedHouse() const;

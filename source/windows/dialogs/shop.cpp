@@ -43,7 +43,6 @@ constexpr int32_t MinColumns = 6, MinLearnColumns = 7;
 // What the window adds to its grids: the margins, the coins line, a hint and the button row.
 constexpr int32_t FrameWidth = 76, FrameHeight = 119 + HintHeight;
 constexpr uint32_t TextColour = 0xE0E0E0E0, DarkenColour = 0xA0000000;
-constexpr uint8_t HoverAlpha = 90;
 
 std::string CopperCoins(uint64_t total) {
     return FormatLargeNumber(total) + " copper coin" + (total == 1 ? "" : "s");
@@ -284,10 +283,10 @@ void Shop::PaintContent() {
 
 void Shop::DrawGoodsItem(ShopEntry* item, int32_t cellX, int32_t cellY) {
     if (!learnMode) {
-        item->DrawIconAmount(cellX + 2, cellY + 2, smallFont);
+        ItemGrid::DrawSlotItem(item, cellX, cellY, smallFont, ItemGrid::SlotLabel::Amount);
         return;
     }
-    item->DrawIcon(cellX + 2, cellY + 2, smallFont);
+    ItemGrid::DrawSlotItem(item, cellX, cellY, smallFont);
     if (IsAbilityLearned(item))
         render->DrawBoxStyle2(cellX + 2, cellY + 2, 32, 32, DarkenColour, DarkenColour);
 }
@@ -322,8 +321,9 @@ void Shop::DrawOverlay() {
             DrawGoodsItem(goods[size_t(i)], x + GridLeft + i % columns * Cell,
                           y + GridTop() + i / columns * Cell);
     for (int32_t j = 0; j < std::min<int32_t>(offerCells, int32_t(offer.size())); ++j)
-        offer[size_t(j)]->DrawIconAmount(x + GridLeft + j % columns * Cell + 2,
-                                         y + OfferTop() + j / columns * Cell + 2, smallFont);
+        ItemGrid::DrawSlotItem(offer[size_t(j)], x + GridLeft + j % columns * Cell,
+                               y + OfferTop() + j / columns * Cell, smallFont,
+                               ItemGrid::SlotLabel::Amount);
 }
 
 // The entry under the pointer stands out.
@@ -343,8 +343,7 @@ void Shop::DrawHovered() {
         cellY = y + OfferTop() + slot / columns * Cell;
     }
     if (!entry) return;
-    entry->DrawTinted(cellX + 2, cellY + 2, HoverAlpha);
-    entry->DrawAmountText(cellX + 2, cellY + 2, smallFont);
+    ItemGrid::DrawHoverMark(entry, cellX, cellY, smallFont, ItemGrid::SlotLabel::Amount);
 }
 
 void Shop::PickUp(uint16_t row, uint8_t slot, ShopEntry* item) {

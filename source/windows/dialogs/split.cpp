@@ -11,6 +11,7 @@
 #include "windows/dialogs/shop.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
+#include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -19,7 +20,8 @@ namespace {
 constexpr int32_t Width = 218, Height = 197, MultiplierHeight = 257, OkMultiplierY = 229;
 constexpr uint16_t ShopChoiceY = 249;
 constexpr uint32_t MaxStockShown = 1000, MaxMultiplier = 30;
-constexpr int32_t CellSkinX = 256, CellSkinY = 56, CellSize = 36;
+// The top of the two preview cells: what stays, and what moves.
+constexpr int32_t PreviewTop = 58;
 constexpr uint16_t SkinAtlas = 1;
 constexpr uint32_t LabelColour = 0xE0E0E0E0;
 
@@ -153,11 +155,9 @@ void Split::DrawLive() {
     } previews[] = {{stayItem, 39}, {moveItem, width - 75}};
     for (const auto& preview : previews) {
         if ((bulk ? preview.item->amount : preview.item->count) == 0) continue;
-        render->DrawSkinPart(x + preview.cellX, y + 58, CellSkinX, CellSkinY, CellSize, CellSize,
-                             SkinAtlas);
-        preview.item->Draw(x + preview.cellX + 2, y + 60);
-        if (bulk) preview.item->DrawAmountText(x + preview.cellX + 2, y + 60, font);
-        else preview.item->DrawCountText(x + preview.cellX + 2, y + 60, font);
+        ItemGrid::PaintSlot(render, x + preview.cellX, y + PreviewTop, true);
+        ItemGrid::DrawSlotItem(preview.item, x + preview.cellX, y + PreviewTop, font,
+                               bulk ? ItemGrid::SlotLabel::Amount : ItemGrid::SlotLabel::Count);
     }
 }
 

@@ -119,7 +119,7 @@ void Trade::DrawOffer(const std::vector<Item*>& offer, int32_t top, bool animate
     for (int32_t i = 0; i < shown; ++i) {
         Item* item = offer[size_t(i)];
         if (item && bool(item->animated) == animated)
-            item->DrawIcon(originX + CellX(i) + 2, originY + CellY(top, i) + 2, countFont);
+            ItemGrid::DrawSlotItem(item, originX + CellX(i), originY + CellY(top, i), countFont);
     }
 }
 

@@ -53,7 +53,6 @@ constexpr uint16_t SkinAtlas = 1;
 constexpr int32_t CellSkinX = 256, FilledSkinY = 56, EmptySkinY = 96, DisabledSkinY = 16,
                   TargetSkinY = 136;
 constexpr uint32_t TitleColour = 0xFFFFFFFF;
-constexpr uint8_t HoverAlpha = 90;
 constexpr uint32_t WideFill = 0xA0000000, LootShade = 0xA0000000, LootGlow = 0x50FFFFFF;
 // The loot window's life: fade in, stay, fade out, end; hovering holds it at HoldMs.
 constexpr uint64_t FadeMs = 256, HoldMs = 9000, FadeOutMs = 9744, LifeMs = 10000;
@@ -549,10 +548,7 @@ void Container::PaintCells() {
         if (slot < items.size()) {
             render->DrawSkinPart(cx, cy, CellSkinX, FilledSkinY, CellImage, CellImage, SkinAtlas);
             Item* item = items[slot];
-            if (floating || !item->animated) {
-                item->Draw(cx, cy);
-                item->DrawCountText(cx, cy, font);
-            }
+            if (floating || !item->animated) ItemGrid::DrawSlotItem(item, cx, cy, font);
         } else if (slot < slotCount) {
             render->DrawSkinPart(cx, cy, CellSkinX, EmptySkinY, CellImage, CellImage, SkinAtlas);
         } else if (!floating || slotCount >= 4) {
@@ -594,6 +590,13 @@ void Container::Paint() {
     });
 }
 
+void Container::DrawAnimatedItems(int32_t shift) {
+    for (size_t slot = 0; slot < items.size(); ++slot)
+        if (items[slot]->animated)
+            ItemGrid::DrawSlotItem(items[slot], x + shift + CellX(uint32_t(slot)),
+                                   y + CellY(uint32_t(slot)), font);
+}
+
 void Container::DrawHoverMark() {
     const Mouse* mouse = core->GetMouse();
     if (!mouse || !IsUnderMouse()) return;
@@ -605,10 +608,7 @@ void Container::DrawHoverMark() {
             render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellImage, CellImage, SkinAtlas);
         return;
     }
-    if (Item* item = ItemAt(slot)) {
-        item->DrawTinted(cx, cy, HoverAlpha);
-        item->DrawCountText(cx, cy, font);
-    }
+    if (Item* item = ItemAt(slot)) ItemGrid::DrawHoverMark(item, cx, cy, font);
 }
 
 void Container::Draw() {
@@ -624,12 +624,7 @@ void Container::Draw() {
         GFX_SetClip(float(x + contentX + GridInset), float(y + ContentTop),
                     float(width - ScrollInset), float(height - ContentTop - ContentBottomInset));
         GFX_SetOrigin(0, float(-ScrollPosition()));
-        for (size_t slot = 0; slot < items.size(); ++slot) {
-            Item* item = items[slot];
-            if (!item->animated) continue;
-            item->Draw(x + CellX(uint32_t(slot)), y + CellY(uint32_t(slot)));
-            item->DrawCountText(x + CellX(uint32_t(slot)), y + CellY(uint32_t(slot)), font);
-        }
+        DrawAnimatedItems(0);
         DrawHoverMark();
         GFX_SetOrigin(0, float(ScrollPosition()));
         GFX_PopClip();
@@ -673,9 +668,7 @@ void Container::DrawLoot() {
     if (surface)
         GfxDriver::DrawTargetTinted(float(x + shift), float(y), alpha << 24 | 0xFFFFFF, surface);
     if (t >= FadeMs && t < FadeOutMs) {
-        for (size_t slot = 0; slot < items.size(); ++slot)
-            if (items[slot]->animated)
-                items[slot]->Draw(x + shift + CellX(uint32_t(slot)), y + CellY(uint32_t(slot)));
+        DrawAnimatedItems(shift);
         DrawHoverMark();
     }
 }

@@ -112,6 +112,8 @@ private:
     int32_t CellY(uint32_t slot) const;
     int32_t ScrollPosition() const;
     void PaintCells();
+    // The animated items over the surface, shifted right by `shift` (the loot window's shake).
+    void DrawAnimatedItems(int32_t shift);
     void DrawHoverMark();
     void DrawLoot();
 };

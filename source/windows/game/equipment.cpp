@@ -45,7 +45,6 @@ constexpr uint16_t HealthSkinX = 222;
 constexpr int32_t StripWidth = 16, StripHeight = 208, IconSize = 12, IconRow = 14;
 constexpr int32_t StatusHitWidth = 14, StatusHitHeight = 164;
 constexpr uint32_t StripFill = 0x20000000;
-constexpr uint8_t HoverAlpha = 90;
 const char* const UseWithText = "You need to select an item to use it with.";
 const char* const NoPickText = "Unable to pick an equipment item.";
 
@@ -317,8 +316,7 @@ void Equipment::Paint() {
                     render->DrawSkinPart(cx, cell.y, CellSkinX, EmptySkinY, CellSize, CellSize,
                                          SkinAtlas);
             } else if (!item->animated) {
-                item->Draw(cx + 2, cell.y + 2);
-                item->DrawCountText(cx + 2, cell.y + 2, font);
+                ItemGrid::DrawSlotItem(item, cx, cell.y, font);
             }
         }
         PaintStatusStrip();
@@ -333,9 +331,8 @@ void Equipment::Draw() {
     DrawButtons();
     for (const EquipmentCell& cell : cells) {
         Item* item = items[cell.slot];
-        if (!item || !item->animated) continue;
-        item->Draw(x + cell.x + contentX + 2, y + cell.y + 2);
-        item->DrawCountText(x + cell.x + contentX + 2, y + cell.y + 2, font);
+        if (item && item->animated)
+            ItemGrid::DrawSlotItem(item, x + cell.x + contentX, y + cell.y, font);
     }
     if (font)
         for (const EquipmentCell& cell : cells) {
@@ -353,7 +350,6 @@ void Equipment::Draw() {
     if (core->inputModes[InputDrop]) {
         render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlas);
     } else if (Item* item = items[slot]) {
-        item->DrawTinted(cx + 2, cy + 2, HoverAlpha);
-        item->DrawCountText(cx + 2, cy + 2, font);
+        ItemGrid::DrawHoverMark(item, cx, cy, font);
     }
 }

@@ -23,6 +23,7 @@
 #include "windows/game/container.h"
 #include "windows/game/hudbar.h"
 #include "windows/toolkit/button.h"
+#include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -38,7 +39,7 @@ constexpr int32_t GridLeft = 12, GridTop = 31, StripLeft = 6, StripTop = 6;
 constexpr int32_t GridHitLeft = 11, GridHitTop = 30, StripHit = 8;
 constexpr int32_t TitleDrag = 22, OwnerStrip = 6, MinOwnerWidthForButtons = 845;
 constexpr uint16_t SkinAtlas = 1;
-constexpr int32_t CellSkinX = 256, FilledSkinY = 56, EmptySkinY = 96, TargetSkinY = 136;
+constexpr int32_t CellSkinX = 256, EmptySkinY = 96, TargetSkinY = 136;
 constexpr uint32_t ArrowCursor = 0, CrossCursor = 1, SizingCursor = 2;
 // The mana bar of the grid layout, filled from this skin column, and the band its tooltip
 // answers in.
@@ -415,10 +416,8 @@ void Spellbar::Draw() {
         } else if (entry.used) {
             Container* window = core->FindContainerWindow(entry.container);
             if (Item* item = window ? window->ItemAt(entry.itemSlot) : nullptr) {
-                render->DrawSkinPart(cellX, cellY, CellSkinX, FilledSkinY, CellSize, CellSize,
-                                     SkinAtlas);
-                item->Draw(cellX + 2, cellY + 2);
-                item->DrawCountText(cellX + 2, cellY + 2, font);
+                ItemGrid::PaintSlot(render, cellX, cellY, true);
+                ItemGrid::DrawSlotItem(item, cellX, cellY, font);
             }
         }
         if (core->options.keys) DrawKeyLabel(slot, cellX, cellY);

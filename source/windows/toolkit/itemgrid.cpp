@@ -1,5 +1,6 @@
 #include "windows/toolkit/itemgrid.h"
 
+#include "item.h"
 #include "render.h"
 
 namespace ItemGrid {
@@ -21,6 +22,9 @@ constexpr SkinPiece FilledSlot = {256, 56, 36, 36}, EmptySlot = {256, 96, 36, 36
                     DropMark = {256, 136, 36, 36};
 // How far the hit box of a slot reaches past its 36 pixels.
 constexpr int32_t HitMargin = 2;
+// An item's 32-pixel picture lies in the middle of its 36-pixel slot.
+constexpr int32_t ItemInset = 2;
+constexpr uint8_t HoverAlpha = 90;
 
 void DrawPiece(Render* render, int32_t x, int32_t y, const SkinPiece& piece) {
     render->DrawSkinPart(x, y, piece.sx, piece.sy, piece.w, piece.h, SkinAtlasId);
@@ -68,6 +72,17 @@ void PaintSlot(Render* render, int32_t x, int32_t y, bool filled) {
 }
 
 void PaintDropMark(Render* render, int32_t x, int32_t y) { DrawPiece(render, x, y, DropMark); }
+
+void DrawSlotItem(Item* item, int32_t x, int32_t y, Font* font, SlotLabel label) {
+    if (label == SlotLabel::Amount) item->DrawIconAmount(x + ItemInset, y + ItemInset, font);
+    else item->DrawIcon(x + ItemInset, y + ItemInset, font);
+}
+
+void DrawHoverMark(Item* item, int32_t x, int32_t y, Font* font, SlotLabel label) {
+    item->DrawSlotOutline(x + ItemInset, y + ItemInset, HoverAlpha);
+    if (label == SlotLabel::Amount) item->DrawAmountText(x + ItemInset, y + ItemInset, font);
+    else item->DrawCountText(x + ItemInset, y + ItemInset, font);
+}
 
 uint8_t SlotAt(const std::vector<SlotRect>& slots, int32_t px, int32_t py) {
     for (const SlotRect& slot : slots) {

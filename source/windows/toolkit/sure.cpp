@@ -131,21 +131,17 @@ void Sure::DrawCells(int32_t originX, int32_t originY, bool everyFrame) {
     if (everyFrame && !animated) return;
     const int32_t left = width / 2 - gridColumns * 20 - 4;
     const int32_t stacks = showGrid ? StackCount() : 1;
+    const ItemGrid::SlotLabel label =
+        action == Sell ? ItemGrid::SlotLabel::Amount : ItemGrid::SlotLabel::Count;
     for (int32_t k = 0; k < gridColumns * gridRows; ++k) {
-        const int32_t itemX = originX + left + 8 + Cell * (k % gridColumns);
-        const int32_t itemY = originY + 60 + Cell * (k / gridColumns);
+        const int32_t slotX = originX + left + 6 + Cell * (k % gridColumns);
+        const int32_t slotY = originY + 58 + Cell * (k / gridColumns);
         if (!everyFrame)
-            render->DrawSkinPart(itemX - 2, itemY - 2, SlotSkinX,
-                                 k < stacks ? SlotSkinY : EmptySlotSkinY, SlotSize, SlotSize,
-                                 SkinAtlasId);
-        if (item && k < stacks && animated == everyFrame) DrawItemAt(itemX, itemY);
+            render->DrawSkinPart(slotX, slotY, SlotSkinX, k < stacks ? SlotSkinY : EmptySlotSkinY,
+                                 SlotSize, SlotSize, SkinAtlasId);
+        if (item && k < stacks && animated == everyFrame)
+            ItemGrid::DrawSlotItem(item, slotX, slotY, core->GetFont(FontId::Small), label);
     }
-}
-
-void Sure::DrawItemAt(int32_t itemX, int32_t itemY) {
-    Font* labelFont = core->GetFont(FontId::Small);
-    if (action == Sell) item->DrawIconAmount(itemX, itemY, labelFont);
-    else item->DrawIcon(itemX, itemY, labelFont);
 }
 
 void Sure::DrawLive() {

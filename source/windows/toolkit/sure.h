@@ -71,5 +71,4 @@ private:
     void DrawLive() override;
     void PaintGrid();
     void DrawCells(int32_t originX, int32_t originY, bool everyFrame);
-    void DrawItemAt(int32_t itemX, int32_t itemY);
 };

@@ -153,9 +153,27 @@ TEST_F(RentalTest, DescriptionLinesKeepEscapesWholeAndWordsInsideThePanel) {
     EXPECT_EQ(cut[0].back(), '-');
     EXPECT_LE(font->MeasureText(cut[0]), Rental::DescriptionWidth);
     EXPECT_EQ(cut[0].size() - 1 + cut[1].size(), 40u);
+}
 
-    // A line break leaves an empty line.
-    EXPECT_EQ(rental->WrapDescription("one\x0btwo"), (std::vector<std::string>{"one", "", "two"}));
+// A line break (11) ends its line and stays at its end, and an empty line follows that line:
+// also when the break opens the text or follows another break. The colour in force goes on.
+TEST_F(RentalTest, EveryLineBreakInTheDescriptionLeavesAnEmptyLine) {
+    Rental* rental = OpenRental({});
+    const std::string red = MakeColorCode(255, 0, 0, 255);
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one\x0btwo", {"one\x0b", "", "two"}},
+        {"\x0bone", {"\x0b", "", "one"}},
+        {"one\x0b\x0btwo", {"one\x0b", "", "\x0b", "", "two"}},
+        {"\x0b\x0b", {"\x0b", "", "\x0b", ""}},
+        {red + "ab\x0b"
+               "cd",
+         {red + "ab\x0b", "", red + "cd"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rental->WrapDescription(c.text), c.lines) << Font::PlainText(c.text);
 }
 
 class BiddingTest : public RentalTest {

@@ -171,6 +171,19 @@ TEST_F(SplitTest, TheSliderIsDrawnWithTheWindowAndBulkCellsTellAmounts) {
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "25"), texts.end());
 }
 
+// What stays and what moves are drawn as slot items: the left one at (41, 60), the right one at
+// (w - 73, 60), each scaled into 32 x 32 pixels.
+TEST_F(SplitTest, ThePreviewsAreDrawnInsideTheirCells) {
+    Split* split = Open(40);
+    Type(split, "10");
+    EXPECT_EQ(RecordingDriver::ShapePictures(DrawnCalls(split, false)),
+              (std::vector<std::string>{"DrawImageScaled(" + std::to_string(split->x + 41) + "," +
+                                            std::to_string(split->y + 60) + ",32,32,img:0)",
+                                        "DrawImageScaled(" +
+                                            std::to_string(split->x + split->width - 73) + "," +
+                                            std::to_string(split->y + 60) + ",32,32,img:0)"}));
+}
+
 TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     Split* split = Open(25, true, 1000);
     Type(split, "25");

@@ -36,6 +36,8 @@ namespace {
 using Payloads = std::vector<std::vector<uint8_t>>;
 
 constexpr uint32_t Coins = 130, Sword = 141, Backpack = 140;
+// Pictures of 64 x 64 and of 32 x 64, the second lifted high over its tile.
+constexpr uint32_t GreatAxe = 144, Orb = 145;
 constexpr int32_t ClientWidth = 800, ClientHeight = 600, ConsoleHeight = 220;
 
 // The strip the columns stand on, as the console is.
@@ -627,6 +629,39 @@ TEST_F(Containers, TheHoveredItemIsDrawnAgainWithItsCount) {
     const auto [swordX, swordY] = CellPoint(*window, 1);
     MouseAt(swordX, swordY);
     EXPECT_EQ(counts(), std::vector<std::string>{});
+}
+
+// A cell's 36 x 36 picture stands at (content offset + 12 + column x 40, 26 + row x 40) of the
+// surface; its item is drawn in the 32 x 32 square in its middle, scaled into it when larger.
+TEST_F(Containers, ItemsLargerThanATileStayInsideTheirCells) {
+    RecordingDriver::Install();
+    std::vector<Item*> items = {new Item(core.get(), GreatAxe, 0, 0, 0, 0, 1, ItemIdle),
+                                new Item(core.get(), Orb, 0, 0, 0, 0, 1, ItemIdle)};
+    Container* window = InPanel(9, 6, items);
+    const int32_t left = window->contentX + 12;
+    RecordingDriver::Take();
+    window->dirty = 1;
+    window->Paint();
+    // The 64 x 64 axe at half its size; the orb's 32 x 64 picture 16 x 32 at the cell's right.
+    EXPECT_EQ(RecordingDriver::ShapePictures(RecordingDriver::Take()),
+              (std::vector<std::string>{
+                  "DrawImageScaled(" + std::to_string(left + 2) + ",28,32,32,img:0)",
+                  "DrawImageScaled(" + std::to_string(left + 40 + 2 + 16) + ",28,16,32,img:0)"}));
+}
+
+// The hovered item is marked by its outline in 0xE0E0E0 at alpha 90, one pixel around its
+// 32 x 32 square; the item is not drawn over again.
+TEST_F(Containers, TheHoveredItemIsOutlined) {
+    RecordingDriver::Install();
+    Container* window = InPanel(9, 6, Items(2));
+    const auto [px, py] = CellPoint(*window, 1);
+    MouseAt(px, py);
+    RecordingDriver::Take();
+    window->Draw();
+    EXPECT_EQ(RecordingDriver::ShapePictures(RecordingDriver::Take()),
+              std::vector<std::string>{"DrawImageTinted(" +
+                                       std::to_string(window->x + window->contentX + 52 + 1) + "," +
+                                       std::to_string(window->y + 26 + 1) + ",0x5AE0E0E0,img:0)"});
 }
 
 TEST_F(Containers, SlotsUnderPoints) {

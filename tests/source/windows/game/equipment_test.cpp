@@ -26,6 +26,8 @@
 namespace {
 
 constexpr uint32_t Coins = 130;
+// Pictures of 64 x 64 and of 32 x 64, the second lifted high over its tile.
+constexpr uint32_t GreatAxe = 144, Orb = 145;
 
 class EquipmentTest : public CreatureWorld {
 protected:
@@ -156,6 +158,32 @@ TEST_F(EquipmentTest, TheHoveredItemIsDrawnAgainWithItsCount) {
     RecordingDriver::Take();
     equipment->Draw();
     EXPECT_EQ(DrawnTextsIn(RecordingDriver::Take(), 0xFFFFFFFF), std::vector<std::string>{"3"});
+}
+
+// In the layout with the health bar the cells' 36 x 36 pictures stand at (12 + 40 x column,
+// 26 + 40 x row), and each item is drawn at its cell + (2, 2): scaled into 32 x 32 pixels when
+// larger. The hovered item gets its outline, one pixel around that square, in 0xE0E0E0 at
+// alpha 90, and is not drawn over again.
+TEST_F(EquipmentTest, ItemsStayInsideTheirCellsAndTheHoveredOneIsOutlined) {
+    RecordingDriver::Install();
+    equipment->ReplaceItem(new Item(core.get(), GreatAxe, 0, 0, 0, 0, 1, ItemIdle), 4);
+    equipment->ReplaceItem(new Item(core.get(), Orb, 0, 0, 0, 0, 1, ItemIdle), 0);
+    equipment->ReplaceItem(NewCoins(), 5);
+    ASSERT_EQ(equipment->contentX, 0);
+    RecordingDriver::Take();
+    equipment->dirty = 1;
+    equipment->Paint();
+    EXPECT_EQ(RecordingDriver::ShapePictures(RecordingDriver::Take()),
+              (std::vector<std::string>{"DrawImageScaled(30,28,16,32,img:0)",
+                                        "DrawImageScaled(54,68,32,32,img:0)",
+                                        "DrawImageScaled(94,68,32,32,img:0)"}));
+    core->screen->mouse->x = equipment->x + 92 + 10;
+    core->screen->mouse->y = equipment->y + 66 + 10;
+    equipment->Draw();
+    EXPECT_EQ(RecordingDriver::ShapePictures(RecordingDriver::Take()),
+              std::vector<std::string>{"DrawImageTinted(" + std::to_string(equipment->x + 93) +
+                                       "," + std::to_string(equipment->y + 67) +
+                                       ",0x5AE0E0E0,img:0)"});
 }
 
 TEST_F(EquipmentTest, TheLastThreeSlotsCarryTheActionKeysNames) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "control.h"
 #include "core.h"
+#include "driver/gfxcore.h"
+#include "item.h"
 #include "mouse.h"
+#include "render.h"
 #include "screen.h"
 #include "spell.h"
 #include "support/drawntext.h"
@@ -19,6 +23,7 @@
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/dialogs/look.h"
+#include "windows/game/container.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/windowtypes.h"
@@ -281,6 +286,29 @@ TEST_F(SpellbarTest, AModifierClickShowsTheAbilityWithItsManaCooldownAndTypeAsAT
     bar->OnMouseUp(bar->x + 50, bar->y + 10);
     EXPECT_EQ(core->windows.size(), windows);
     UseNullDriver();
+}
+
+// A slot that names an item of an open container shows the filled cell picture and the item in
+// the cell's middle 32 x 32 pixels, a 64 x 64 picture at half its size. The strip's cells stand
+// at (6 + 40 i, 6).
+TEST_F(SpellbarTest, AnItemSlotShowsItsItemInsideTheCell) {
+    constexpr uint8_t Bag = 7;
+    constexpr uint32_t GreatAxe = 144;
+    core->AddWindow(new Container(core.get(), nullptr, Bag, 0, 0, 1, "bag",
+                                  {new Item(core.get(), GreatAxe, 0, 0, 0, 0, 1, ItemIdle)}));
+    core->options.bar = 1;
+    bar->pages[0][3] = {1, nullptr, Bag, 0};
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    bar->Draw();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    UseNullDriver();
+    const std::string cell = std::to_string(bar->x + 126) + "," + std::to_string(bar->y + 6);
+    EXPECT_NE(std::find(log.begin(), log.end(), "DrawImagePart(" + cell + ",256,56,36,36,img:1)"),
+              log.end());
+    EXPECT_EQ(RecordingDriver::ShapePictures(log),
+              std::vector<std::string>{"DrawImageScaled(" + std::to_string(bar->x + 128) + "," +
+                                       std::to_string(bar->y + 8) + ",32,32,img:0)"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "protocol.h"
 #include "render.h"
 #include "screen.h"
+#include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -256,6 +257,28 @@ TEST_F(BoxTest, TheGridShowsOneSlotPerStackAndEmptySlotsAfter) {
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [&](const std::string& call) { return call.rfind(slot, 0) == 0; }),
               1);
+}
+
+// The item of the shop's own sale shows its amount ("K" for thousands), that of the other
+// questions its count, in white at the item's bottom right.
+TEST_F(BoxTest, TheShopsSaleShowsTheAmountAndTheOthersTheCount) {
+    const auto labels = [this](uint32_t action, Item* item) {
+        item->count = 3;
+        item->amount = 1500;
+        core->drag.moveMultiplier = 1;
+        Sure box(core.get(), "Trading", "Sure?", action, item, 0);
+        RecordingDriver::Install();
+        box.Paint();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        UseNullDriver();
+        return DrawnTextsIn(log, 0xFFFFFFFF);
+    };
+    bool soldDeleted = false, boughtDeleted = false;
+    // The sale's box owns the item it asks about.
+    EXPECT_EQ(labels(Sure::Sell, new ProbeItem(core.get(), &soldDeleted)),
+              std::vector<std::string>{"1K"});
+    ProbeItem bought(core.get(), &boughtDeleted);
+    EXPECT_EQ(labels(Sure::Buy, &bought), std::vector<std::string>{"3"});
 }
 
 // Long server texts: every box stays inside the 800 x 600 client area less the margin of 5,
