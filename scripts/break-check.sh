@@ -1,91 +1,165 @@
 #!/usr/bin/env bash
 # scripts/break-check.sh FILE 'ORIGINAL' 'REPLACEMENT' [TEST PROGRAM...]
 #
-# Shows whether the unit tests notice a one-line change: builds the unit programs of the
+# Shows whether the unit tests notice a one-line change. Builds the unit programs of the
 # undefined-behaviour tree (BUILD_DIR-ubsan, made by `scripts/build.sh --ubsan`) as they are,
-# replaces ORIGINAL by REPLACEMENT in FILE (ORIGINAL must stand on exactly one line of it), builds
-# again, runs the programs the change relinked (or the programs named: test_source, source/windows/game,
-# unit/source/driver...) and prints the tests that failed, or that none did. FILE is restored
-# whatever happens, with a fresh time so that the next build compiles it again.
-# Exit status: 0 when a test failed (the change was caught), 1 when none did, 2 when the check
-# could not be made (usage, no such line, a build that failed).
+# replaces ORIGINAL by REPLACEMENT in FILE (ORIGINAL must stand exactly once in it, on one line),
+# builds again and runs the programs the change relinked, or the programs named
+# (unit/source/windows/game, source/windows/game or test_source_windows_game). The tests that
+# failed are run once more without the change: only those that then pass count.
+# FILE is restored whatever happens, as it was (uncommitted changes included) and with a fresh
+# time, and the programs are built again from it; a check killed outright is undone by the next.
+# Exit status: 0 when a test failed through the change (it was caught), 1 when none did, 2 when
+# the check could not be made (usage, no such text, a build that failed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}-ubsan
 
 usage() {
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
-[ $# -ge 3 ] || usage
+[ $# -ge 3 ] && [ -n "$1" ] && [ -n "$2" ] || usage
 file=$1 original=$2 replacement=$3
 shift 3
-[ -f "$file" ] || file=$root/$file
+[ -f "$file" ] || file=$root/$1
 [ -f "$file" ] || { echo "break-check: no file $1" >&2; exit 2; }
+file=$(realpath "$file")
 [ -f "$build/CMakeCache.txt" ] || { echo "break-check: build $build first (scripts/build.sh --ubsan)" >&2; exit 2; }
+[ "$original" != "$replacement" ] || { echo "break-check: the replacement is the original" >&2; exit 2; }
 
-matches=$(grep -cF -- "$original" "$file" || true)
-if [ "$matches" != 1 ]; then
-  echo "break-check: '$original' stands on $matches lines of $file; it must stand on one" >&2
+# One check at a time per build tree: they would build over each other's changes.
+state=$build/break-check
+mkdir -p "$state"
+exec 8>"$state/lock"
+flock -n 8 || { echo "break-check: waiting for the other check on $build"; flock 8; }
+
+# A check that was killed outright left its change behind: undo it while the file still reads as
+# that check left it.
+if [ -f "$state/pending" ]; then
+  # Its build first, if it still runs: it would compile the change after the restore.
+  stale=$(cat "$state/builder" 2>/dev/null || true)
+  if [ -n "$stale" ] && grep -qF -- "$build" "/proc/$stale/cmdline" 2>/dev/null; then
+    kill -- -"$stale" 2>/dev/null || true
+  fi
+  pending=$(cat "$state/pending")
+  if [ -f "$pending" ] && cmp -s "$pending" "$state/changed"; then
+    cat "$state/original" >"$pending"
+    echo "break-check: restored $pending, which a check that was stopped had changed"
+  elif [ -f "$pending" ] && ! cmp -s "$pending" "$state/original"; then
+    echo "break-check: $pending was changed by a stopped check and since edited; its text" \
+      "before that check is in $state/original" >&2
+    exit 2
+  fi
+  rm -f "$state/pending"
+fi
+
+occurrences=$(ORIGINAL=$original awk '
+  { line = $0; while ((i = index(line, ENVIRON["ORIGINAL"])) > 0) { n++; line = substr(line, i + 1) } }
+  END { print n + 0 }' "$file")
+if [ "$occurrences" != 1 ]; then
+  echo "break-check: '$original' stands $occurrences times in $file; it must stand once" >&2
   exit 2
 fi
 line=$(grep -nF -- "$original" "$file" | cut -d: -f1)
 
-# Program names as the build knows them (test_source_windows_game) and as CTest does
-# (unit/source/windows/game).
+# The unit programs: CTest's name (unit/source/windows/game) by build target (test_source_windows_game).
+declare -A ctest_name
+while read -r name; do
+  key=${name#unit/}
+  ctest_name[test_${key//\//_}]=$name
+done < <(ctest --test-dir "$build" -N -L '^unit$' | sed -n 's/^ *Test *#[0-9]*: //p')
 target_of() {
-  local name=${1#unit/}
+  local name=${1%.exe}
+  name=${name#unit/}
+  name=${name#tests/}
   name=${name#test_}
-  name=${name%.exe}
-  echo "test_${name//\//_}"
-}
-ctest_of() {
-  local name=${1#test_}
-  [ "$name" = source ] && { echo unit/source; return; }
-  echo "unit/source/${name#source_}" | sed 's#_#/#g'
+  name=test_${name//\//_}
+  # A folder below tests/source may be named alone (windows/game).
+  [ -n "${ctest_name[$name]:-}" ] || [ -z "${ctest_name[test_source_${name#test_}]:-}" ] ||
+    name=test_source_${name#test_}
+  echo "$name"
 }
 named=()
-for program in "$@"; do named+=("$(target_of "$program")"); done
+for program in "$@"; do
+  target=$(target_of "$program")
+  [ -n "${ctest_name[$target]:-}" ] || { echo "break-check: no unit program $program" >&2; exit 2; }
+  named+=("$target")
+done
 targets=("${named[@]}")
 [ ${#targets[@]} -eq 0 ] && targets=(unit_tests)
 
-build_programs() { cmake --build "$build" --target "${targets[@]}" -- -j"$(nproc)" >"$logs/build.log" 2>&1; }
-stamps() { find "$build" -maxdepth 1 -name 'test_*.exe' -printf '%f %T@\n' | sort; }
-
 logs=$(mktemp -d)
-backup=$logs/original
-cp "$file" "$backup"
+builder=
+build_programs() {
+  # In the background and a process group of its own, so that a signal stops the whole build
+  # before the file is restored: an object compiled from the change after the restore would look
+  # newer than the restored file.
+  setsid cmake --build "$build" --target "${targets[@]}" -- -j"$(nproc)" >"$logs/build.log" 2>&1 8>&- &
+  builder=$!
+  echo "$builder" >"$state/builder"
+  local status=0
+  wait "$builder" || status=$?
+  builder=
+  return "$status"
+}
+# build_failed WHAT: says why the build of WHAT failed and ends the check.
+build_failed() {
+  { grep -aE 'error|FAILED' "$logs/build.log" || tail -n 30 "$logs/build.log"; } | head -n 30 >&2 || true
+  echo "break-check: $1 does not build" >&2
+  exit 2
+}
+stamps() {
+  find "$build" -maxdepth 3 -name 'test_*.exe' -not -path '*/wine-pool/*' -printf '%f %T@\n' | sort
+}
+
+cp "$file" "$state/original"
+restored=
+stop_build() {
+  [ -n "$builder" ] || return 0
+  kill -- -"$builder" 2>/dev/null || true
+  wait "$builder" 2>/dev/null || true
+  builder=
+}
 restore() {
+  stop_build
   # Written over, not moved back: the file keeps its inode and gets a fresh time.
-  cat "$backup" >"$file"
+  cat "$state/original" >"$file"
+  rm -f "$state/pending"
+  restored=1
+}
+finish() {
+  local status=$?
+  stop_build
+  [ -n "$restored" ] || restore
   [ -n "${VELTOR_XVFB_PID:-}" ] && { wineserver -k 2>/dev/null || true; veltor_stop_xvfb; }
   rm -rf "$logs"
+  exit "$status"
 }
-trap restore EXIT
+trap finish EXIT
 trap 'exit 130' INT TERM HUP
 
 echo "break-check: building the unit programs as they are"
-build_programs || { cat "$logs/build.log" >&2; echo "break-check: the tree does not build unchanged" >&2; exit 2; }
+build_programs || build_failed "the tree as it is"
 stamps >"$logs/before"
 
-awk -v n="$line" -v from="$original" -v to="$replacement" '
-  NR == n { i = index($0, from); $0 = substr($0, 1, i - 1) to substr($0, i + length(from)) }
-  { print }' "$backup" >"$file"
-echo "break-check: $file:$line now reads:"
+FROM=$original TO=$replacement awk -v n="$line" '
+  NR == n { i = index($0, ENVIRON["FROM"]); $0 = substr($0, 1, i - 1) ENVIRON["TO"] substr($0, i + length(ENVIRON["FROM"])) }
+  { print }' "$state/original" >"$state/changed"
+echo "$file" >"$state/pending"
+cat "$state/changed" >"$file"
+echo "break-check: ${file#"$root"/}:$line now reads:"
 sed -n "${line}p" "$file"
-build_programs || {
-  grep -E 'error|Error' "$logs/build.log" | head -20 >&2
-  echo "break-check: the changed tree does not build" >&2
-  exit 2
-}
-stamps >"$logs/after"
+build_programs || build_failed "the changed tree"
 
 programs=()
 if [ ${#named[@]} -gt 0 ]; then
-  for target in "${named[@]}"; do programs+=("$(ctest_of "$target")"); done
+  for target in "${named[@]}"; do programs+=("${ctest_name[$target]}"); done
 else
+  stamps >"$logs/after"
   while read -r exe _; do
-    programs+=("$(ctest_of "${exe%.exe}")")
+    target=${exe%.exe}
+    if [ -n "${ctest_name[$target]:-}" ]; then programs+=("${ctest_name[$target]}"); fi
   done < <(comm -13 "$logs/before" "$logs/after")
 fi
 if [ ${#programs[@]} -eq 0 ]; then
@@ -96,24 +170,59 @@ fi
 source "$root/scripts/wine-env.sh"
 source "$root/scripts/xvfb.sh"
 veltor_wine_prefix
-veltor_start_xvfb
-wineserver -p 9>&- </dev/null >/dev/null 2>&1
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+veltor_start_xvfb 8>&-
+wineserver -p 9>&- 8>&- </dev/null >/dev/null 2>&1
+wine cmd /c exit 8>&- </dev/null >/dev/null 2>&1 || true
 
-pattern=$(printf '%s|' "${programs[@]}")
+# run_programs LOG NAME...: runs the programs through CTest and writes to LOG one line for each
+# failed test, "PROGRAM TEST", or "PROGRAM (STATUS)" for a program that ended without naming a
+# failed test (a trap, a crash, a time-out).
+run_programs() {
+  local log=$1 pattern
+  shift
+  pattern=$(printf '%s|' "$@")
+  ctest --test-dir "$build" -R "^(${pattern%|})\$" -j"$(nproc)" --output-on-failure 8>&- \
+    >"$logs/ctest.log" 2>&1 || true
+  tr -d '\r' <"$logs/ctest.log" | awk '
+    / Test +#[0-9]+: / {
+      for (i = 1; i < NF; i++) if ($i ~ /^#[0-9]+:$/) program = $(i + 1)
+      if ($0 ~ /\*\*\*|Failed|Exception|Timeout|Not Run/) {
+        status = $0; sub(/^.*\*+/, "", status); sub(/ +[0-9.]+ sec$/, "", status)
+        ended[program] = status
+      }
+      next
+    }
+    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { failed[program " " $4] = 1; named[program] = 1 }
+    END {
+      for (test in failed) print test
+      for (program in ended) if (!(program in named)) print program " (" ended[program] ")"
+    }' | sort -u >"$log"
+}
+
 echo "break-check: running ${programs[*]}"
-status=0
-ctest --test-dir "$build" -R "^(${pattern%|})\$" -j"$(nproc)" --output-on-failure >"$logs/tests.log" 2>&1 || status=$?
-failures=$(tr -d '\r' <"$logs/tests.log" | grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+' | awk '{ print $4 }' | sort -u || true)
-if [ -n "$failures" ]; then
-  echo "break-check: caught; these tests failed:"
-  echo "$failures" | sed 's/^/  /'
-  exit 0
+run_programs "$logs/changed" "${programs[@]}"
+
+# Without the change the programs are built again and the failed ones run once more: a test that
+# fails there too does not show the change.
+restore
+echo "break-check: file restored; building the unit programs again"
+build_programs || build_failed "the restored tree"
+if [ ! -s "$logs/changed" ]; then
+  echo "break-check: NOT caught; every test of ${programs[*]} passed"
+  exit 1
 fi
-if [ "$status" -ne 0 ]; then
-  echo "break-check: caught; a program ended without a test's verdict (a trap or a crash):"
-  grep -E 'Failed|Exception|Illegal|Timeout' "$logs/tests.log" | sed 's/^/  /'
-  exit 0
+mapfile -t failing < <(cut -d' ' -f1 "$logs/changed" | sort -u)
+run_programs "$logs/unchanged" "${failing[@]}"
+caught=$(comm -23 "$logs/changed" "$logs/unchanged")
+already=$(comm -12 "$logs/changed" "$logs/unchanged")
+if [ -n "$already" ]; then
+  echo "break-check: these failed without the change as well:"
+  echo "$already" | sed 's/^/  /'
 fi
-echo "break-check: NOT caught; every test of ${programs[*]} passed"
-exit 1
+if [ -z "$caught" ]; then
+  echo "break-check: NOT caught; no test failed through the change"
+  exit 1
+fi
+echo "break-check: caught; these tests failed through the change:"
+echo "$caught" | sed 's/^/  /'
+exit 0

@@ -23,10 +23,14 @@ build_tree() {
     echo "build: $dir was configured for another architecture; configuring it anew"
     rm -rf "$dir"
   fi
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    # ccache, where installed, lets several work trees share their compiled objects.
-    local launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # ccache, where installed (scripts/setup.sh installs it), lets several work trees and later
+  # runs share their compiled objects; a tree configured before it was installed takes it up.
+  local launcher=()
+  if command -v ccache >/dev/null &&
+    ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=ccache$' "$dir/CMakeCache.txt" 2>/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ ${#launcher[@]} -gt 0 ]; then
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
       "${options[@]}" >/dev/null
   fi

@@ -180,6 +180,7 @@ class WorldPictureTest(WorldScreenTestCase):
                     self.assertEqual([message[0] for message in step], [104])
                     world.session.perform([Frame(*step)])
                 wait_client_time(STEP_TIME)
+                self.settle(client)  # frames drawn after the step's time
                 after = self.field_picture(client)
                 skin = [(count_near(self.tall(shot, dx, dy), SKIN),
                          count_near(self.tall(shot, dx + 1, dy), SKIN))

@@ -55,7 +55,9 @@ class WorldWalkTest(WorldScreenTestCase):
                 self.assertEqual(self.position(server), (x + 1, y, z))
                 wait_client_time(STEP_TIME)
                 self.assertEqual(walks(server.transcript), [EAST])
-                # The view follows the player: the world moved one tile west.
+                # The view follows the player: the world moved one tile west, in the frames
+                # drawn after the step's time (the last one drawn may be older).
+                self.settle(client)
                 left, _, right, _ = tile_box(0, 0)
                 shifted, unshifted = picture_moved(before, self.field_picture(client),
                                                    right - left)

@@ -41,8 +41,8 @@ TEXT_HUE = 0.05
 IN_GAME_PINGS = 2
 IN_GAME_FRAMES = 5
 # On a loaded machine the first frames of the world may come much later: the field counts as
-# drawn once it is no longer black and two pictures agree that are taken a good part of its
-# fade-in (512 ms) apart.
+# drawn once it is no longer black and two pictures agree whose frames were drawn a good part of
+# its fade-in (512 ms) apart.
 FIELD_DRAWN_WITHIN, FIELD_STILL_INTERVAL = 60, 0.3
 DRAWN_BRIGHTNESS, STILL_DIFFERENCE = 10, 2
 # A step of the player and its slide to the new tile.
@@ -218,13 +218,15 @@ class WorldScreenTestCase(FrontScreensCase):
 
     def wait_box_still(self, client, box, accepted, what):
         """Waits until the box (x, y, w, h) of the client area shows a picture that
-        accepted(picture) takes and that a picture a good part of a fade later still shows, and
-        returns it."""
+        accepted(picture) takes and that a picture of a frame drawn a good part of a fade later
+        still shows, and returns it."""
         def still():
             first = self.box_picture(client, box)
             if not accepted(first):
                 return None
             wait_client_time(FIELD_STILL_INTERVAL)
+            # Frames drawn after that time: on a loaded machine the last one drawn may be older.
+            self.settle(client)
             second = self.box_picture(client, box)
             return mean_difference(first, second) < STILL_DIFFERENCE and [second]
         return poll(still, FIELD_DRAWN_WITHIN, what)[0]

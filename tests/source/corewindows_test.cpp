@@ -16,10 +16,11 @@
 
 namespace {
 
-// A window that logs the calls the mouse makes on it.
+// A window that logs the calls the mouse makes on it, and notes its deletion.
 class Probe : public Window {
 public:
-    Probe(Core* core, int32_t x, int32_t y, int32_t w, int32_t h) : Window(core) {
+    Probe(Core* core, int32_t x, int32_t y, int32_t w, int32_t h, bool* deleted)
+        : Window(core), deleted(deleted) {
         Build();
         this->x = x;
         this->y = y;
@@ -44,7 +45,11 @@ public:
         log.push_back("command " + std::to_string(button->id));
         Window::OnCommand(button);
     }
+    ~Probe() override {
+        if (deleted) *deleted = true;
+    }
     std::vector<std::string> log;
+    bool* deleted;
 };
 
 LPARAM At(int32_t x, int32_t y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
@@ -54,8 +59,8 @@ protected:
     std::unique_ptr<Core> core = MakeTestCore();
     Mouse mouse{core.get()};
 
-    Probe* Open(int32_t x, int32_t y, int32_t w, int32_t h) {
-        auto* window = new Probe(core.get(), x, y, w, h);
+    Probe* Open(int32_t x, int32_t y, int32_t w, int32_t h, bool* deleted = nullptr) {
+        auto* window = new Probe(core.get(), x, y, w, h, deleted);
         core->AddWindow(window);
         return window;
     }
@@ -247,15 +252,36 @@ TEST_F(WindowListTest, RemovingTheLastWindowLeavesNoActiveWindow) {
     Probe* only = Open(0, 0, 10, 10);
     core->RemoveWindow(only);
     EXPECT_EQ(core->activeWindow, nullptr);
-    core->RemoveWindow(nullptr);
 }
 
-TEST_F(WindowListTest, DetachLeavesTheWindowAlive) {
-    Probe* kept = Open(0, 0, 10, 10);
+TEST_F(WindowListTest, RemovingNoWindowChangesNothing) {
+    bool deleted = false;
+    Probe* below = Open(0, 0, 10, 10, &deleted);
+    Probe* input = Open(20, 0, 10, 10, &deleted);
+    input->typeId = WindowType::Input;
+    // Neither with no active window and no focus (a null window is not taken for either) nor
+    // with both set.
+    const struct { Window *active, *focused; } cases[] = {{nullptr, nullptr}, {below, input}};
+    for (const auto& c : cases) {
+        core->activeWindow = c.active;
+        core->focusedInput = c.focused;
+        core->RemoveWindow(nullptr);
+        EXPECT_EQ(core->windows, (std::vector<Window*>{below, input}));
+        EXPECT_EQ(core->activeWindow, c.active);
+        EXPECT_EQ(core->focusedInput, c.focused);
+        EXPECT_FALSE(deleted);
+    }
+}
+
+TEST_F(WindowListTest, DetachLeavesTheWindowAliveAndRemovingItThenDeletesIt) {
+    bool deleted = false;
+    Probe* kept = Open(0, 0, 10, 10, &deleted);
     core->DetachWindow(kept);
     EXPECT_TRUE(core->windows.empty());
-    kept->log.push_back("alive");
+    EXPECT_FALSE(deleted);
     core->RemoveWindow(kept);  // not in the list: still deleted
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(core->windows.empty());
 }
 
 TEST_F(WindowListTest, FindWindowSearchesFromTheBottom) {

@@ -516,7 +516,7 @@ TEST_F(CreatureMove, TheMouseWalkSwitchKeepsOnlyAStandingPlayerFromFollowing) {
     EXPECT_EQ(connection.SentPayloads(1), Requests{WalkEast});
 }
 
-TEST_F(CreatureMove, AStepMarkedInterceptedRemembersWhereTheCreatureWas) {
+TEST_F(CreatureMove, AStepMarksAnInterceptionOnlyWhileTheCreatureMoves) {
     const struct {
         uint32_t flags;
         bool moving, forcedSpeed, intercepted;
@@ -531,9 +531,35 @@ TEST_F(CreatureMove, AStepMarkedInterceptedRemembersWhereTheCreatureWas) {
         rat->forcedSpeedOn = c.forcedSpeed;
         rat->Step(East, 0, 0, 0, c.flags, 0);
         EXPECT_EQ(rat->intercepted, c.intercepted) << std::hex << c.flags << " " << c.moving;
-        if (c.intercepted) {
-            EXPECT_EQ(rat->interceptedAt, (Position{10, 10, 7}));
-        }
+    }
+}
+
+// The interception mark changes nothing of the walk: a step marked so, arriving halfway through
+// the step before, is queued and walked as the same step unmarked.
+TEST_F(CreatureMove, AStepMarkedInterceptedIsWalkedLikeAnyOther) {
+    const uint32_t marks[] = {0, 0x00010000, 0x00FF0000};
+    std::vector<Creature*> rats;
+    for (uint16_t row = 0; row < 3; ++row) {
+        rats.push_back(Spawn({10, uint16_t(9 + row), 7}));
+        rats.back()->Step(East, 0, 0, 0, 0, 0);
+    }
+    Frame(StepMs / 2);
+    for (size_t k = 0; k < rats.size(); ++k) {
+        EXPECT_TRUE(rats[k]->Step(East, 0, 0, 0, marks[k], 0));
+        EXPECT_EQ(rats[k]->serverSteps.size(), 2u);  // the one walked stays first until its end
+    }
+    // The second step starts at the end of the first; a quarter into it: 320 ms at 40 ms a
+    // pixel.
+    Frame(StepMs);
+    Frame(StepMs + StepMs / 4);
+    for (size_t k = 0; k < rats.size(); ++k) {
+        SCOPED_TRACE(marks[k]);
+        const uint16_t y = uint16_t(9 + k);
+        EXPECT_EQ(rats[k]->position, (Position{11, y, 7}));
+        EXPECT_EQ(rats[k]->targetPosition, (Position{12, y, 7}));
+        EXPECT_EQ(rats[k]->serverPosition, (Position{12, y, 7}));
+        EXPECT_TRUE(rats[k]->walking);
+        EXPECT_FLOAT_EQ(rats[k]->offsetX, 8);
     }
 }
 

@@ -58,31 +58,40 @@ TEST_F(RenderDrawing, StyledBoxIsAtLeastSixPixelsWide) {
 
 TEST_F(RenderDrawing, BalloonHangsItsTailUnderAGapInTheBottomSide) {
     const uint32_t fill = 0xC0FFFFFF, edge = 0xFF000000;
-    render.DrawRoundedPanel(10, 20, 40, 20, fill, fill);
-    Calls expected = RecordingDriver::Take();
+    // The rounded panel (10, 20) 40 x 20 in the fill colour: its 5-pixel border, the corner
+    // fillings and the inside.
+    const Calls panel = {
+        Fill(15, 20, 30, 5, fill), Fill(10, 25, 5, 10, fill), Fill(15, 35, 30, 5, fill),
+        Fill(45, 25, 5, 10, fill), Fill(13, 21, 2, 1, fill),  Fill(12, 22, 3, 1, fill),
+        Fill(11, 23, 4, 2, fill),  Fill(45, 21, 2, 1, fill),  Fill(45, 22, 3, 1, fill),
+        Fill(45, 23, 4, 2, fill),  Fill(13, 38, 2, 1, fill),  Fill(12, 37, 3, 1, fill),
+        Fill(11, 35, 4, 2, fill),  Fill(45, 35, 4, 2, fill),  Fill(45, 37, 3, 1, fill),
+        Fill(45, 38, 2, 1, fill),  Fill(15, 25, 30, 10, fill)};
+    // The outline's top, left and right sides and its twelve corner rectangles.
     const Calls outline = {
         Fill(15, 20, 30, 1, edge), Fill(10, 25, 1, 10, edge), Fill(49, 25, 1, 10, edge),
         Fill(13, 21, 2, 1, edge),  Fill(12, 22, 1, 1, edge),  Fill(11, 23, 1, 2, edge),
         Fill(45, 21, 2, 1, edge),  Fill(47, 22, 1, 1, edge),  Fill(48, 23, 1, 2, edge),
         Fill(13, 38, 2, 1, edge),  Fill(12, 37, 1, 1, edge),  Fill(11, 35, 1, 2, edge),
         Fill(48, 35, 1, 2, edge),  Fill(47, 37, 1, 1, edge),  Fill(45, 38, 2, 1, edge)};
-    expected.insert(expected.end(), outline.begin(), outline.end());
     const Calls straight = {Fill(15, 39, 30, 1, edge)};
-    Calls withoutTail = expected;
-    withoutTail.insert(withoutTail.end(), straight.begin(), straight.end());
-
     // Tail offset 5, size 3: t = 5 + 10 - 3 = 12; rows 3, 2 and 1 pixels wide ending in column 29.
     const Calls tail = {Fill(15, 39, 12, 1, edge), Fill(30, 39, 15, 1, edge),
                         Fill(27, 40, 3, 1, fill),  Fill(27, 40, 1, 1, edge),
                         Fill(28, 41, 2, 1, fill),  Fill(28, 41, 1, 1, edge),
                         Fill(29, 42, 1, 1, fill),  Fill(29, 42, 1, 1, edge),
                         Fill(29, 39, 1, 3, edge)};
-    expected.insert(expected.end(), tail.begin(), tail.end());
-
-    render.DrawBalloon(10, 20, 40, 20, 5, 3, fill, edge);
-    EXPECT_EQ(RecordingDriver::Take(), expected);
-    render.DrawBalloon(10, 20, 40, 20, 5, 0, fill, edge);
-    EXPECT_EQ(RecordingDriver::Take(), withoutTail);
+    const struct {
+        int32_t tailSize;
+        const Calls& bottom;
+    } cases[] = {{3, tail}, {0, straight}};
+    for (const auto& c : cases) {
+        Calls expected = panel;
+        expected.insert(expected.end(), outline.begin(), outline.end());
+        expected.insert(expected.end(), c.bottom.begin(), c.bottom.end());
+        render.DrawBalloon(10, 20, 40, 20, 5, c.tailSize, fill, edge);
+        EXPECT_EQ(RecordingDriver::Take(), expected) << "tail size " << c.tailSize;
+    }
 }
 
 TEST_F(RenderDrawing, FrameWithoutItsCentreImageDrawsCornersAndEdges) {

@@ -70,12 +70,6 @@ protected:
         auto* box = core->Find<Message>();
         return box ? box->text : "";
     }
-    BookText Text(const std::string& name) {
-        BookText text;
-        EXPECT_EQ(Book::Load(core.get(), cases.at(name).id, cases.at(name).key, text),
-                  BookLoad::Read);
-        return text;
-    }
     bool Shown(Book* book, uint32_t id) {
         const Button* button = book->FindButton(id);
         return button && button->visible;
@@ -110,27 +104,54 @@ TEST_F(BookTest, OneParagraphIsASinglePageWithoutButtons) {
     EXPECT_EQ(Painted(book, 0xCEFFFFFF), std::vector<std::string>{"One Page"});
 }
 
+// The words "<letter>0000" up to the one before `end`, from `first`, one space between them.
+std::string Words(char letter, int first, int end) {
+    std::string words;
+    char word[8];
+    for (int n = first; n < end; ++n) {
+        snprintf(word, sizeof word, "%c%04d", letter, n);
+        words += (n > first ? " " : "") + std::string(word);
+    }
+    return words;
+}
+
 TEST_F(BookTest, AnOverflowingParagraphContinuesOnAPageOfItsOwn) {
-    for (const char* name : {"three", "hyphen", "colour"}) {
-        SCOPED_TRACE(name);
-        const std::string second = Text(name).paragraphs[1];
-        Book* book = Open(name);
+    // The generator's second paragraphs, and the two pages each becomes: 7 words of 5 letters a
+    // line in the 314-pixel wrap width at the test font's 7 pixels a letter, and 31 lines a page
+    // (the 32nd line lies 372 pixels down, past the 370 a page holds), so the first page ends
+    // with the space after the 217th word. The long word is split where its line breaks; the
+    // coloured words' second page starts with the colour in force there.
+    const std::string colour("\0\xFF\x80\x80\xC0", 5);
+    std::string pattern;
+    for (int k = 0; k < 180; ++k) pattern += "abcdefghij";
+    const struct {
+        const char* name;
+        std::string paragraph, firstPage, secondPage;  // no pages given: only their sum is known
+    } cases[] = {
+        {"three", Words('w', 0, 300), Words('w', 0, 217) + " ", Words('w', 217, 300)},
+        {"hyphen", pattern, "", ""},
+        {"colour", colour + Words('c', 0, 300), colour + Words('c', 0, 217) + " ",
+         colour + Words('c', 217, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book* book = Open(c.name);
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(book->height, 500);
         ASSERT_EQ(book->pages.size(), 4u);
         EXPECT_EQ(book->pages[0], "First.");
         EXPECT_EQ(book->pages[3], "Third.");
-        // The text once and whole: the second part starts where the first stops, in the colour
-        // in force there.
-        EXPECT_EQ(Font::PlainText(book->pages[1]) + Font::PlainText(book->pages[2]),
-                  Font::PlainText(second));
-        EXPECT_EQ(book->pages[1].size() + book->pages[2].size() >= second.size(), true);
+        if (!c.firstPage.empty()) {
+            EXPECT_EQ(book->pages[1], c.firstPage);
+            EXPECT_EQ(book->pages[2], c.secondPage);
+        } else {
+            // The text once and whole: the second part starts where the first stops.
+            EXPECT_FALSE(book->pages[1].empty());
+            EXPECT_FALSE(book->pages[2].empty());
+            EXPECT_EQ(book->pages[1] + book->pages[2], c.paragraph);
+        }
         book->WrapPage(book->pages[1]);
         EXPECT_EQ(book->pageLines.size(), 31u);
-        // The colour escape the second part starts with is the one in force at the split.
-        if (std::string(name) == "colour") {
-            EXPECT_EQ(book->pages[2].substr(0, 5), second.substr(0, 5));
-        }
 
         EXPECT_EQ(Painted(book, 0xCEFFFFFF), (std::vector<std::string>{book->name, "1 of 4"}));
         EXPECT_FALSE(Shown(book, Book::PreviousButton));

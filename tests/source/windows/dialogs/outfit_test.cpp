@@ -36,10 +36,12 @@ protected:
         return window;
     }
     void Click(uint32_t id) { window->OnCommand(window->FindButton(id)); }
-    // A press on a palette cell, counted from the top-left one.
+    // A press at (dx, dy) within the window.
+    void PressAt(int32_t dx, int32_t dy) { window->OnMouseDown(window->x + dx, window->y + dy); }
+    // A press in the middle of a palette cell, counted from the top-left one: the palette's
+    // corner lies at (123, 84) within the window, its cells are 11 pixels square.
     void PressCell(int32_t column, int32_t row) {
-        window->OnMouseDown(window->x + Outfit::PaletteX + 11 * column + 5,
-                            window->y + Outfit::PaletteY + 11 * row + 5);
+        PressAt(123 + 11 * column + 5, 84 + 11 * row + 5);
     }
 
     std::unique_ptr<RecordingConnection> recording;
@@ -102,9 +104,23 @@ TEST_F(OutfitTest, PaletteCellsCountFromTheRightOfEachRow) {
         EXPECT_EQ(window->markerIndex, cell.index);
         EXPECT_EQ(window->head, cell.index);
     }
-    // Off the palette: nothing.
-    window->OnMouseDown(window->x + Outfit::PaletteX + 88, window->y + Outfit::PaletteY + 5);
-    EXPECT_EQ(window->markerIndex, 13);
+}
+
+TEST_F(OutfitTest, ThePaletteTakesPressesFrom123To210AcrossAnd84To259Down) {
+    Open();
+    const struct {
+        int32_t dx, dy;
+        int index;  // -1: off the palette, nothing changes
+    } presses[] = {{123, 84, 7},  {210, 84, 0},   {123, 259, 127}, {210, 259, 120}, {133, 94, 7},
+                   {134, 95, 14}, {122, 100, -1}, {211, 100, -1},  {150, 83, -1},   {150, 260, -1}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(std::to_string(press.dx) + ", " + std::to_string(press.dy));
+        PressCell(3, 3);  // index 28 before each press
+        PressAt(press.dx, press.dy);
+        const uint8_t expected = press.index < 0 ? 28 : uint8_t(press.index);
+        EXPECT_EQ(window->markerIndex, expected);
+        EXPECT_EQ(window->head, expected);
+    }
 }
 
 TEST_F(OutfitTest, APartButtonChoosesWhichColourThePaletteSets) {

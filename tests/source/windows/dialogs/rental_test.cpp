@@ -83,7 +83,7 @@ TEST_F(RentalTest, TheAuctionStates) {
         EXPECT_EQ(rental->bidButton->visible, c.visible);
         if (c.caption) {
             EXPECT_EQ(rental->bidButton->caption, c.caption);
-            EXPECT_EQ(rental->bidButton->x, Rental::BidButtonX);
+            EXPECT_EQ(rental->bidButton->x, 522);  // within the window
         }
         if (c.currentBid > 0) {
             // Left of the button while it shows, else at the panel's right edge.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core.h"
+#include "support/allocations.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
@@ -185,15 +186,39 @@ TEST_F(CreateTest, WithoutAConnectionASubmitOnlyCloses) {
     EXPECT_TRUE(core->windows.empty());
 }
 
+// The name input is a window of its own that the dialog owns: it is deleted once, with the
+// dialog or before it.
 TEST_F(CreateTest, TheDialogRemovedWithoutClosingTakesItsInputAlong) {
     core->RemoveWindow(dialog);
     EXPECT_TRUE(core->windows.empty());
     EXPECT_EQ(core->focusedInput, nullptr);
 
-    // A clearing of the list from the top removes the input first.
-    dialog = static_cast<Create*>(core->AddWindow(new Create(core.get())));
-    dialog->OnOpen();
-    while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
+    const struct {
+        const char* name;
+        bool inputFirst;
+    } removals[] = {{"the dialog alone", false}, {"the input, then the dialog", true}};
+    for (const auto& removal : removals) {
+        SCOPED_TRACE(removal.name);
+        const auto openAndRemove = [&] {
+            auto* opened = static_cast<Create*>(core->AddWindow(new Create(core.get())));
+            opened->OnOpen();
+            ASSERT_EQ(core->windows, (std::vector<Window*>{opened, opened->nameInput}));
+            // A clearing of the list from the top removes the input first; the focus goes to
+            // none, as no input is left above the bottom window.
+            if (removal.inputFirst) {
+                core->RemoveWindow(opened->nameInput);
+                EXPECT_EQ(core->windows, std::vector<Window*>{opened});
+                EXPECT_EQ(core->focusedInput, nullptr);
+            }
+            core->RemoveWindow(opened);
+            EXPECT_TRUE(core->windows.empty());
+            EXPECT_EQ(core->focusedInput, nullptr);
+        };
+        openAndRemove();  // fills what is filled on first use
+        const long live = LiveAllocations();
+        openAndRemove();
+        EXPECT_EQ(LiveAllocations(), live) << "blocks left behind (above 0) or deleted twice";
+    }
 }
 
 }  // namespace

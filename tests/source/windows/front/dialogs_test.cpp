@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontscreen.h"
+#include "support/allocations.h"
 #include "support/drawntext.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/front/link.h"
@@ -301,14 +302,42 @@ TEST_F(DialogTest, TheActionButtonSubmits) {
     EXPECT_FALSE(Listed(link));
 }
 
-// Taken off the window list one by one (as the avatar list's arrival does, from the top), the
-// inputs go before their dialog, which then leaves nothing behind.
+// The inputs are windows of their own that the dialog owns: each is deleted once, whether it
+// goes before its dialog or with it.
 TEST_F(DialogTest, InputsRemovedBeforeTheirDialogAreNotRemovedTwice) {
-    Open(new Password(core.get()));
-    CloseAll();
-    EXPECT_TRUE(core->windows.empty());
-    // Never opened: the dialog deletes its inputs itself.
-    delete new Password(core.get());
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } sequences[] = {
+        // Taken off the window list one by one from the top (as the avatar list's arrival
+        // does): the inputs go before their dialog; the focus on the first input goes to none,
+        // as no input is left above the bottom window.
+        {"cleared from the top",
+         [this] {
+             Password* dialog = Open(new Password(core.get()));
+             const std::vector<Input*> inputs = dialog->inputs;
+             ASSERT_EQ(inputs.size(), 4u);
+             EXPECT_EQ(core->windows,
+                       (std::vector<Window*>{dialog, inputs[0], inputs[1], inputs[2], inputs[3]}));
+             EXPECT_EQ(core->focusedInput, inputs[0]);
+             for (size_t left = 4; left > 0; --left) {
+                 core->RemoveWindow(core->windows.back());
+                 EXPECT_EQ(core->windows.size(), left);
+                 EXPECT_EQ(core->focusedInput, left > 1 ? inputs[0] : nullptr);
+             }
+             core->RemoveWindow(dialog);
+             EXPECT_TRUE(core->windows.empty());
+         }},
+        // Never opened: the dialog deletes its inputs itself.
+        {"never opened", [this] { delete new Password(core.get()); }},
+    };
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        sequence.run();  // fills what is filled on first use
+        const long live = LiveAllocations();
+        sequence.run();
+        EXPECT_EQ(LiveAllocations(), live) << "blocks left behind (above 0) or deleted twice";
+    }
 }
 
 }  // namespace
