@@ -6,14 +6,15 @@ import subprocess
 import threading
 import time
 
-from harness.commands import die_with_parent, run
+from harness.commands import die_with_parent, run, slowness
 
 # How long a wineserver this session starts outlives the last Wine program (seconds).
 SERVER_LINGER = 10
 # Starts of the probe before a session gives up: on a loaded machine Wine now and then fails to
 # start a program.
 START_TRIES = 3
-# How long the probe may take to answer (seconds): sync waits up to 30 s for frames itself.
+# How long the probe may take to answer on a free machine (seconds; stretched by the load): sync
+# waits up to 30 s for frames itself.
 ANSWER_WITHIN = 45
 
 WM_CLOSE = 0x0010
@@ -112,7 +113,7 @@ class WinProbe:
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
                 preexec_fn=die_with_parent)
             self._pending = b""
-            deadline = time.monotonic() + timeout
+            deadline = time.monotonic() + timeout * slowness()
             try:
                 # Anything Wine itself says first is not the probe's.
                 while self._read_line(deadline - time.monotonic()) != "held":
@@ -155,7 +156,8 @@ class WinProbe:
             try:
                 self._server.stdin.write(("\t".join(map(str, args)) + "\n").encode("latin-1"))
                 self._server.stdin.flush()
-                while not (answer := self._read_line(ANSWER_WITHIN)).startswith("done "):
+                within = ANSWER_WITHIN * slowness()
+                while not (answer := self._read_line(within)).startswith("done "):
                     lines.append(answer)
             except BrokenPipeError as error:
                 self.stop()
