@@ -116,6 +116,16 @@ class Session:
 
 
 @functools.lru_cache(maxsize=None)
+def _sample_data():
+    """The folder of the generated sample data files, made once per process (a generation costs
+    the processor seconds on a loaded machine) and removed when the process ends."""
+    folder = tempfile.mkdtemp(prefix="veltor-sample-")
+    atexit.register(shutil.rmtree, folder, True)
+    generate.main(folder)
+    return Path(folder) / "data"
+
+
+@functools.lru_cache(maxsize=None)
 def session():
     """The process's one session, created on first use and closed when the process ends."""
     shared = Session()
@@ -130,7 +140,7 @@ class RunFolder:
     def __init__(self):
         self._temp = tempfile.TemporaryDirectory(prefix="veltor-e2e-")
         self.path = Path(self._temp.name) / "run"
-        generate.main(self.path)
+        shutil.copytree(_sample_data(), self.path / "data")
         self._logs = itertools.count(1)
         self._exe = None
 
