@@ -29,6 +29,12 @@ MESSAGE_BOX_CLASS = "#32770"
 # Screen position and size of a window's client area, and whether it is minimised.
 ClientArea = collections.namedtuple("ClientArea", "x y width height iconic")
 
+# A frame the client ran, by its count, and readings of the clock (milliseconds since 1970) that
+# tell when it ended, where the client read its frame clock for the next frame: `earliest`, when
+# the window was asked and answered an earlier count, so had not begun the frame (None when
+# unknown); `asked`, when it was asked and answered this count; `latest`, when that answer came.
+FrameEnd = collections.namedtuple("FrameEnd", "count earliest asked latest")
+
 
 def default_prefix(root):
     """The prefix of the checkout, or WINEPREFIX (as scripts/wine-env.sh chooses it)."""
@@ -184,6 +190,13 @@ class WinProbe:
         """Waits until the client's window has drawn `frames` more frames, so that what was sent
         to it before has been handled and drawn; returns its frame count."""
         return int(self._run("sync", hex(hwnd), str(frames)))
+
+    def frame_after(self, hwnd, count):
+        """Waits until the client's window has run a frame after frame `count`; returns that
+        frame's FrameEnd."""
+        count, earliest, asked, latest = map(
+            int, self._run("frame-after", hex(hwnd), str(count)).split())
+        return FrameEnd(count, earliest or None, asked, latest)
 
     def memory(self, hwnd):
         """The working set and the peak working set of the window's process, in bytes."""
