@@ -669,12 +669,7 @@ TEST_F(ProtocolTest, FatalServerTextEndsTheProgramAfterTheDispatch) {
         EXPECT_EQ(connection->socket, INVALID_SOCKET);
 
         FakePlatform::boxes.clear();
-        core->CloseConnection(0);
-        core->DeleteClosedConnections();
-        server.Close();
-        consumed = server.received.size();
-        while (core->windows.back()->typeId != WindowType::Desktop)
-            core->RemoveWindow(core->windows.back());
+        EndAttempt();
     }
 }
 

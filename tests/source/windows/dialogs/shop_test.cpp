@@ -56,6 +56,14 @@ protected:
         return shop.y + 78 + shop.goodsRows * 40 + 40 + j / shop.columns * 40 + 18;
     }
     Sure* Question() const { return core->Find<Sure>(); }
+    // Asks to buy one of a goods entry, as a drag of it out of the shop does.
+    bool AskToBuy(Shop* shop, uint8_t slot) {
+        core->drag.useItemX = 0xFFFC;
+        core->drag.useItemY = 253;
+        core->drag.useItemZ = slot;
+        core->drag.moveCount = core->drag.moveStackCount = 1;
+        return core->ConfirmBuy(shop->goods[slot], false, 1);
+    }
 };
 
 TEST_F(ShopTest, TheListsDecideTheLayout) {
@@ -329,11 +337,7 @@ TEST_F(ShopTest, TheServersCloseWithdrawsABuyQuestion) {
         if (saleAsked) {
             ASSERT_TRUE(Deliver("de" + U16(Key) + U32(250)));
         }
-        core->drag.useItemX = 0xFFFC;
-        core->drag.useItemY = 253;
-        core->drag.useItemZ = 0;
-        core->drag.moveCount = core->drag.moveStackCount = 1;
-        ASSERT_TRUE(core->ConfirmBuy(shop->goods[0], false, 1));
+        ASSERT_TRUE(AskToBuy(shop, 0));
         ASSERT_EQ(Question()->name, saleAsked ? "Selling" : "Buying");
         Sent();
         ASSERT_TRUE(Deliver("dc"));
@@ -384,11 +388,7 @@ TEST_F(ShopTest, TheServerKeepsTheListsCurrent) {
 TEST_F(ShopTest, QuestionsAboutAnEntryTheServerTakesAwayEndWithIt) {
     Shop* shop = Open(SomeGoods(2), {});
     ASSERT_NE(shop, nullptr);
-    core->drag.useItemX = 0xFFFC;
-    core->drag.useItemY = 253;
-    core->drag.useItemZ = 0;
-    core->drag.moveCount = core->drag.moveStackCount = 1;
-    ASSERT_TRUE(core->ConfirmBuy(shop->goods[0], false, 1));
+    ASSERT_TRUE(AskToBuy(shop, 0));
     ASSERT_NE(Question(), nullptr);
     ASSERT_TRUE(Deliver("57fd00" + U16(Key)));
     EXPECT_EQ(Question(), nullptr);
