@@ -35,7 +35,7 @@ namespace {
 
 using Payloads = std::vector<std::vector<uint8_t>>;
 
-constexpr uint32_t Coins = 130, Sword = 141, Backpack = 140;
+constexpr uint32_t Coins = 130, Sword = 141, Backpack = 140, UnknownShape = 4242;
 // Pictures of 64 x 64 and of 32 x 64, the second lifted high over its tile.
 constexpr uint32_t GreatAxe = 144, Orb = 145;
 constexpr int32_t ClientWidth = 800, ClientHeight = 600, ConsoleHeight = 220;
@@ -380,6 +380,33 @@ TEST_F(Containers, AnOpenForAnOpenNumberRefillsTheSameWindow) {
     EXPECT_EQ(window->slotCount, 9);
     ASSERT_EQ(window->items.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(window->items[i]->count, i + 1);
+}
+
+// An item of a shape the client does not know cannot be read (whether a count follows depends on
+// the shape), and 250 is no marker of an open's list: the program ends with the handler's text.
+TEST_F(Containers, UnreadableItemsAreFatal) {
+    ASSERT_EQ(core->GetShape(UnknownShape), nullptr);
+    const struct {
+        std::string message;
+        const char* text;
+    } cases[] = {
+        {"50 04 00 06 0000 " + Title("bag") + Record(Sword) + Record(UnknownShape) + "ff",
+         "container_attach: unknown shape id. (item)"},
+        {"50 04 00 06 0000 " + Title("bag") + Record(Sword) + "fa ff",
+         "container_attach: failed to read the container data."},
+        {"52 03 00 01" + Record(UnknownShape), "container_insert: unknown shape id. (item)"},
+        {"57 03 00" + Record(UnknownShape), "container_replace: unknown shape id. (item)"},
+    };
+    Container* window = InPanel(3, 9, Items(2));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reconnect();
+        fatalText.clear();
+        Deliver(c.message);
+        EXPECT_EQ(fatalText, c.text);
+        EXPECT_EQ(core->FindContainerWindow(4), nullptr);
+        EXPECT_EQ(window->items.size(), 2u);
+    }
 }
 
 TEST_F(Containers, InsertedItemsTakeTheSlotInReverseWireOrder) {
