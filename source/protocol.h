@@ -361,8 +361,10 @@ private:
     enum Field { FieldU8, FieldU16, FieldU32, FieldStr8, FieldStrVar };
     void ReadAndIgnore(std::initializer_list<Field> fields);
     void CloseSplit();
-    // Removes the open window of a type, and then the split window; nothing without one.
-    void RemoveWindowAndSplit(uint32_t type);
+    // Removes the open window of a type; false when none is open.
+    bool RemoveOpenWindow(uint32_t type);
+    // Removes the open window of a type, if any, and closes the split window in either case.
+    void RemoveWindowThenSplit(uint32_t type);
     // The title of a menu the server opens: the other player's name, a grey bullet and the
     // subject in its colour.
     static std::string ServerMenuTitle(const std::string& name, const std::string& subjectColour,
