@@ -79,26 +79,21 @@ void Protocol::map_full() {
         core->hover.part = nullptr;
         if (auto* field = dynamic_cast<::Field*>(core->fieldWindow)) field->StartFadeIn();
     }
-    const uint32_t tag = inBuffer.GetU32();
-    const uint8_t offsets = tag != 0 ? inBuffer.GetByte() : 0;
-    const uint8_t viewOffset = inBuffer.GetByte();
-    const uint8_t up = inBuffer.GetByte();
-    const uint8_t down = inBuffer.GetByte();
-    const uint16_t light = inBuffer.GetU16();
-    if (!NeedWorld("map_full: no world.")) return;
     topFloor = uint8_t(AreaFloor + up);
-    if (world->weather) world->weather->Update(light, 1);
     const TileRect area{uint16_t(AreaLeft + (offsets & 15)), uint16_t(AreaTop + (offsets >> 4)),
                         AreaColumns, AreaRows};
     if (!ReadFloors("map_full", AreaFloor, up, down, {area}, true)) return;
+    if (world->weather) world->weather->Update(light, 1);
 
-    core->CloseContainerWindows();
     world->JumpCamera();
     world->viewJumped = 1;
     world->RebuildView(uint8_t(AreaFloor + viewOffset));
     if (!mapReceived) {
         core->ApplyResolution(core->display.clientWidth, core->display.clientHeight);
         mapReceived = 1;
+        // The containers the saved layout restored stand in for the game's first openings:
+        // those the server has not opened by the first area go.
+        core->CloseContainerWindows();
         return;
     }
     if (core->player) core->player->serverSteps.clear();
