@@ -62,6 +62,14 @@ struct ItemRecord {
     uint32_t subId;
 };
 
+// An ability's state as ops 216 and 217 send it; the times in units of 10 ms.
+struct SpellStateRecord {
+    uint16_t id;
+    uint8_t state;
+    uint16_t total;
+    uint16_t left;
+};
+
 // The cursor position an examine request was made at.
 struct PendingLook {
     int32_t x;
@@ -446,7 +454,8 @@ private:
     void marker_ignored();
     // The indexes of the active status effects: u8 n, n x u8 index.
     std::vector<uint8_t> ReadStatusEffects();
-    void ReadSpellState();
+    SpellStateRecord ReadSpellState();
+    void ApplySpellState(const SpellStateRecord& record);
 
     // Texts the client words, notification lines and the player's death (protocoltexts.cpp).
     void server_text();

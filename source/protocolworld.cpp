@@ -56,18 +56,29 @@ std::vector<TileRect> StepStrips(uint32_t direction, uint16_t left, uint16_t top
 
 void Protocol::world_light() {
     const uint16_t word = inBuffer.GetU16();
+    if (inBuffer.Failed()) return;
     if (core->world && core->world->weather) core->world->weather->Update(word, 0);
 }
 
 void Protocol::world_shake() {
     const uint8_t amplitude = inBuffer.GetByte();
     const uint16_t duration = inBuffer.GetU16();
+    if (inBuffer.Failed()) return;
     if (core->world && core->world->weather) core->world->weather->AddShake(amplitude, 0, duration);
 }
 
+// The header is read and checked before anything changes; the tiles then go into the emptied world
+// as they are read, and the area's light is applied once all of them were there.
 void Protocol::map_full() {
+    const uint32_t tag = inBuffer.GetU32();
+    const uint8_t offsets = tag != 0 ? inBuffer.GetByte() : 0;
+    const uint8_t viewOffset = inBuffer.GetByte();
+    const uint8_t up = inBuffer.GetByte();
+    const uint8_t down = inBuffer.GetByte();
+    const uint16_t light = inBuffer.GetU16();
+    if (inBuffer.Failed() || !NeedWorld("map_full: no world.")) return;
     World* world = core->world;
-    if (mapReceived && world) {
+    if (mapReceived) {
         world->ClearLayers();
         world->DetachCreatures();
         world->ClearEffects();
