@@ -47,13 +47,6 @@ struct PendingOpen {
     uint8_t kind;
 };
 
-// A map tile relative to the player's, each offset modulo 256.
-struct TileOffset {
-    uint8_t dx;
-    uint8_t dy;
-    uint8_t dz;
-};
-
 // An item as the server sends it: the shape, then a count for a stackable shape and a palette
 // choice for a shape with several palettes.
 struct ItemRecord {
@@ -167,35 +160,36 @@ public:
     void SendTurn(uint8_t direction);
     // Mode 0: the creature becomes the only target (id 0: no target); 1 adds it; 2 removes it.
     void SendTarget(uint8_t mode, uint32_t creatureId);
-    void SendPushCreature(uint32_t creatureId, int32_t dx, int32_t dy, int32_t dz);
+    void SendPushCreature(uint32_t creatureId, TileOffset target);
     void SendPushToCreature(uint32_t creatureId, uint32_t targetId);
     void SendSit(bool sitDown);
     // Using, moving and opening items. A move carries Core's move count when the shape is
-    // stackable.
-    void SendMoveMapToMap(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex, int32_t targetDx,
-                          int32_t targetDy, int32_t targetDz, uint16_t shapeId);
+    // stackable. A tile is given to a sender either as its offset from the player's (TileOffset)
+    // or by its absolute coordinates, which the sender turns into that offset; a request that
+    // names no floor leaves out the offset's dz.
+    void SendMoveMapToMap(TileOffset source, uint8_t stackIndex, TileOffset target,
+                          uint16_t shapeId);
     void SendUseMapItem(int32_t x, int32_t y, uint8_t stackIndex, uint16_t shapeId);
-    void SendUseMapOnMap(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex, int32_t targetDx,
-                         int32_t targetDy, uint16_t usedShapeId, uint16_t targetShapeId);
+    void SendUseMapOnMap(TileOffset source, uint8_t stackIndex, TileOffset target,
+                         uint16_t usedShapeId, uint16_t targetShapeId);
     void SendUseSlotItemOnCreature(uint8_t container, uint8_t slot, uint32_t creatureId,
                                    uint16_t shapeId);
-    void SendUseMapItemOnCreature(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                                  uint32_t creatureId, uint16_t shapeId);
+    void SendUseMapItemOnCreature(TileOffset source, uint8_t stackIndex, uint32_t creatureId,
+                                  uint16_t shapeId);
     void SendUseSlotItem(uint8_t container, uint8_t slot, uint16_t shapeId);
     void SendUseSlotOnSlot(uint8_t sourceContainer, uint8_t sourceSlot, uint8_t targetContainer,
                            uint8_t targetSlot, uint16_t usedShapeId, uint16_t targetShapeId);
-    void SendUseSlotOnMap(uint8_t sourceContainer, uint8_t sourceSlot, int32_t targetDx,
-                          int32_t targetDy, uint16_t usedShapeId, uint16_t targetShapeId);
-    void SendUseMapOnSlot(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                          uint8_t targetContainer, uint8_t targetSlot, uint16_t usedShapeId,
-                          uint16_t targetShapeId);
+    void SendUseSlotOnMap(uint8_t sourceContainer, uint8_t sourceSlot, TileOffset target,
+                          uint16_t usedShapeId, uint16_t targetShapeId);
+    void SendUseMapOnSlot(TileOffset source, uint8_t stackIndex, uint8_t targetContainer,
+                          uint8_t targetSlot, uint16_t usedShapeId, uint16_t targetShapeId);
     void SendContainerClose(uint8_t container);
     void SendContainerUp(uint8_t container);
     void SendContainerStack(uint8_t container);
-    void SendMoveMapToSlot(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                           uint8_t targetContainer, uint8_t targetSlot, uint16_t shapeId);
-    void SendMoveSlotToMap(uint8_t sourceContainer, uint8_t sourceSlot, int32_t targetDx,
-                           int32_t targetDy, int32_t targetDz, uint16_t shapeId);
+    void SendMoveMapToSlot(TileOffset source, uint8_t stackIndex, uint8_t targetContainer,
+                           uint8_t targetSlot, uint16_t shapeId);
+    void SendMoveSlotToMap(uint8_t sourceContainer, uint8_t sourceSlot, TileOffset target,
+                           uint16_t shapeId);
     void SendMoveSlotToSlot(uint8_t sourceContainer, uint8_t sourceSlot, uint8_t targetContainer,
                             uint8_t targetSlot, uint16_t shapeId);
     void SendUseCancel();
@@ -215,7 +209,7 @@ public:
     void SendAbilitiesRequest();
     void SendCastSelf(uint8_t spell);
     void SendCastCreature(uint8_t spell, uint32_t creatureId);
-    void SendCastTile(uint8_t spell, int32_t x, int32_t y, int32_t z);
+    void SendCastTile(uint8_t spell, TileOffset target);
     void SendCastArmed(uint8_t spell);
     void SendSpellbarSlot(uint8_t slot, uint16_t abilityId);
     // The colours go only with a shape that has several palettes.
