@@ -781,6 +781,19 @@ TEST_F(ProtocolTest, SocketErrorsAreToldInWords) {
     }
 }
 
+// The new-account request's strings are cut to their one-byte count after a whole character.
+TEST_F(ProtocolTest, AccountRequestStringsAreCutToTheirCountByte) {
+    core->login.connectKind = 2;
+    core->login.loginName = std::string(300, 'n');
+    core->login.loginExtra = std::string(254, 'm') + "\xE9";
+    core->Connect(0);
+    NextClientFrame(1);  // the client's greeting
+    Deliver(ServerFrame(FromHex("01 04030201")));
+    const ClientFrame request = NextClientFrame(1);
+    const std::string expected = "03ff" + ToHex(Bytes(255, 'n')) + "fe" + ToHex(Bytes(254, 'm'));
+    EXPECT_EQ(ToHex(request.payload), expected);
+}
+
 TEST_F(ProtocolTest, StartAndCancel) {
     core->Connect(0);
     Protocol* connection = core->connection1;

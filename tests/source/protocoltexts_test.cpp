@@ -46,12 +46,20 @@ protected:
     }
 };
 
+// The number after the amount is the level progress (hundred-thousandths of the way to the next
+// level), stored at once, even with no experience gained; the next level's experience stays.
 TEST_F(ServerTexts, ExperienceLinesAreSingularForOnePoint) {
+    core->experience = 2000;
+    core->experienceNext = 4000;
     ASSERT_TRUE(Deliver("16 0100 05"));
     EXPECT_EQ(LastInfoLine(), "You've gained 1 experience point.");
     ASSERT_TRUE(Deliver("16 fa00 05"));
     EXPECT_EQ(LastInfoLine(), "You've gained 250 experience points.");
-    EXPECT_EQ(core->experienceNext, 5u);
+    EXPECT_EQ(core->skillPool, 5u);
+    ASSERT_TRUE(Deliver("16 0000 9f8d06"));  // 99999 with nothing gained
+    EXPECT_EQ(core->skillPool, 99999u);
+    EXPECT_EQ(core->experience, 2251u);
+    EXPECT_EQ(core->experienceNext, 4000u);
 }
 
 TEST_F(ServerTexts, DamageLinesNameTheAttacker) {

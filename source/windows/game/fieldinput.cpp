@@ -104,9 +104,8 @@ void Field::CastArmedSpell(int32_t mx, int32_t my) {
             } else if (spell->IsCoolingDown()) {
                 core->AddNotification(NoteRefusal, "Please wait while cooling down.");
             } else {
-                const Position& at = player->position;
-                spell->CastAtPosition(core->barSlot, tile->x - at.x, tile->y - at.y,
-                                      tile->z - at.z);
+                spell->CastAtPosition(core->barSlot,
+                                      OffsetFrom(player->position, tile->x, tile->y, tile->z));
             }
         }
     }
@@ -159,8 +158,9 @@ void Field::UseHeldThingOn(int32_t mx, int32_t my) {
             connection->SendUseSlotItemOnCreature(uint8_t(core->drag.useItemY), core->drag.useItemZ,
                                                   creature->id, heldId);
         else
-            connection->SendUseMapItemOnCreature(core->drag.useItemX - player->position.x,
-                                                 core->drag.useItemY - player->position.y,
+            connection->SendUseMapItemOnCreature(OffsetFrom(player->position, core->drag.useItemX,
+                                                            core->drag.useItemY,
+                                                            core->drag.useItemZ),
                                                  core->drag.useItemIndex, creature->id, heldId);
         return;
     }

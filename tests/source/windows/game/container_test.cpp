@@ -296,6 +296,46 @@ TEST_F(Containers, EveryCloseOfAPanelWindowSendsTheCloseOnce) {
     EXPECT_EQ(Closes(), (Payloads{{84, 7}}));
 }
 
+// A full area of 24 x 20 empty tiles on one floor: one run over every position.
+std::string EmptyArea() { return "30 00000000 00 00 00 6400 fe" + VarStop(24 * 20 - 1); }
+
+// The first area since entering the game closes the containers restored from the saved layout,
+// from the top of the window list down; the ones the server opened stay, and later areas close
+// none.
+TEST_F(Containers, TheFirstAreaClosesTheRestoredContainersFromTheTopDown) {
+    left->Add(new Container(core.get(), left, 3, 6));
+    InPanel(8, 6, Items(1));
+    left->Add(new Container(core.get(), left, 5, 6));
+    ASSERT_TRUE(Deliver(EmptyArea()));
+    EXPECT_EQ(Closes(), (Payloads{{84, 5}, {84, 3}}));
+    EXPECT_NE(core->FindContainerWindow(8), nullptr);
+
+    auto* later = new Container(core.get(), left, 6, 6);
+    left->Add(later);
+    ASSERT_TRUE(Deliver(EmptyArea()));
+    EXPECT_TRUE(Closes().empty());
+    EXPECT_EQ(core->FindContainerWindow(6), later);
+    EXPECT_EQ(later->state, 1u);
+}
+
+// A window that has sent its close stays in the list until the next frame, but no longer stands
+// for its container: the server opening the bag in the frame of the first area gets a window of
+// its own, and a close from the server for it sends no second close.
+TEST_F(Containers, AWindowThatSentItsCloseIsNoLongerItsContainers) {
+    left->Add(new Container(core.get(), left, 3, 6));
+    ASSERT_TRUE(Deliver(EmptyArea() + "50 03 00 06 0000 " + Title("bag") + Record(Sword) + "ff"));
+    EXPECT_EQ(Closes(), (Payloads{{84, 3}}));
+    Container* bag = core->FindContainerWindow(3);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->state, 1u);
+    EXPECT_EQ(bag->items.size(), 1u);
+
+    left->Add(new Container(core.get(), left, 4, 6));
+    core->CloseContainerWindows();
+    ASSERT_TRUE(Deliver("55 04"));
+    EXPECT_EQ(Closes(), (Payloads{{84, 4}}));
+}
+
 TEST_F(Containers, ServerCloseFadesALootWindow) {
     Container* window = Loot(9, Items(2));
     MouseAt(700, 500);

@@ -49,8 +49,9 @@ protected:
         core->fieldWindow = field;
         core->consoleWindow = console;
         connection = std::make_unique<RecordingConnection>(core.get(), StateGame);
-        FloorAround(100, 100, 6);
-        player = SpawnPlayer({100, 100, 7}, "Hero");
+        const Position home = Home();
+        FloorAround(home.x, home.y, 6, home.z);
+        player = SpawnPlayer(home, "Hero");
         player->playerFlag = 1;
         world->RebuildView(8);
     }
@@ -58,6 +59,8 @@ protected:
         core->consoleWindow = nullptr;
         CreatureWorld::TearDown();
     }
+    // Where the player stands, with stone floor around it.
+    virtual Position Home() const { return {100, 100, 7}; }
 
     // The screen point at the middle of the tile dx, dy from the player's.
     static int32_t X(int32_t dx) { return 164 + (9 + dx) * 25 + 12; }
@@ -217,6 +220,44 @@ TEST_F(FieldInput, AnArmedAbilityIsCastAtTheCreatureOrTheTile) {
     EXPECT_TRUE(NewOpcodes().empty());
     EXPECT_EQ(core->targetingSpell, nullptr);
     (void)rat;
+    core->spells.clear();
+}
+
+// The player far from the map's origin, so that an absolute tile and its offset differ.
+class FieldInputAwayFromTheOrigin : public FieldInput {
+protected:
+    Position Home() const override { return {1000, 1000, 7}; }
+};
+
+// The ability's request names its spell (bar slot + 1) and the tile's offset from the player's,
+// each axis modulo 256.
+TEST_F(FieldInputAwayFromTheOrigin, AnAbilityGoesToTheTileClickedAsItsOffsetFromThePlayer) {
+    Spell spell(core.get(), 7, 0, "Bolt", "", "", "");
+    core->spells.push_back(&spell);
+    spell.SetFlags(1 << 2);  // aims at tiles
+    core->barSlot = 4;
+    const struct {
+        int32_t dx, dy;
+        Bytes sent;
+    } cases[] = {
+        {-2, 1, {210, 5, 0xfe, 0x01, 0x00}},
+        {3, -4, {210, 5, 0x03, 0xfc, 0x00}},
+        {0, 0, {210, 5, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        core->targetingSpell = &spell;
+        core->inputModes[InputSpellTarget] = 1;
+        Click(c.dx, c.dy);
+        EXPECT_EQ(NewRequests(), Requests{c.sent});
+    }
+    // Without a player the field does nothing with the press.
+    core->player = nullptr;
+    core->targetingSpell = &spell;
+    core->inputModes[InputSpellTarget] = 1;
+    Click(-2, 1);
+    EXPECT_TRUE(NewRequests().empty());
+    core->player = player;
     core->spells.clear();
 }
 
