@@ -42,9 +42,9 @@ class SampleFightTest(WorldScreenTestCase):
                     self.cast_fireball(client)
                     self.wait(server, lambda t: len(self.requests(server, CAST_CREATURE)) == cast,
                               "Fireball cast %d" % cast, SHOWN)
-                    self.assertEqual(self.requests(server, CAST_CREATURE)[-1]["request"],
-                                     {"type": "cast_creature", "spell": 2,
-                                      "creature": SPARRING_PARTNER})
+                    cast_request = self.requests(server, CAST_CREATURE)[-1]["request"]
+                    self.assertEqual((cast_request["spell"], cast_request["creature"]),
+                                     (2, SPARRING_PARTNER), "the bar's second slot")
                     # The server tells the end of the cooldown; once the client has read it, the
                     # slot may be used again.
                     self.wait(server, lambda t: combat.FIREBALL not in world.cooldowns,
@@ -55,9 +55,11 @@ class SampleFightTest(WorldScreenTestCase):
                 client.click(*tile_centre(*PARTNER_TILE), 3, area=self.area(client))
                 attack = self.request(server, TARGET, SHOWN)["request"]
                 self.assertEqual((attack["mode"], attack["creature"]), (0, SPARRING_PARTNER))
-                self.wait(server, lambda t: world.partner_body is not None,
+                # The win: the partner's body lies on its tile and the player has its
+                # experience (both told in the frame of the last blow).
+                self.wait(server, lambda t: world.partner_body and world.experience,
                           "the partner's death", FOUGHT)
-                self.assertGreater(world.experience, 0)
+                self.assertEqual(world.experience, combat.EXPERIENCE_PER_WIN)
                 self.wait_box_changed(client, PARTNER_BOX, partner_before,
                                       "the body on the partner's tile", SHOWN, BODY_SHOWN)
 
