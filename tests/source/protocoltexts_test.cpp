@@ -37,7 +37,17 @@ TEST_F(ServerTexts, ExperienceLinesAreSingularForOnePoint) {
     EXPECT_EQ(LastInfoLine(), "You've gained 1 experience point.");
     ASSERT_TRUE(Deliver("16 fa00 05"));
     EXPECT_EQ(LastInfoLine(), "You've gained 250 experience points.");
-    EXPECT_EQ(core->experienceNext, 5u);
+}
+
+// The varint after the amount is the level progress in hundred-thousandths; the experience the
+// next level needs stays as the status message set it.
+TEST_F(ServerTexts, ExperienceCarriesTheLevelProgress) {
+    core->experience = 10;
+    core->experienceNext = 100;
+    ASSERT_TRUE(Deliver("16 1e00 c0b802"));  // 30 points, progress 40000
+    EXPECT_EQ(core->experience, 40u);
+    EXPECT_EQ(core->skillPool, 40000u);
+    EXPECT_EQ(core->experienceNext, 100u);
 }
 
 TEST_F(ServerTexts, DamageLinesNameTheAttacker) {
