@@ -2,8 +2,9 @@
 bar's casts and cooldowns, and the sparring partner, who takes the player's blows and answers them
 with light ones of its own, dies, leaves its body on its tile and comes back a while later.
 
-    session = CombatSession(connection, player_id, name)
-    session.answer_target(request) ... session.tick()   # the fight's next round, when due
+    world = CombatSession(session, player_id, name)
+    world.on_target(request); world.on_cast_creature(request)   # the messages answering them
+    world.tick()              # what has become due: the fight's next round, an ended cooldown
 
 Times come from `clock` (seconds), which tests replace; `tick` sends what has become due since
 the last call: the end of a cooldown, a round of the fight, the partner's return."""
@@ -30,8 +31,9 @@ COOLDOWNS_MS = {HEALING_LIGHT: 12000, FIREBALL: 2500, SWIFT_STEP: 30000}
 # this many hit points at most.
 FIREBALL_REACH, FIREBALL_DAMAGE, HEALING_LIGHT_HEALS = 6, (50, 65), 120
 
-# Kinds of floating numbers and of damage lines; the fixed text "Target is out of range.".
-EXPERIENCE_NUMBER, DAMAGE, HEALING, FIRE, BLUNT = 1, 2, 3, 8, 5
+# Kinds of floating numbers (damage, healing, fire) and of damage lines (a blow, told in grey
+# without a word); the fixed texts "Target is out of range." and "Your level has increased!".
+DAMAGE, HEALING, FIRE, BLUNT = 2, 3, 8, 5
 OUT_OF_RANGE, LEVEL_UP = 24, 80
 
 # The sparring partner: its hit points; the player's blows, one a round while beside it; its
@@ -41,7 +43,7 @@ PARTNER_HIT_POINTS, PLAYER_BLOWS, PARTNER_BLOWS = 150, (8, 16), (2, 6)
 HIT_POINTS_FLOOR = 40
 ROUND_S, RESPAWN_S = 1.0, 10.0
 EXPERIENCE_PER_WIN = 40
-# Experience a level needs in all: 100 for level 2, 300 for 3, 600 for 4...
+# The experience at which a level ends: 100 for level 1, 300 for 2, 600 for 3...
 LEVEL_STEP = 100
 # The level progress of op 22 and the status record counts in hundred-thousandths.
 WHOLE_LEVEL = 100000
@@ -132,7 +134,7 @@ class CombatSession(WorldSession):
         now = self.clock()
         if AIMS[ability] != aim or self.cooldowns.get(ability, 0) > now:
             return [abilities.cast_state(ability, abilities.CAST_ANSWERED)]
-        happened = effect(ability)
+        happened = effect()
         if happened is None:
             return [containers.server_text(OUT_OF_RANGE),
                     abilities.cast_state(ability, abilities.CAST_ANSWERED)]
@@ -142,15 +144,16 @@ class CombatSession(WorldSession):
             abilities.cast_state(ability, abilities.CAST_DONE)]
 
     def on_cast_self(self, request):
-        return self.cast(request, abilities.NO_TARGET, lambda _: self.heal(HEALING_LIGHT_HEALS))
+        return self.cast(request, abilities.NO_TARGET, lambda: self.heal(HEALING_LIGHT_HEALS))
 
     def on_cast_creature(self, request):
         return self.cast(request, abilities.AT_CREATURE,
-                         lambda _: self.fireball(request['creature']))
+                         lambda: self.fireball(request['creature']))
 
     def on_cast_tile(self, request):
         offset = (request['dx'], request['dy'], request['dz'])
-        return self.cast(request, abilities.AT_TILE, lambda _: [wm.tile_effect(offset, sprites.PUFF)])
+        return self.cast(request, abilities.AT_TILE,
+                         lambda: [wm.tile_effect(offset, sprites.PUFF)])
 
     def on_cast_armed(self, request):
         """None of the bar's abilities stays armed: the cast is answered."""
