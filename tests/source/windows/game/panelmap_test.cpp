@@ -1,4 +1,4 @@
-// The minimap on the sample world map (a 320 x 240 page showing the world from (1000, 1000), one
+// The minimap on the sample world map (a 360 x 240 page showing the world from (1000, 1000), one
 // pixel a tile): the wheel's zoom and its limits, centring on the player and the page edges, the
 // markers' fade, what it draws, and its menu.
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 constexpr uint16_t WorldX0 = 1000, WorldY0 = 1000;
-constexpr int32_t PageWidth = 320, PageHeight = 240;
+constexpr int32_t PageWidth = 360, PageHeight = 240;
 constexpr int32_t WheelNotch = 120;
 constexpr uint16_t MarkerIcons = 10;  // the skin image of the marker icons
 
@@ -130,9 +130,9 @@ TEST_F(PanelmapTest, NearThePageEdgeTheZoomIsLowered) {
     // at once the zoom is not raised either.
     for (const Case& c :
          {Case{1060, 1120, 1 - 2 * 13.0f / 73}, Case{1160, 1060, 1 - 2 * 13.0f / 73},
-          Case{1000, 1000, 0.5f}, Case{1257, 1100, 1.0f}, Case{1160, 1239, 1.0f},
-          Case{1060, 1239, 1 - 2 * 13.0f / 73}, Case{1257, 1060, 1 - 2 * 13.0f / 73},
-          Case{1319, 1239, 1.0f}}) {
+          Case{1000, 1000, 0.5f}, Case{1297, 1100, 1.0f}, Case{1160, 1239, 1.0f},
+          Case{1060, 1239, 1 - 2 * 13.0f / 73}, Case{1297, 1060, 1 - 2 * 13.0f / 73},
+          Case{1359, 1239, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         minimap->zoom = 1.0f;
         PlayerAt(c.x, c.y);
@@ -227,7 +227,7 @@ TEST_F(PanelmapDrawing, ThePageIsDrawnScaledWithTheMarkersFadedOver) {
     minimap->zoom = 1.1f;
     minimap->CenterOnPlayer();
     const Log log = Drawn();
-    EXPECT_TRUE(Has(log, "DrawTargetScaled(0,0,290.909,218.182,rt:0)"))
+    EXPECT_TRUE(Has(log, "DrawTargetScaled(0,0,327.273,218.182,rt:0)"))
         << testing::PrintToString(log);
     EXPECT_TRUE(Has(log, "DrawTargetTinted(")) << testing::PrintToString(log);
     bool faded = false;
