@@ -116,6 +116,17 @@ protected:
     void Press(WPARAM virtualKey, uint32_t keyCode) {
         control->OnKeyDown(virtualKey, Param(keyCode));
     }
+    // What a key press sent, waiting for `expected` requests: a turn request sent after the key
+    // marks the end of what the key sent.
+    Requests SentByKey(RecordingConnection& connection, WPARAM virtualKey, uint32_t keyCode,
+                       size_t expected) {
+        Press(virtualKey, keyCode);
+        core->activeConnection->SendTurn(South);
+        Requests sent = connection.SentPayloads(expected + 1);
+        if (sent.empty()) ADD_FAILURE() << "the marker request never arrived";
+        else sent.pop_back();
+        return sent;
+    }
     void Type(const std::string& text) {
         for (char c : text) control->OnChar(static_cast<unsigned char>(c), 0);
     }
@@ -147,13 +158,7 @@ TEST_P(ControlWalk, KeysWalkThePlayerOrNot) {
     core->options.push = c.pushToTalk;
     FakePlatform::heldKeys = c.held;
     if (c.numLock) FakePlatform::toggledKeys = {VK_NUMLOCK};
-    Press(c.virtualKey, c.keyCode);
-    // A turn request sent after the key marks the end of what the key sent.
-    core->activeConnection->SendTurn(South);
-    Requests sent = connection.SentPayloads(c.sent.size() + 1);
-    ASSERT_FALSE(sent.empty());
-    sent.pop_back();
-    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(SentByKey(connection, c.virtualKey, c.keyCode, c.sent.size()), c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,12 +244,7 @@ TEST_P(ControlActionKeys, UseTheItemWornInTheirEquipmentSlot) {
     core->equipmentWindow = equipment;
     equipment->ReplaceItem(new Item(core.get(), Chair, 0, 0, 0, 0, 1, ItemIdle), 12);
     equipment->ReplaceItem(new Item(core.get(), Torch, 0, 0, 0, 0, 1, ItemIdle), 13);
-    Press(c.virtualKey, c.keyCode);
-    core->activeConnection->SendTurn(South);
-    Requests sent = connection.SentPayloads(c.sent.size() + 1);
-    ASSERT_FALSE(sent.empty());
-    sent.pop_back();
-    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(SentByKey(connection, c.virtualKey, c.keyCode, c.sent.size()), c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
