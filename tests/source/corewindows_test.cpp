@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mouse.h"
+#include "spell.h"
 #include "support/recordingconnection.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
@@ -329,6 +330,20 @@ TEST_F(WindowListTest, RightClicksActivateOnRelease) {
     mouse.OnRightUp(0, At(50, 50));
     EXPECT_EQ(below->log.back(), "rightclick");
     EXPECT_EQ(core->activeWindow, below);
+}
+
+// A right press disarms what the next left click was armed for: the ability chosen for
+// targeting, the trade, party and use-with selections, and a drag.
+TEST_F(WindowListTest, ARightPressDisarmsTheAbilityAndTheSelections) {
+    Open(0, 0, 800, 600);
+    Spell fireball(core.get(), 1, 0, "Fireball", "", "", "");
+    const uint32_t modes[] = {InputDrop, InputSpellTarget, InputTradeSelect, InputPartySelect,
+                              InputUseWith};
+    for (uint32_t mode : modes) core->inputModes[mode] = 1;
+    core->targetingSpell = &fireball;
+    mouse.OnRightDown(MK_RBUTTON, At(50, 50));
+    EXPECT_EQ(core->targetingSpell, nullptr);
+    for (uint32_t mode : modes) EXPECT_EQ(core->inputModes[mode], 0) << "mode " << mode;
 }
 
 TEST_F(WindowListTest, TheWheelDeltaIsSigned) {

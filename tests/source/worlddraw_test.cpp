@@ -197,6 +197,37 @@ TEST_F(WorldDraw, HoveringATileMarksItsMovableThing) {
     EXPECT_EQ(core->hover.tile, nullptr);
 }
 
+// Under the pointer only a thing that can be moved is outlined: in its tile at alpha 120 and
+// over the player's floor at alpha 40. A tile whose top thing cannot be moved is hovered
+// without an outline.
+TEST_F(WorldDraw, OnlyAMovableTopThingIsOutlinedUnderThePointer) {
+    const struct {
+        const char* name;
+        std::vector<uint32_t> things;
+        size_t outlines;
+    } cases[] = {
+        {"a box", {Ground, Box}, 2},
+        {"a lamp", {Ground, Lamp}, 0},
+        {"bare ground", {Ground}, 0},
+    };
+    MouseAt(ScreenX(2), ScreenY(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tile* tile = world->CreateTile(At(2, 1));
+        for (uint32_t shape : c.things) tile->AddThing(MakeThing(shape, At(2, 1)));
+        world->RebuildView(9);
+        world->UpdateCreatures();
+        EXPECT_EQ(core->hover.tile, tile);
+        DrawAt(0);
+        const Log log = DrawAt(0);
+        size_t outlines = 0;
+        for (const std::string& call : log)
+            outlines += call.find(",0x78E0E0E0,") != std::string::npos ||
+                        call.find(",0x28E0E0E0,") != std::string::npos;
+        EXPECT_EQ(outlines, c.outlines);
+    }
+}
+
 TEST_F(WorldDraw, WithoutThePlayerNothingIsHoveredDrawnOrTicked) {
     Creature* rat = MakeCreature(2, At(3, 0), "Rat");
     MakeTile(At(1, 1), {Ground, Lamp});
@@ -301,6 +332,44 @@ TEST_F(WorldDraw, FloorsAreDrawnUpwardsWithTheMarkersOnThePlayersFloor) {
     EXPECT_EQ(markers, 1);
     EXPECT_LT(own, marker);
     EXPECT_LT(marker, above);
+}
+
+// Over the player's floor each marked creature gets one marker, whether it is a target, the
+// followed creature or under the pointer, or several of these: a target red (0xE04040), the
+// followed creature green (0x40E040), both at alpha 40 + 31; the hovered one grey at alpha 40.
+TEST_F(WorldDraw, ACreatureThatIsMarkedSeveralWaysGetsOneMarker) {
+    Creature* rat = MakeCreature(2, At(2, 0), "Rat");
+    world->RebuildView(9);
+    const struct {
+        const char* name;
+        bool target, followed, hovered;
+        std::string colour;
+    } cases[] = {
+        {"target", true, false, false, "0x47E04040"},
+        {"followed", false, true, false, "0x4740E040"},
+        {"hovered", false, false, true, "0x28E0E0E0"},
+        {"followed target", true, true, false, "0x47E04040"},
+        {"hovered target", true, false, true, "0x47E04040"},
+        {"hovered followed target", true, true, true, "0x47E04040"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->targets.clear();
+        if (c.target) core->targets.push_back(rat);
+        core->followTarget = c.followed ? rat : nullptr;
+        core->hover.creature = c.hovered ? rat : nullptr;
+        DrawAt(0);
+        // The colours of the markers drawn over the floor (those drawn in the rat's tile have an
+        // alpha of 120 and more).
+        std::vector<std::string> markers;
+        for (const std::string& call : DrawAt(0)) {
+            if (!Starts(call, "DrawImageTinted(")) continue;
+            const std::string colour = call.substr(call.find(",0x") + 1, 10);
+            if (Starts(colour, "0x47") || Starts(colour, "0x28")) markers.push_back(colour);
+        }
+        EXPECT_EQ(markers, std::vector<std::string>{c.colour});
+    }
+    core->followTarget = nullptr;
 }
 
 TEST_F(WorldDraw, OneFloorAloneWhenNotAllAreDrawn) {
