@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "font.h"
 #include "item.h"
 #include "mouse.h"
+#include "protocolstate.h"
 #include "render.h"
 #include "screen.h"
 #include "shape.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
+#include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
@@ -110,6 +113,140 @@ TEST_F(EquipmentTest, TheStatusRowsNameTheActiveEffects) {
     EXPECT_NE(core->statusEffects[7].shown, shown);
     EXPECT_EQ(core->statusEffects[3].shown, otherShown);
 }
+
+// The status rows lie 8 pixels below the window's top, 19 more in the HUD layout (widescreen
+// and inventory both on, the health bar above them); a row names the next active effect, and a
+// release on it shows the effect's name.
+struct StatusRowCase {
+    const char* name;
+    uint8_t widescreen, inventory;
+    int32_t firstRow;
+};
+
+class EquipmentStatusRows : public EquipmentTest,
+                            public ::testing::WithParamInterface<StatusRowCase> {};
+
+TEST_P(EquipmentStatusRows, StartBelowTheHealthBarOnlyInTheHudLayout) {
+    const StatusRowCase& c = GetParam();
+    core->options.widescreen = c.widescreen;
+    core->options.inventory = c.inventory;
+    SetStatus(3, true);
+    SetStatus(7, true);
+    const int32_t u = equipment->x + equipment->width - 19 + 3, v = equipment->y + c.firstRow;
+    EXPECT_EQ(equipment->StatusAt(u, v - 1), -1);
+    EXPECT_EQ(equipment->StatusAt(u, v), 3);
+    EXPECT_EQ(equipment->StatusAt(u, v + 13), 3);
+    EXPECT_EQ(equipment->StatusAt(u, v + 14), 7);
+    EXPECT_EQ(equipment->StatusAt(u, v + 28), -1);
+
+    equipment->OnMouseUp(u, v + 14);
+    auto* look = Newest<Look>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->title, core->statusEffects[7].name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EquipmentTest, EquipmentStatusRows,
+                         ::testing::Values(StatusRowCase{"HudLayout", 1, 1, 27},
+                                           StatusRowCase{"WideWithoutInventory", 1, 0, 8},
+                                           StatusRowCase{"NormalLayout", 0, 1, 8}),
+                         [](const ::testing::TestParamInfo<StatusRowCase>& info) {
+                             return info.param.name;
+                         });
+
+// Presses with an input mode armed: the held thing is a key in slot 5, slot 2 holds coins.
+constexpr uint32_t Key = 143;
+using Requests = std::vector<std::vector<uint8_t>>;
+using Notes = std::vector<std::string>;
+
+// Where a press lands: on slot 2's coins, on the empty slot 7, or off every slot.
+enum class Spot { Item, EmptySlot, OffTheSlots };
+
+struct ModeCase {
+    const char* name;
+    Spot spot;
+    Requests requests;
+    Notes notes;
+};
+
+class EquipmentModes : public EquipmentTest, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override {
+        EquipmentTest::SetUp();
+        connection = std::make_unique<RecordingConnection>(core.get(), StateGame);
+        SpawnPlayer({100, 100, 7});
+        Item* key = new Item(core.get(), Key, 0, 0, 0, 0, 1, ItemIdle);
+        equipment->ReplaceItem(key, 5);
+        equipment->ReplaceItem(NewCoins(), 2);
+        core->drag.useItemX = 0xFFFE;
+        core->drag.useItemY = 0;
+        core->drag.useItemZ = 5;
+        core->drag.dragTo = key;
+        connection->SentSinceLastCall();
+    }
+    void TearDown() override {
+        connection.reset();
+        EquipmentTest::TearDown();
+    }
+    // The HUD layout's cells start 26 pixels down, 12 in; 40 apart.
+    void Press(Spot spot) {
+        const int32_t left = equipment->x + equipment->contentX + 12 + 5,
+                      top = equipment->y + 26 + 5;
+        if (spot == Spot::OffTheSlots) equipment->OnMouseDown(equipment->x + 2, top + 50);
+        else if (spot == Spot::Item) equipment->OnMouseDown(left + 80, top);
+        else equipment->OnMouseDown(left + 40, top + 80);
+    }
+
+    std::unique_ptr<RecordingConnection> connection;
+};
+
+// With the use-with mode armed a press on an item uses the held thing on it (op 81 from slot to
+// slot, container 0 being the equipment); an empty slot does nothing, a point off the slots is
+// refused. The mode ends either way.
+class EquipmentUseWith : public EquipmentModes {};
+
+TEST_P(EquipmentUseWith, UsesTheHeldThingOnTheItem) {
+    const ModeCase& c = GetParam();
+    core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
+    Press(c.spot);
+    EXPECT_EQ(connection->SentSinceLastCall(), c.requests);
+    EXPECT_EQ(Notifications(), c.notes);
+    EXPECT_EQ(core->inputModes[InputUseWith], 0);
+    EXPECT_EQ(core->inputModes[InputDrop], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EquipmentTest, EquipmentUseWith,
+    ::testing::Values(ModeCase{"OnAnItem", Spot::Item, {{81, 0, 5, 0, 2, 143, 0, 130, 0}}, {}},
+                      ModeCase{"OnAnEmptySlot", Spot::EmptySlot, {}, {}},
+                      ModeCase{"OffTheSlots",
+                               Spot::OffTheSlots,
+                               {},
+                               {"2:You need to select an item to use it with."}}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+// The server's target mode: a press on an item answers with op 134 (0, slot, item id); anywhere
+// else it is refused and the use cancelled (op 132).
+class EquipmentTarget : public EquipmentModes {};
+
+TEST_P(EquipmentTarget, AnswersWithTheItemOrCancels) {
+    const ModeCase& c = GetParam();
+    core->inputModes[InputTarget] = core->inputModes[InputDrop] = 1;
+    Press(c.spot);
+    EXPECT_EQ(connection->SentSinceLastCall(), c.requests);
+    EXPECT_EQ(Notifications(), c.notes);
+    EXPECT_EQ(core->inputModes[InputTarget], 0);
+    EXPECT_EQ(core->inputModes[InputDrop], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EquipmentTest, EquipmentTarget,
+    ::testing::Values(
+        ModeCase{"OnAnItem", Spot::Item, {{134, 0, 2, 130, 0}}, {}},
+        ModeCase{
+            "OnAnEmptySlot", Spot::EmptySlot, {{132}}, {"2:Unable to pick an equipment item."}},
+        ModeCase{
+            "OffTheSlots", Spot::OffTheSlots, {{132}}, {"2:Unable to pick an equipment item."}}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     const uint32_t none = ImageUsers();
