@@ -26,6 +26,7 @@
 #include "support/fakeplatform.h"
 #include "support/gamemessages.h"
 #include "support/recordingdriver.h"
+#include "support/slotmodes.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/equipment.h"
@@ -636,19 +637,10 @@ TEST_F(Containers, TheHoveredItemIsDrawnAgainWithItsCount) {
 constexpr uint32_t Key = 143;
 using Notes = std::vector<std::string>;
 
-// Where a press lands: on slot 1's item, on the empty slot 2, or in the window above the cells.
-enum class Spot { Item, EmptyCell, AboveTheCells };
-
-struct ModeCase {
-    const char* name;
-    Spot spot;
-    Payloads requests;
-    Notes notes;
-};
-
 // Container 3 of 6 slots holds a sword and coins; the held thing is the key in slot 1 of
-// container 4.
-class ContainerModes : public Containers, public ::testing::WithParamInterface<ModeCase> {
+// container 4. Presses land on slot 1's item, on the empty slot 2, or in the window above the
+// cells.
+class ContainerModes : public Containers, public ::testing::WithParamInterface<SlotModeCase> {
 protected:
     void SetUp() override {
         Containers::SetUp();
@@ -658,13 +650,17 @@ protected:
         core->drag.useItemY = 4;
         core->drag.useItemZ = 1;
         core->drag.dragTo = source->items[1];
-        connection->SentSinceLastCall();
     }
-    void Press(Spot spot) {
-        const auto [x, y] = spot == Spot::AboveTheCells
-                                ? std::make_pair(target->x + 20, target->y + 23)
-                                : CellPoint(*target, spot == Spot::Item ? 1 : 2);
-        target->OnMouseDown(x, y);
+    void ExpectServed(uint8_t mode) {
+        ExpectSlotModeServed(
+            core.get(), *connection, mode, GetParam(),
+            [this](SlotSpot spot) {
+                const auto [x, y] = spot == SlotSpot::OffTheSlots
+                                        ? std::make_pair(target->x + 20, target->y + 23)
+                                        : CellPoint(*target, spot == SlotSpot::Item ? 1 : 2);
+                target->OnMouseDown(x, y);
+            },
+            [this] { return Notifications(); });
     }
 
     Container* source = nullptr;
@@ -676,49 +672,37 @@ protected:
 // either way.
 class ContainerUseWith : public ContainerModes {};
 
-TEST_P(ContainerUseWith, UsesTheHeldThingOnTheItem) {
-    const ModeCase& c = GetParam();
-    core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
-    Press(c.spot);
-    EXPECT_EQ(connection->SentSinceLastCall(), c.requests);
-    EXPECT_EQ(Notifications(), c.notes);
-    EXPECT_EQ(core->inputModes[InputUseWith], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
-}
+TEST_P(ContainerUseWith, UsesTheHeldThingOnTheItem) { ExpectServed(InputUseWith); }
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, ContainerUseWith,
-    ::testing::Values(ModeCase{"OnAnItem", Spot::Item, {{81, 4, 1, 3, 1, 143, 0, 130, 0}}, {}},
-                      ModeCase{"OnAnEmptyCell", Spot::EmptyCell, {}, {}},
-                      ModeCase{"OffTheCells",
-                               Spot::AboveTheCells,
-                               {},
-                               {"2:You need to select an item to use it with."}}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+    ::testing::Values(
+        SlotModeCase{"OnAnItem", SlotSpot::Item, {{81, 4, 1, 3, 1, 143, 0, 130, 0}}, {}},
+        SlotModeCase{"OnAnEmptyCell", SlotSpot::EmptySlot, {}, {}},
+        SlotModeCase{"OffTheCells",
+                     SlotSpot::OffTheSlots,
+                     {},
+                     {"2:You need to select an item to use it with."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
 
 // The server's target mode: a press on an item answers with op 134 (container, slot, item id);
 // anywhere else it is refused and the use cancelled (op 132).
 class ContainerTarget : public ContainerModes {};
 
-TEST_P(ContainerTarget, AnswersWithTheItemOrCancels) {
-    const ModeCase& c = GetParam();
-    core->inputModes[InputTarget] = core->inputModes[InputDrop] = 1;
-    Press(c.spot);
-    EXPECT_EQ(connection->SentSinceLastCall(), c.requests);
-    EXPECT_EQ(Notifications(), c.notes);
-    EXPECT_EQ(core->inputModes[InputTarget], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
-}
+TEST_P(ContainerTarget, AnswersWithTheItemOrCancels) { ExpectServed(InputTarget); }
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, ContainerTarget,
-    ::testing::Values(
-        ModeCase{"OnAnItem", Spot::Item, {{134, 3, 1, 130, 0}}, {}},
-        ModeCase{
-            "OnAnEmptyCell", Spot::EmptyCell, {{132}}, {"2:Unable to pick an container item."}},
-        ModeCase{
-            "OffTheCells", Spot::AboveTheCells, {{132}}, {"2:Unable to pick an container item."}}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+    ::testing::Values(SlotModeCase{"OnAnItem", SlotSpot::Item, {{134, 3, 1, 130, 0}}, {}},
+                      SlotModeCase{"OnAnEmptyCell",
+                                   SlotSpot::EmptySlot,
+                                   {{132}},
+                                   {"2:Unable to pick an container item."}},
+                      SlotModeCase{"OffTheCells",
+                                   SlotSpot::OffTheSlots,
+                                   {{132}},
+                                   {"2:Unable to pick an container item."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
 
 // A plain click on a loot item moves it to the bag on the back (equipment slot 2, op 114 from
 // slot to slot) when there is no equipment window, a bag on the back, or the item is a bag

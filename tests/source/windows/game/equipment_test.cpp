@@ -22,6 +22,7 @@
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
+#include "support/slotmodes.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/windowtypes.h"
@@ -154,21 +155,10 @@ INSTANTIATE_TEST_SUITE_P(EquipmentTest, EquipmentStatusRows,
                          });
 
 // Presses with an input mode armed: the held thing is a key in slot 5, slot 2 holds coins.
+// Presses land on slot 2's coins, on the empty slot 7, or off every slot.
 constexpr uint32_t Key = 143;
-using Requests = std::vector<std::vector<uint8_t>>;
-using Notes = std::vector<std::string>;
 
-// Where a press lands: on slot 2's coins, on the empty slot 7, or off every slot.
-enum class Spot { Item, EmptySlot, OffTheSlots };
-
-struct ModeCase {
-    const char* name;
-    Spot spot;
-    Requests requests;
-    Notes notes;
-};
-
-class EquipmentModes : public EquipmentTest, public ::testing::WithParamInterface<ModeCase> {
+class EquipmentModes : public EquipmentTest, public ::testing::WithParamInterface<SlotModeCase> {
 protected:
     void SetUp() override {
         EquipmentTest::SetUp();
@@ -181,19 +171,24 @@ protected:
         core->drag.useItemY = 0;
         core->drag.useItemZ = 5;
         core->drag.dragTo = key;
-        connection->SentSinceLastCall();
     }
     void TearDown() override {
         connection.reset();
         EquipmentTest::TearDown();
     }
     // The HUD layout's cells start 26 pixels down, 12 in; 40 apart.
-    void Press(Spot spot) {
-        const int32_t left = equipment->x + equipment->contentX + 12 + 5,
-                      top = equipment->y + 26 + 5;
-        if (spot == Spot::OffTheSlots) equipment->OnMouseDown(equipment->x + 2, top + 50);
-        else if (spot == Spot::Item) equipment->OnMouseDown(left + 80, top);
-        else equipment->OnMouseDown(left + 40, top + 80);
+    void ExpectServed(uint8_t mode) {
+        ExpectSlotModeServed(
+            core.get(), *connection, mode, GetParam(),
+            [this](SlotSpot spot) {
+                const int32_t left = equipment->x + equipment->contentX + 12 + 5,
+                              top = equipment->y + 26 + 5;
+                if (spot == SlotSpot::OffTheSlots)
+                    equipment->OnMouseDown(equipment->x + 2, top + 50);
+                else if (spot == SlotSpot::Item) equipment->OnMouseDown(left + 80, top);
+                else equipment->OnMouseDown(left + 40, top + 80);
+            },
+            [this] { return Notifications(); });
     }
 
     std::unique_ptr<RecordingConnection> connection;
@@ -204,49 +199,37 @@ protected:
 // refused. The mode ends either way.
 class EquipmentUseWith : public EquipmentModes {};
 
-TEST_P(EquipmentUseWith, UsesTheHeldThingOnTheItem) {
-    const ModeCase& c = GetParam();
-    core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
-    Press(c.spot);
-    EXPECT_EQ(connection->SentSinceLastCall(), c.requests);
-    EXPECT_EQ(Notifications(), c.notes);
-    EXPECT_EQ(core->inputModes[InputUseWith], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
-}
+TEST_P(EquipmentUseWith, UsesTheHeldThingOnTheItem) { ExpectServed(InputUseWith); }
 
 INSTANTIATE_TEST_SUITE_P(
     EquipmentTest, EquipmentUseWith,
-    ::testing::Values(ModeCase{"OnAnItem", Spot::Item, {{81, 0, 5, 0, 2, 143, 0, 130, 0}}, {}},
-                      ModeCase{"OnAnEmptySlot", Spot::EmptySlot, {}, {}},
-                      ModeCase{"OffTheSlots",
-                               Spot::OffTheSlots,
-                               {},
-                               {"2:You need to select an item to use it with."}}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+    ::testing::Values(
+        SlotModeCase{"OnAnItem", SlotSpot::Item, {{81, 0, 5, 0, 2, 143, 0, 130, 0}}, {}},
+        SlotModeCase{"OnAnEmptySlot", SlotSpot::EmptySlot, {}, {}},
+        SlotModeCase{"OffTheSlots",
+                     SlotSpot::OffTheSlots,
+                     {},
+                     {"2:You need to select an item to use it with."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
 
 // The server's target mode: a press on an item answers with op 134 (0, slot, item id); anywhere
 // else it is refused and the use cancelled (op 132).
 class EquipmentTarget : public EquipmentModes {};
 
-TEST_P(EquipmentTarget, AnswersWithTheItemOrCancels) {
-    const ModeCase& c = GetParam();
-    core->inputModes[InputTarget] = core->inputModes[InputDrop] = 1;
-    Press(c.spot);
-    EXPECT_EQ(connection->SentSinceLastCall(), c.requests);
-    EXPECT_EQ(Notifications(), c.notes);
-    EXPECT_EQ(core->inputModes[InputTarget], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
-}
+TEST_P(EquipmentTarget, AnswersWithTheItemOrCancels) { ExpectServed(InputTarget); }
 
 INSTANTIATE_TEST_SUITE_P(
     EquipmentTest, EquipmentTarget,
-    ::testing::Values(
-        ModeCase{"OnAnItem", Spot::Item, {{134, 0, 2, 130, 0}}, {}},
-        ModeCase{
-            "OnAnEmptySlot", Spot::EmptySlot, {{132}}, {"2:Unable to pick an equipment item."}},
-        ModeCase{
-            "OffTheSlots", Spot::OffTheSlots, {{132}}, {"2:Unable to pick an equipment item."}}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+    ::testing::Values(SlotModeCase{"OnAnItem", SlotSpot::Item, {{134, 0, 2, 130, 0}}, {}},
+                      SlotModeCase{"OnAnEmptySlot",
+                                   SlotSpot::EmptySlot,
+                                   {{132}},
+                                   {"2:Unable to pick an equipment item."}},
+                      SlotModeCase{"OffTheSlots",
+                                   SlotSpot::OffTheSlots,
+                                   {{132}},
+                                   {"2:Unable to pick an equipment item."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
 
 TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     const uint32_t none = ImageUsers();
