@@ -265,6 +265,46 @@ TEST_F(PanelmapDrawing, TheAtlasMarkersAreDrawnFromTheIconStrip) {
                    "EndFrame()"}));
 }
 
+// The journal's markers follow their option as the custom markers follow theirs; the atlas's
+// own markers always show. Each is the icon of its number centred on its page point.
+struct MarkerOptionCase {
+    const char* name;
+    uint8_t sjournal, smarkers;
+    Log icons;
+};
+
+class MarkerOptions : public PanelmapDrawing,
+                      public ::testing::WithParamInterface<MarkerOptionCase> {};
+
+TEST_P(MarkerOptions, ChooseTheMarkerLists) {
+    const MarkerOptionCase& c = GetParam();
+    MapPart& part = *driver->SelectedPart();
+    part.labels = {{0, 100, 80, 3, "Mines", 0}};
+    part.journalMarkers = {{0, 60, 50, 5, "Quest", 0}};
+    part.markers = {{1, 120, 90, 22, "Marker", 0}};
+    core->options.sjournal = c.sjournal;
+    core->options.smarkers = c.smarkers;
+    minimap->RenderMarkers();
+    Log expected{"BeginFrame(rt:0)"};
+    expected.insert(expected.end(), c.icons.begin(), c.icons.end());
+    expected.push_back("EndFrame()");
+    EXPECT_EQ(RecordingDriver::Take(), expected);
+    // The marker layer is laid over the map while either option is on.
+    EXPECT_EQ(Has(Drawn(), "DrawTargetTinted("), c.sjournal || c.smarkers);
+}
+
+const char* const AtlasIcon = "DrawImagePartTinted(92,72,32,0,16,16,0xFFFFFFFF,img:10)";
+const char* const JournalIcon = "DrawImagePartTinted(52,42,64,0,16,16,0xFFFFFFFF,img:10)";
+const char* const CustomIcon = "DrawImagePartTinted(112,82,336,0,16,16,0xFFFFFFFF,img:10)";
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelmapDrawing, MarkerOptions,
+    ::testing::Values(MarkerOptionCase{"Both", 1, 1, {AtlasIcon, JournalIcon, CustomIcon}},
+                      MarkerOptionCase{"JournalOff", 0, 1, {AtlasIcon, CustomIcon}},
+                      MarkerOptionCase{"CustomOff", 1, 0, {AtlasIcon, JournalIcon}},
+                      MarkerOptionCase{"Neither", 0, 0, {AtlasIcon}}),
+    [](const ::testing::TestParamInfo<MarkerOptionCase>& info) { return info.param.name; });
+
 TEST_F(PanelmapDrawing, ADraggedMinimapFillsItsWholeSlotWithTheSeparatorImage) {
     constexpr uint16_t SeparatorImage = 2;
     core->render->GetImage(SeparatorImage) = GFX_CreateImage(16, 16, nullptr, 0, 0, SeparatorImage);
