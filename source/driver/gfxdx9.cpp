@@ -426,16 +426,13 @@ struct Dx9Binds {
 
 private:
     // The texture of the next textured shapes; the queued run is ended first when they cannot
-    // join it.
+    // join it. The texture is bound when their run is drawn.
     static void Next(IDirect3DBaseTexture9* texture, bool linear) {
         auto& next = dx9.batch.next;
         next.texture = texture;
         next.linear = linear;
         next.bordered = Dx9Bordered(linear);
         if (!dx9.batch.Joins(true, false)) Dx9EndRun();
-        // Runs are bound as they are drawn; with none waiting, the texture is bound at once, so
-        // that the device shows the texture of the shapes queued.
-        if (dx9.pendingRuns.empty()) Dx9BindTexture(texture, linear);
     }
 };
 
