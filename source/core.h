@@ -72,8 +72,8 @@ constexpr uint32_t SmallFiltered = 101;
 class Core {
 public:
     Core(HINSTANCE hInstance, int32_t nCmdShow, uint8_t patchedFlag);
-    // A Core with its start values that loads nothing and opens no window; the unit tests
-    // define it (tests/support/testcore.cpp).
+    // A Core with its start values and the yes/no boxes' answers that loads nothing and opens no
+    // window; the unit tests define it (tests/support/testcore.cpp).
     struct Unstarted {};
     explicit Core(Unstarted);
     virtual ~Core();
@@ -81,6 +81,7 @@ public:
     Core& operator=(const Core&) = delete;
 
     // Start-up and shut-down.
+    // Gives the fields their start values.
     void ResetDefaults();
     void Init();
     [[noreturn]] void FatalError(const std::string& text);
