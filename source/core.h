@@ -40,9 +40,12 @@ enum NotificationKind : uint8_t;
 
 // The seven one-shot input-mode bytes of Core::inputModes.
 enum InputMode : uint32_t {
-    InputDrop,
+    // The next left release goes to the window under the pointer instead of the active window:
+    // a drag runs, or a targeting mode waits for its click.
+    InputClickArmed,
     InputSpellTarget,
-    InputDragArmed,
+    // The last left press picked something that a move of 3 pixels or more starts dragging.
+    InputThingPicked,
     InputTradeSelect,
     InputPartySelect,
     InputUseWith,
