@@ -215,7 +215,7 @@ public:
     bool IsOwnName(const std::string& name) const;
     std::string FriendsTitle();
     void ToggleFoe(const std::string& name);
-    void AddPartyMember(uint32_t id, const std::string& name, uint8_t first, uint8_t second);
+    void AddPartyMember(uint32_t id, const std::string& name, uint8_t health, uint8_t mana);
     void RemovePartyMember(uint32_t id);
     void ClearParty();
     void SetPartyLeader(uint32_t id);
@@ -257,7 +257,7 @@ public:
     bool ChooseMoveCount(Thing* thing, bool ask, uint8_t mode);
     bool ConfirmBuy(Thing* thing, bool confirmed, uint8_t mode);
     void UseThing(uint16_t targetId);
-    void OnDeath(uint32_t id, uint8_t first, uint8_t second);
+    void OnDeath(uint32_t id, uint8_t health, uint8_t mana);
     void FocusNextInput();
     void FocusPreviousInput();
     Shape* GetShape(uint32_t id);
