@@ -156,7 +156,7 @@ void Shop::Build() {
     BuildFrame(ShopWidth(columns), ShopHeight(goodsRows, offerRows, learnMode));
     smallFont = core->GetFont(FontId::Small);
     AddCloseButton();
-    AddPushButton(12, height - 28, ButtonId::Close, "close");
+    AddPushButton(12, height - 28, BottomCloseButton, "close");
 }
 
 void Shop::ComputeLayout() {
@@ -186,7 +186,7 @@ int32_t Shop::GridTop() const { return learnMode ? GridTopLearn : GridTopTrade; 
 int32_t Shop::OfferTop() const { return GridTop() + goodsRows * Cell + Cell; }
 
 void Shop::OnCommand(Button* button) {
-    if (button->id == ButtonId::Close) Close();
+    if (button->id == ButtonId::Close || button->id == BottomCloseButton) Close();
 }
 
 void Shop::Close() {
@@ -227,9 +227,7 @@ void Shop::SetOfferItem(ShopEntry* item, uint8_t slot) {
     offerCells = offerRows * columns;
     if (offer.size() != before) {
         height = ShopHeight(goodsRows, offerRows, learnMode);
-        for (Button* button : buttons)
-            if (button->id == ButtonId::Close && button->caption == "close")
-                button->y = height - 28;
+        if (Button* close = FindButton(BottomCloseButton)) close->y = height - 28;
         Refresh();
     }
     dirty = 1;
