@@ -164,16 +164,18 @@ class WorldOverlaysTest(WorldScreenTestCase):
             PARTNER.id, PARTNER.health, DAMAGE_KIND, 15))])
 
         # Newly red pixels, frame by frame, from the first picture that shows the number until
-        # one shows it no more (it fades out towards the end of its life).
+        # one shows it no more (it fades out towards the end of its life), or, should something
+        # red come into the box, until its life is over and two frames have shown it.
         def number_ink():
             ink = red(self.next_picture(client, around)) & ~still
             return [ink] if ink.sum() >= NUMBER_INK else []
         inked = poll(number_ink, SHOWN, "damage number", interval=0)
         shown_at = time.monotonic()
-        limit = TimeLimit(SHOWN)
-        while ink := number_ink():
+        while len(inked) < 2 or time.monotonic() < shown_at + NUMBER_LIFE:
+            ink = number_ink()
+            if not ink:
+                break
             inked += ink
-            self.assertGreater(limit.left(), 0, "the number stays")
         # Lower rows first, higher later: the top row of the red pixels goes up (their mean can
         # be pulled down by a red bar or walker coming into the box meanwhile).
         rows = [float(numpy.nonzero(ink)[0].min()) for ink in inked]
