@@ -160,12 +160,25 @@ class WorldOverlaysTest(WorldScreenTestCase):
         left, top, right, bottom = tiles_box((dx - 1, dy - 3), (dx + 1, dy + 1))
         around = (FIELD[0] + left, FIELD[1] + top, right - left, bottom - top)
         still = red(self.box_picture(client, around))
+        # A client that draws less than a frame a second shows a number in one frame only:
+        # numbers are sent until the frames of one have shown it twice.
+        limit = TimeLimit(SHOWN)
+        while len(inked := self.number_pictures(server, client, around, still)) < 2:
+            self.assertGreater(limit.left(), 0, "the number in several pictures")
+        # Lower rows first, higher later: the top row of the red pixels goes up (their mean can
+        # be pulled down by a red bar or walker coming into the box meanwhile).
+        rows = [float(numpy.nonzero(ink)[0].min()) for ink in inked]
+        self.assertLess(rows[-1], rows[0] - 8, "the number rises")
+
+    def number_pictures(self, server, client, around, still):
+        """Sends a damage number and returns its newly red pixels in the box `around`, frame by
+        frame, from the first picture that shows the number until one shows it no more (it
+        fades out towards the end of its life), or, should something red come into the box,
+        until its life is over and two frames have shown it. Checks that it is gone after its
+        life."""
         server.sessions[0].perform([Frame(wm.creature_damage(
             PARTNER.id, PARTNER.health, DAMAGE_KIND, 15))])
 
-        # Newly red pixels, frame by frame, from the first picture that shows the number until
-        # one shows it no more (it fades out towards the end of its life), or, should something
-        # red come into the box, until its life is over and two frames have shown it.
         def number_ink():
             ink = red(self.next_picture(client, around)) & ~still
             return [ink] if ink.sum() >= NUMBER_INK else []
@@ -176,17 +189,13 @@ class WorldOverlaysTest(WorldScreenTestCase):
             if not ink:
                 break
             inked += ink
-        # Lower rows first, higher later: the top row of the red pixels goes up (their mean can
-        # be pulled down by a red bar or walker coming into the box meanwhile).
-        rows = [float(numpy.nonzero(ink)[0].min()) for ink in inked]
-        self.assertGreater(len(rows), 1, "the number in several pictures")
-        self.assertLess(rows[-1], rows[0] - 8, "the number rises")
         # The first frame that finished after its life, and the one after it, drawn with a
         # frame clock past that life: no number.
         wait_client_time(max(0.0, shown_at + NUMBER_LIFE - time.monotonic()))
         self.settle(client, 2)
         self.assertEqual(int((red(self.box_picture(client, around)) & ~still).sum()), 0,
                          "the number is gone")
+        return inked
 
     def missile_frames(self, server, client, box):
         """Shoots a missile and follows it frame by frame until it has come and gone: returns
