@@ -1,11 +1,7 @@
 """Chat in the sample world with OpenGL and with Direct3D 9: channel messages, private messages
 and speech arrive in the console's channels and over the field, the logged channels write their
 files under logs/, and a chat line shows its coloured word and its smiley."""
-import time
 import unittest
-
-import numpy
-from PIL import Image
 
 from fakeserver import gamemessages as gm
 from fakeserver import sampleworld
@@ -29,16 +25,12 @@ LOG_WAIT = 20
 class ChatTest(WorldScreenTestCase):
 
     def pictures(self, client, *boxes):
-        """Parts (left, top, right, bottom) of the client area as it is on screen now, all from
-        one screenshot."""
-        area = client.probe.client_area(client.wait_window().hwnd)
-        path = client.log_path.with_name("chat-%d.png" % time.monotonic_ns())
-        client.session.screenshot(path)
-        with Image.open(path) as shot:
-            rgb = shot.convert("RGB")
-            return [numpy.asarray(rgb.crop((area.x + left, area.y + top, area.x + right,
-                                            area.y + bottom)))
-                    for left, top, right, bottom in boxes]
+        """Parts (left, top, right, bottom) of the client area once the client has drawn one
+        more frame: one picture a frame, which sees every frame of a client slowed down by a
+        loaded machine and leaves it the processor for them."""
+        self.settle(client, 1)
+        return [self.box_picture(client, (left, top, right - left, bottom - top))
+                for left, top, right, bottom in boxes]
 
     def log_records(self, folder, channel):
         """The records of today's log of the channel, without their time stamps."""

@@ -42,16 +42,14 @@ class EnterGameTest(ClientTestCase):
                     if frame.get("request", {}).get("type") == "talk_console"]
 
         expected = ["teleport sorvan", "join World", "join Trade"]
-        self.assertTrue(server.wait_for(lambda t: len(texts(t)) >= 3, 30),
-                        "entry texts; transcript: %s" % server.transcript.events)
+        self.wait(server, lambda t: len(texts(t)) >= 3, "entry texts")
         self.assertEqual(texts(server.transcript), expected)
         # In the game the connection stays and the client pings every second.
         def pinged(transcript):
             frames = transcript.of("client_frame")
             return sum(f.get("request", {}).get("op") == 240 for f in frames) >= 2
 
-        self.assertTrue(server.wait_for(pinged, 10),
-                        "pings; transcript: %s" % server.transcript.events)
+        self.wait(server, pinged, "pings", 10)
         self.assertEqual(server.transcript.of("closed"), [])
         client.wait_window()
         self.assertTrue(client.running())
@@ -61,8 +59,8 @@ class EnterGameTest(ClientTestCase):
         # The test client asks nothing: it leaves the game and ends.
         client.close()
         self.assertEqual(client.wait_exit(), 0)
-        self.assertTrue(server.wait_for(
-            lambda t: any(e["by"] == "client" for e in t.of("closed")), 10))
+        self.wait(server, lambda t: any(e["by"] == "client" for e in t.of("closed")),
+                  "the connection closed by the client", 10)
         self.assertEqual(texts(server.transcript), expected)
 
 

@@ -10,9 +10,12 @@ from PIL import Image
 from datagen import sprites
 from fakeserver.messages import Avatar, hello
 from fakeserver.server import Frame, Scenario
+from harness.commands import slowness
 from harness.frontscreens import EXIT_BUTTON, SECOND_AVATAR, WARNING_LINE, FrontScreensCase
 
 ACCOUNT, PASSWORD = "player", "hunter2"
+# How long the fake server may take to take a connection on a free machine (seconds).
+CONNECTION_TAKEN_WITHIN = 10
 
 
 def two_avatars():
@@ -46,7 +49,7 @@ class FrontScreensTest(FrontScreensCase):
         server, client = self.start()
         self.log_in(client, ACCOUNT, "")
         self.settle(client)
-        self.assertTrue(server.connection_barrier())
+        self.assertTrue(server.connection_barrier(CONNECTION_TAKEN_WITHIN * slowness()))
         self.assertEqual(server.transcript.of("connect"), [])
         self.assertTrue(client.running())
 

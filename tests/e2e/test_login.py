@@ -34,9 +34,6 @@ class LoginTest(ClientTestCase):
         folder.write("data/" + config.FILE_NAME, settings.file)
         return server, folder, self.start_client(folder)
 
-    def wait(self, server, predicate, what, timeout=30):
-        self.assertTrue(server.wait_for(predicate, timeout), "%s; transcript: %s" % (what, server.transcript.events))
-
     def requests(self, server):
         return [frame.get("request", {}).get("op") for frame in server.transcript.of("client_frame")]
 

@@ -36,8 +36,8 @@ class ServerNoticeTest(ClientTestCase):
         settings = config.test_client_variant("127.0.0.1", server.port, "tester", "secret")
         folder.write("data/" + config.FILE_NAME, settings.file)
         client = self.start_client(folder)
-        self.assertTrue(server.wait_for(lambda t: any(
-            f["ops"] == [11] for f in t.of("server_frame")), 30), server.transcript.events)
+        self.wait(server, lambda t: any(f["ops"] == [11] for f in t.of("server_frame")),
+                  "entering the game")
         return server, client
 
     def notice_corner(self, client):
@@ -97,8 +97,7 @@ class ServerNoticeTest(ClientTestCase):
             client.click(x - area.x + PROCEED[0], y - area.y + PROCEED[1])
             client.settle()
             wait_client_time(BETWEEN_SINGLE_CLICKS)
-        self.assertTrue(server.wait_for(lambda t: len(self.proceeds(server)) == 2, 20),
-                        server.transcript.events)
+        self.wait(server, lambda t: len(self.proceeds(server)) == 2, "both proceed requests", 20)
         for frame in self.proceeds(server):
             self.assertEqual((frame["state"], frame["encrypted"]), (2, True))
             self.assertEqual(frame["request"], {"op": 248, "type": "crash_proceed"})

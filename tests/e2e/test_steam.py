@@ -37,8 +37,8 @@ class SteamTest(ClientTestCase):
         if with_steam:
             folder.place_steam_stub("init 1\nsteam_id 5\nticket_handle 7\n")
         client = self.start_client(folder)
-        self.assertTrue(server.wait_for(lambda t: any(225 in f["ops"] for f in t.of("server_frame")),
-                                        30), server.transcript.events)
+        self.wait(server, lambda t: any(225 in f["ops"] for f in t.of("server_frame")),
+                  "the noble days sent")
         client.post(STEAM_MESSAGE, 1, 0)
         client.settle()
         self.assertTrue(client.running())

@@ -40,9 +40,6 @@ class TransferTest(ClientTestCase):
         self.addCleanup(server.stop)
         return server
 
-    def wait(self, server, predicate, what, timeout=30):
-        self.assertTrue(server.wait_for(predicate, timeout), "%s; transcript: %s" % (what, server.transcript.events))
-
     def wait_pings(self, server, count):
         self.wait(server, lambda t: len(requests(server, PING)) >= count, "%d pings" % count)
 

@@ -54,16 +54,22 @@ DRAWN_BRIGHTNESS, STILL_DIFFERENCE = 10, 2
 STEP_TIME = 1.5
 
 
-def tile_box(dx, dy):
-    """(left, top, right, bottom) of the part of the field picture that shows the tile dx, dy
-    from the player's."""
+def image_to_field(x, y):
+    """The point (x, y) of the world image in the field picture, where the image is drawn
+    scaled."""
     _, _, width, height = FIELD
     scale_x = (width + 2 * IMAGE_MARGIN) / (VIEW_COLUMNS * IMAGE_TILE)
     scale_y = (height + 2 * IMAGE_MARGIN) / (VIEW_ROWS * IMAGE_TILE)
-    left = (PLAYER_COLUMN + dx) * IMAGE_TILE * scale_x - IMAGE_MARGIN
-    top = (PLAYER_ROW + dy) * IMAGE_TILE * scale_y - IMAGE_MARGIN
-    return (round(left), round(top), round(left + IMAGE_TILE * scale_x),
-            round(top + IMAGE_TILE * scale_y))
+    return x * scale_x - IMAGE_MARGIN, y * scale_y - IMAGE_MARGIN
+
+
+def tile_box(dx, dy):
+    """(left, top, right, bottom) of the part of the field picture that shows the tile dx, dy
+    from the player's."""
+    column, row = PLAYER_COLUMN + dx, PLAYER_ROW + dy
+    left, top = image_to_field(column * IMAGE_TILE, row * IMAGE_TILE)
+    right, bottom = image_to_field((column + 1) * IMAGE_TILE, (row + 1) * IMAGE_TILE)
+    return round(left), round(top), round(right), round(bottom)
 
 
 def tile_centre(dx, dy):

@@ -25,6 +25,11 @@ ORB = 145                      # a picture lifted high above the bottom of its t
 CHAIR, LADDER, TORCH, CHEST, STAIRS = 150, 151, 152, 153, 154
 CORPSE = 160                   # what a fallen person leaves
 PERSON = 200                   # direction shapes PERSON + 1 + direction
+BOLT = 210                     # a missile: direction shapes BOLT + 1 + direction
+BOLT_RGB = (255, 70, 230)
+# A missile's item plays its picture once and is not drawn after it: the bolt's lasts longer
+# than any flight (320 ms of the client's frame clock), however slowly the frames come.
+BOLT_SHOWN_MS = 60000
 SPARKLE, PUFF = 300, 301
 # Interface pictures named by the header (entries 0, 1, 2, 4, 5 and 6; entry 3 is not used).
 TARGET_RING, HOVER_MARK, USE_MARK, FRAME_GRID, WALK_MARK, FOG_GRID = 400, 401, 402, 404, 405, 406
@@ -453,6 +458,29 @@ def person_base():
     return base
 
 
+# --- the bolt, a missile in eight directions -----------------------------------------------------
+
+def bolt_direction(direction):
+    """A bolt of BOLT_RGB pointing in the direction (0 north, then clockwise), drawn on a whole
+    32 x 32 cell with its middle on the cell's middle."""
+    c = Canvas(32, 32)
+    step_x = (0, 1, 1, 1, 0, -1, -1, -1)[direction]
+    step_y = (-1, -1, 0, 1, 1, 1, 0, -1)[direction]
+    for across in (-1, 0, 1):
+        x, y = 16 + across * -step_y, 16 + across * step_x
+        c.line(x - 9 * step_x, y - 9 * step_y, x + 9 * step_x, y + 9 * step_y, rgb(*BOLT_RGB))
+    c.outline(rgb(90, 20, 80))
+    return Shape(BOLT + 1 + direction, [Range(255, [
+        (TAG_IDLE, animation(still(sprite(c), BOLT_SHOWN_MS)))])])
+
+
+def bolt_base():
+    base = bolt_direction(2)
+    base.id = BOLT
+    base.direction_ids = [BOLT + 1 + d for d in range(8)]
+    return base
+
+
 # --- effects and interface pictures -----------------------------------------------------------
 
 def sparkle():
@@ -537,8 +565,10 @@ def game_art():
               simple(WALL_PILLAR, sprite(pillar_canvas(), 0, 0), flags=sf.BLOCKING | sf.COVERS),
               tree(), bush(), coins(), arrows(), potion(), backpack(), sword(), shield(), key(),
               great_axe(), orb(),
-              chair(), ladder(), torch(), chest(), stairs(), corpse(), person_base()]
+              chair(), ladder(), torch(), chest(), stairs(), corpse(), person_base(),
+              bolt_base()]
     shapes += [person_direction(d) for d in range(8)]
+    shapes += [bolt_direction(d) for d in range(8)]
     shapes += [sparkle(), puff(),
                marker(TARGET_RING, rgb(230, 50, 50)), marker(HOVER_MARK, rgb(230, 230, 230)),
                marker(USE_MARK, rgb(90, 200, 250)), grid(FRAME_GRID, frame_picture()),

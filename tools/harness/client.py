@@ -13,7 +13,7 @@ import time
 from pathlib import Path
 
 from datagen import generate
-from harness.commands import poll, run
+from harness.commands import poll, run, slowness
 from harness.display import ScreenGrabber, Xvfb, mean_brightness, screenshot
 from harness.prefixes import claim_prefix
 from harness.wine import (MESSAGE_BOX_CLASS, WM_CLOSE, WinProbe, default_prefix, end_wine,
@@ -116,6 +116,16 @@ class Session:
 
 
 @functools.lru_cache(maxsize=None)
+def _sample_data():
+    """The folder of the generated sample data files, made once per process (a generation costs
+    the processor seconds on a loaded machine) and removed when the process ends."""
+    folder = tempfile.mkdtemp(prefix="veltor-sample-")
+    atexit.register(shutil.rmtree, folder, True)
+    generate.main(folder)
+    return Path(folder) / "data"
+
+
+@functools.lru_cache(maxsize=None)
 def session():
     """The process's one session, created on first use and closed when the process ends."""
     shared = Session()
@@ -130,7 +140,7 @@ class RunFolder:
     def __init__(self):
         self._temp = tempfile.TemporaryDirectory(prefix="veltor-e2e-")
         self.path = Path(self._temp.name) / "run"
-        generate.main(self.path)
+        shutil.copytree(_sample_data(), self.path / "data")
         self._logs = itertools.count(1)
         self._exe = None
 
@@ -243,14 +253,14 @@ class Client:
             boxes = [window for window in self.own_windows() if _is_box(window)]
             if not boxes and not self.running():
                 raise RuntimeError(f"client ended with exit code {self.process.returncode} "
-                                   f"without a message box")
+                                   f"without a message box; output:\n{self.output()}")
             return boxes[0] if boxes else None
         return poll(shown, timeout, f"message box of client {self.pid}")
 
     def wait_exit(self, timeout=15):
         """Waits for the program to end and returns its exit code."""
         try:
-            return self.process.wait(timeout=timeout)
+            return self.process.wait(timeout=timeout * slowness())
         except subprocess.TimeoutExpired:
             self.kill()
             raise TimeoutError(f"client {self.pid} still running after {timeout} s") from None
@@ -290,7 +300,7 @@ class Client:
         watcher = threading.Thread(target=watch, daemon=True)
         watcher.start()
         posted, taken = self.probe.close(self.wait_window().hwnd)
-        watcher.join(timeout)
+        watcher.join(timeout * slowness())
         if not ended:
             self.kill()
             raise TimeoutError(f"client {self.pid} still running {timeout} s after closing")

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from harness.commands import die_with_parent, run
+from harness.commands import die_with_parent, run, slowness
 
 SCREEN_SIZE = (1280, 1024)
 # Connecting to the display: tries, and the pause between them in seconds.
@@ -27,7 +27,7 @@ class Xvfb:
             pass_fds=(write_end,), start_new_session=True, preexec_fn=die_with_parent)
         os.close(write_end)
         try:
-            self.display = ":" + self._read_display_number(read_end, timeout)
+            self.display = ":" + self._read_display_number(read_end, timeout * slowness())
         except BaseException:
             self.stop()
             raise

@@ -9,7 +9,7 @@ from PIL import Image, ImageChops
 
 from datagen import config
 from fakeserver.server import FakeServer
-from harness.commands import poll
+from harness.commands import poll, slowness
 from harness.testcase import ClientTestCase
 from harness.waits import wait_picture
 
@@ -198,9 +198,9 @@ class FrontScreensCase(ClientTestCase):
         """Waits until the client shows its main screen again, as after its start."""
         self.wait_gone(client, self._main_screens[client.pid], PLAY_BUTTON_BOX, "the main screen")
 
-    def wait(self, server, predicate, what, timeout=30):
-        self.assertTrue(server.wait_for(predicate, timeout),
-                        "%s; messages: %s" % (what, exchange(server.transcript)))
+    @staticmethod
+    def transcript_summary(server):
+        return exchange(server.transcript)
 
     @staticmethod
     def requests(server, op):
@@ -249,7 +249,7 @@ class FrontScreensCase(ClientTestCase):
         hwnd = self.window(client).hwnd
         self.assertTrue(server.ping_barrier(
             lambda: [client.probe.post(hwnd, WM_TIMER, SECOND_TIMER) for _ in range(2)],
-            timeout=timeout), "the pings after the input")
+            timeout=timeout * slowness()), "the pings after the input")
 
     def click(self, client, x, y):
         """Clicks (x, y) of the client area, whose place is asked once."""

@@ -6,14 +6,15 @@ import subprocess
 import threading
 import time
 
-from harness.commands import die_with_parent, run
+from harness.commands import die_with_parent, run, slowness
 
 # How long a wineserver this session starts outlives the last Wine program (seconds).
 SERVER_LINGER = 10
 # Starts of the probe before a session gives up: on a loaded machine Wine now and then fails to
 # start a program.
 START_TRIES = 3
-# How long the probe may take to answer (seconds): sync waits up to 30 s for frames itself.
+# How long the probe may take to answer on a free machine (seconds; stretched by the load): sync
+# waits up to 30 s for frames itself.
 ANSWER_WITHIN = 45
 
 WM_CLOSE = 0x0010
@@ -27,6 +28,12 @@ MESSAGE_BOX_CLASS = "#32770"
 
 # Screen position and size of a window's client area, and whether it is minimised.
 ClientArea = collections.namedtuple("ClientArea", "x y width height iconic")
+
+# A frame the client ran, by its count, and readings of the clock (milliseconds since 1970) that
+# tell when it ended, where the client read its frame clock for the next frame: `earliest`, when
+# the window was asked and answered an earlier count, so had not begun the frame (None when
+# unknown); `asked`, when it was asked and answered this count; `latest`, when that answer came.
+FrameEnd = collections.namedtuple("FrameEnd", "count earliest asked latest")
 
 
 def default_prefix(root):
@@ -112,7 +119,7 @@ class WinProbe:
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
                 preexec_fn=die_with_parent)
             self._pending = b""
-            deadline = time.monotonic() + timeout
+            deadline = time.monotonic() + timeout * slowness()
             try:
                 # Anything Wine itself says first is not the probe's.
                 while self._read_line(deadline - time.monotonic()) != "held":
@@ -155,7 +162,8 @@ class WinProbe:
             try:
                 self._server.stdin.write(("\t".join(map(str, args)) + "\n").encode("latin-1"))
                 self._server.stdin.flush()
-                while not (answer := self._read_line(ANSWER_WITHIN)).startswith("done "):
+                within = ANSWER_WITHIN * slowness()
+                while not (answer := self._read_line(within)).startswith("done "):
                     lines.append(answer)
             except BrokenPipeError as error:
                 self.stop()
@@ -182,6 +190,13 @@ class WinProbe:
         """Waits until the client's window has drawn `frames` more frames, so that what was sent
         to it before has been handled and drawn; returns its frame count."""
         return int(self._run("sync", hex(hwnd), str(frames)))
+
+    def frame_after(self, hwnd, count):
+        """Waits until the client's window has run a frame after frame `count`; returns that
+        frame's FrameEnd."""
+        count, earliest, asked, latest = map(
+            int, self._run("frame-after", hex(hwnd), str(count)).split())
+        return FrameEnd(count, earliest or None, asked, latest)
 
     def memory(self, hwnd):
         """The working set and the peak working set of the window's process, in bytes."""

@@ -179,33 +179,67 @@ int Info(HWND hwnd) {
 }
 
 // The client's main window answers this registered message with the number of frames it has
-// run (its own name for it is the same text).
+// run (its own name for it is the same text). It answers between frames only, so an answer with
+// a new count comes as soon as that frame is drawn.
 const char* const FrameCounterMessageName = "VeltorFrameCounter";
 constexpr DWORD SyncTimeoutMs = 30000;
 constexpr DWORD SyncPollMs = 2;
 
-// Asks the window for its frame count until it has run `frames` more frames than at the first
-// answer, then prints the count. Input sent to the window before the first question has been
-// handled and drawn by then. Fails when the window stops answering.
-int Sync(HWND hwnd, unsigned long frames) {
+// One answer of the window to the frame counter question: the count, and when the question was
+// sent (milliseconds since 1970).
+struct FrameAnswer {
+    DWORD_PTR count = 0;
+    unsigned long long askedAt = 0;
+};
+
+// Asks the window for its frame count until it is at least `least`, and leaves that answer in
+// `last` and the answer before it, if any, in `before`. Fails when the window stops answering or
+// has drawn no frame for SyncTimeoutMs.
+bool WaitForFrame(HWND hwnd, DWORD_PTR least, FrameAnswer* last, FrameAnswer* before = nullptr) {
     const UINT message = RegisterWindowMessageA(FrameCounterMessageName);
     const DWORD start = GetTickCount();
-    DWORD_PTR first = 0, count = 0;
-    for (bool asked = false;; asked = true) {
+    for (;;) {
+        FrameAnswer answer;
+        answer.askedAt = UnixTimeMs();
         if (!SendMessageTimeoutA(hwnd, message, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, SyncTimeoutMs,
-                                 &count)) {
+                                 &answer.count)) {
             std::fprintf(stderr, "winprobe: the window does not answer (%lu)\n", GetLastError());
-            return 1;
+            return false;
         }
-        if (!asked) first = count;
-        if (count - first >= frames) break;
+        if (answer.count >= least) {
+            *last = answer;
+            return true;
+        }
+        if (before) *before = answer;
         if (GetTickCount() - start > SyncTimeoutMs) {
             std::fprintf(stderr, "winprobe: no new frame in %lu ms\n", SyncTimeoutMs);
-            return 1;
+            return false;
         }
         Sleep(SyncPollMs);
     }
-    std::printf("%lu\n", static_cast<unsigned long>(count));
+}
+
+// Waits until the window has run `frames` more frames than at the first answer, then prints the
+// count. Input sent to the window before the first question has been handled and drawn by then.
+int Sync(HWND hwnd, unsigned long frames) {
+    FrameAnswer first, last;
+    if (!WaitForFrame(hwnd, 0, &first) || !WaitForFrame(hwnd, first.count + frames, &last))
+        return 1;
+    std::printf("%lu\n", static_cast<unsigned long>(last.count));
+    return 0;
+}
+
+// Waits until the window has run a frame after frame `after`, then prints its count C and three
+// times (milliseconds since 1970): when a question was asked that the window answered with a
+// count up to `after` (it answers between frames only, so frame C had not begun), or 0 when the
+// first answer was C already; when the question was asked that it answered with C; and when
+// that answer came, by which frame C had ended.
+int FrameAfter(HWND hwnd, unsigned long after) {
+    FrameAnswer before, last;
+    if (!WaitForFrame(hwnd, DWORD_PTR(after) + 1, &last, &before)) return 1;
+    const unsigned long long answeredAt = UnixTimeMs();
+    std::printf("%lu %llu %llu %llu\n", static_cast<unsigned long>(last.count), before.askedAt,
+                last.askedAt, answeredAt);
     return 0;
 }
 
@@ -235,14 +269,17 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: winprobe list | find CLASS TITLE | boxes | serve | info HWND |\n"
                  "                press-ok HWND | close HWND | post HWND MSG WPARAM LPARAM |\n"
-                 "                sync HWND [FRAMES] | memory HWND\n"
+                 "                sync HWND [FRAMES] | frame-after HWND COUNT | memory HWND\n"
                  "windows print as: HWND PID XWINDOW VISIBLE CLASS TITLE BOXTEXT, tab-separated;\n"
                  "close prints when it posted WM_CLOSE and when the window took it, in\n"
                  "milliseconds since 1970; sync waits until the client has drawn FRAMES (default\n"
-                 "2) more frames and prints its frame count; memory prints the working set and\n"
-                 "peak working set of the window's process in bytes; serve says \"held\" once the\n"
-                 "desktop is up, then runs the commands of its input's lines (arguments\n"
-                 "tab-separated), each followed by \"done STATUS\"\n");
+                 "2) more frames and prints its frame count; frame-after waits until its frame\n"
+                 "count passes COUNT and prints that count, when a question was asked that found\n"
+                 "COUNT or less (or 0), when the one was asked that found the count and when its\n"
+                 "answer came, in milliseconds since 1970;\n"
+                 "memory prints the working set and peak working set of the window's process in\n"
+                 "bytes; serve says \"held\" once the desktop is up, then runs the commands of\n"
+                 "its input's lines (arguments tab-separated), each followed by \"done STATUS\"\n");
     return 2;
 }
 
@@ -267,6 +304,8 @@ int Run(const std::vector<std::string>& args) {
     unsigned long frames = 2;
     if (command == "sync" && (count == 2 || (count == 3 && ParseNumber(args[2].c_str(), &frames))))
         return Sync(hwnd, frames);
+    if (command == "frame-after" && count == 3 && ParseNumber(args[2].c_str(), &frames))
+        return FrameAfter(hwnd, frames);
     unsigned long message = 0, wParam = 0, lParam = 0;
     if (command == "post" && count == 5 && ParseNumber(args[2].c_str(), &message) &&
         ParseNumber(args[3].c_str(), &wParam) && ParseNumber(args[4].c_str(), &lParam))
