@@ -323,7 +323,7 @@ void Core::OnDeath(uint32_t id, uint8_t first, uint8_t second) {
     member->second = second;
     if (first != 0) return;
     auto* console = dynamic_cast<Console*>(consoleWindow);
-    Channel* channel = console ? console->FindChannel(5) : nullptr;
+    Channel* channel = console ? console->FindChannel(ChannelId::Party) : nullptr;
     if (!channel) return;
     const bool self = player && player->id == id;
     channel->AddLine(224, 96, 96, 224, self ? "You are dead." : member->name + " is dead.");
