@@ -171,7 +171,7 @@ void Core::DropThing() {
     const bool toTile = IsTile(drag.dropX);
     if (!IsTile(drag.useItemX)) {
         MoveThing(thing, true, false, toTile ? 2 : 1);
-    } else if (thing->shape && thing->shape->flagBits8 != 0) {
+    } else if (thing->shape && thing->shape->pickupClass != 0) {
         MoveThing(thing, true, false, toTile ? 4 : 3);
     } else if (toTile) {
         PushThing(thing);
