@@ -7,6 +7,7 @@
 #include "coins.h"
 #include "core.h"
 #include "creature.h"
+#include "font.h"
 #include "item.h"
 #include "itemplace.h"
 #include "notification.h"
@@ -96,14 +97,10 @@ std::string Plural(const std::string& word, uint32_t count) {
     return count == 1 ? word : word + "s";
 }
 
-// The colour escape of drawn text: a zero byte, then red, green, blue and alpha.
-std::string Escape(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    return std::string(1, '\0') + char(r) + char(g) + char(b) + char(a);
-}
-
 // "Do you want to buy ... for ... copper coins?" with the coin note.
 std::string BuyQuestion(uint32_t total, uint32_t price, uint8_t multiplier) {
-    const std::string white = Escape(255, 255, 255, 255), grey = Escape(224, 224, 224, 224);
+    const std::string white = MakeColorCode(255, 255, 255, 255),
+                      grey = MakeColorCode(224, 224, 224, 224);
     std::string text = "Do you want to buy ";
     text += total <= 1 ? "this item" : "these " + white + FormatNumber(total) + grey + " items";
     text += " for " + white + FormatNumber(price) + Plural(" copper coin", price) + grey + "?";
