@@ -40,7 +40,6 @@ constexpr int32_t ButtonSkinX = 448;
 constexpr int32_t ButtonSkinY[] = {288, 306, 324};
 
 constexpr uint16_t InterfaceSkin = 1;
-constexpr uint16_t LineSkin = 2;
 
 // The live rows: a bar of 9 pixels inside the row, filled from the left, with a centred text.
 constexpr int32_t BarHeight = 9;
@@ -244,11 +243,7 @@ void Paneltop::Paint() {
 void Paneltop::Draw() {
     const Options& options = core->options;
     if (core->testWalker.testing) return;
-    // The line under the window, or while it is dragged its whole place in the column.
-    if (!options.widescreen || options.panel) {
-        if (dragging) render->DrawSkinTiled(x, homeY, width, VisibleHeight() + 1, 0, 0, LineSkin);
-        else DrawDragLine();
-    }
+    if (!options.widescreen || options.panel) DrawDragSlot();
     DrawCached([this] { PaintContent(); });
     if (!options.widescreen && !core->screenshotPending && !core->screenshotBusy) DrawButtonMarks();
     DrawButtonsHighlighted();
