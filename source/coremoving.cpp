@@ -286,13 +286,13 @@ void Core::UseThing(uint16_t targetId) {
                                            drag.dropZ, usedId, targetId);
 }
 
-void Core::OnDeath(uint32_t id, uint8_t first, uint8_t second) {
+void Core::OnDeath(uint32_t id, uint8_t health, uint8_t mana) {
     auto member =
         std::find_if(party.begin(), party.end(), [id](const PartyMember& m) { return m.id == id; });
     if (member == party.end()) return;
-    member->first = first;
-    member->second = second;
-    if (first != 0) return;
+    member->health = health;
+    member->mana = mana;
+    if (health != 0) return;
     auto* console = dynamic_cast<Console*>(consoleWindow);
     Channel* channel = console ? console->FindChannel(ChannelId::Party) : nullptr;
     if (!channel) return;

@@ -71,7 +71,6 @@ struct PendingLook {
 
 class Protocol {
 public:
-    // Window messages of the two connection slots.
     // The largest frame payload accepted from a server; a header announcing more ends the
     // connection before anything is allocated for it.
     static const int32_t MaxFramePayload = 4 * 1024 * 1024;

@@ -73,6 +73,6 @@ void Protocol::craft_closed() { RemoveWindowThenSplit(WindowType::Craft); }
 // Arms the next click as the menu's "Use with.." does; nothing is taken as held by it.
 void Protocol::use_with_mode() {
     core->inputModes[InputUseWith] = 1;
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     core->SetCursor(1);
 }

@@ -411,7 +411,7 @@ TEST_F(ControlTest, HotkeysFlipPushToTalkAndPartySelect) {
     EXPECT_EQ(core->options.push, 1);
     Press('I', CodeI);
     EXPECT_EQ(core->inputModes[InputPartySelect], 1);
-    EXPECT_EQ(core->inputModes[InputDrop], 1);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 1);
     Press('I', CodeI);
     EXPECT_EQ(core->inputModes[InputPartySelect], 0);
     EXPECT_EQ(Notifications(), (std::vector<std::string>{"2:Switched push-to-talk mode on.",

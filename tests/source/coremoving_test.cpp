@@ -452,8 +452,8 @@ TEST_F(Moving, DeathOfAPartyMemberIsToldInTheChat) {
     const std::string red = MakeColorCode(224, 96, 96, 224);
     EXPECT_EQ(party->rawLines,
               (std::vector<std::string>{red + "Ann is dead.", red + "You are dead."}));
-    EXPECT_EQ(core->party[1].first, 2);
-    EXPECT_EQ(core->party[1].second, 4);
+    EXPECT_EQ(core->party[1].health, 2);
+    EXPECT_EQ(core->party[1].mana, 4);
 }
 
 // A window with no behaviour of its own.

@@ -172,10 +172,10 @@ TEST_F(WindowListTest, TheReleaseGoesToTheActiveWindowUnlessADropIsUnderWay) {
     EXPECT_EQ(left->log.back(), "up");
     EXPECT_TRUE(right->log.empty());
 
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     mouse.OnLeftUp(0, At(450, 50));
     EXPECT_EQ(right->log.back(), "up");
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
 TEST_F(WindowListTest, TheSwallowedReleaseOnlyFinishesThePressedButton) {
@@ -194,12 +194,13 @@ TEST_F(WindowListTest, AnArmedDragStartsAtThreePixels) {
     const struct { int32_t dx, dy; } cases[] = {{2, 0}, {0, -2}, {2, 2}, {3, 0}, {0, 3}, {-3, 1}};
     for (const auto& c : cases) {
         mouse.OnLeftDown(MK_LBUTTON, At(300, 300));
-        core->inputModes[InputDragArmed] = 1;
+        core->inputModes[InputThingPicked] = 1;
         mouse.OnMove(MK_LBUTTON, At(300 + c.dx, 300 + c.dy));
-        EXPECT_EQ(core->inputModes[InputDrop] != 0, std::abs(c.dx) >= 3 || std::abs(c.dy) >= 3)
+        EXPECT_EQ(core->inputModes[InputClickArmed] != 0,
+                  std::abs(c.dx) >= 3 || std::abs(c.dy) >= 3)
             << c.dx << "," << c.dy;
         mouse.OnLeftUp(0, At(300 + c.dx, 300 + c.dy));
-        EXPECT_EQ(core->inputModes[InputDragArmed], 0);
+        EXPECT_EQ(core->inputModes[InputThingPicked], 0);
     }
 }
 
@@ -337,7 +338,7 @@ TEST_F(WindowListTest, RightClicksActivateOnRelease) {
 TEST_F(WindowListTest, ARightPressDisarmsTheAbilityAndTheSelections) {
     Open(0, 0, 800, 600);
     Spell fireball(core.get(), 1, 0, "Fireball", "", "", "");
-    const uint32_t modes[] = {InputDrop, InputSpellTarget, InputTradeSelect, InputPartySelect,
+    const uint32_t modes[] = {InputClickArmed, InputSpellTarget, InputTradeSelect, InputPartySelect,
                               InputUseWith};
     for (uint32_t mode : modes) core->inputModes[mode] = 1;
     core->targetingSpell = &fireball;

@@ -103,7 +103,7 @@ TEST_F(PartyMessages, AMemberListedTwiceKeepsOneRecord) {
     ASSERT_TRUE(Deliver(Started(
         {Member(PlayerId, "Hero"), Member(Bob, "Bob", "0a0b"), Member(Bob, "Bob", "1415")})));
     ASSERT_EQ(core->party.size(), 2u);
-    EXPECT_EQ(core->party[1].first, 0x14);
+    EXPECT_EQ(core->party[1].health, 0x14);
     EXPECT_EQ(core->party[0].leader, 1);
     ASSERT_TRUE(Deliver("b7" + Member(Bob, "Bob", "3232")));
     EXPECT_EQ(core->party.size(), 2u);

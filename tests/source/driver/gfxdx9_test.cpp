@@ -63,27 +63,29 @@ TEST_P(Direct3D9, Image100x30GetsA128x32TextureTransparentBeyondTheImage) {
         pixels[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);  // opaque, scattered colours
     }
     GfxImage* image = Image(100, 30, pixels);
-    D3DSURFACE_DESC level = {};
-    std::vector<uint32_t> texels;
     DrawScreen([&] {
         GfxDriver::DrawImage(0, 0, image);
         // Texels beyond the image: the part right of it and below it draws nothing.
         GfxDriver::DrawImagePart(200, 0, 100, 0, 28, 32, image);
         GfxDriver::DrawImagePart(200, 100, 0, 30, 128, 2, image);
-        IDirect3DBaseTexture9* bound = nullptr;
-        ASSERT_EQ(DX9_Device()->GetTexture(0, &bound), D3D_OK);
-        auto* texture = static_cast<IDirect3DTexture9*>(bound);
-        texture->GetLevelDesc(0, &level);
-        D3DLOCKED_RECT locked;
-        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        for (UINT y = 0; y < level.Height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
-            texels.insert(texels.end(), row, row + level.Width);
-        }
-        texture->UnlockRect(0);
-        bound->Release();
     });
+    // The image's texture: the one the frame drew with last, still bound to the device.
+    IDirect3DBaseTexture9* bound = nullptr;
+    ASSERT_EQ(DX9_Device()->GetTexture(0, &bound), D3D_OK);
+    ASSERT_NE(bound, nullptr);
+    auto* texture = static_cast<IDirect3DTexture9*>(bound);
+    D3DSURFACE_DESC level = {};
+    texture->GetLevelDesc(0, &level);
+    std::vector<uint32_t> texels;
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < level.Height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+        texels.insert(texels.end(), row, row + level.Width);
+    }
+    texture->UnlockRect(0);
+    bound->Release();
     ASSERT_EQ(level.Width, 128u);
     ASSERT_EQ(level.Height, 32u);
     for (int y = 0; y < 32; ++y) {

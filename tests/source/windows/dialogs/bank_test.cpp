@@ -292,7 +292,7 @@ TEST_F(BankTest, RightClicksUseOrOfferChoices) {
     EXPECT_EQ(core->drag.useItemZ, 1);
     bank->OnMouseDown(bank->x + 5, bank->y + 100);
     EXPECT_EQ(core->inputModes[InputUseWith], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(ShopTest, ClicksExamineAndCloseTellsTheServer) {
     Sent();
     Click(shop, CellX(*shop, 1), GoodsY(*shop, 1));
     Click(shop, CellX(*shop, 1), OfferY(*shop, 1));
-    Press(shop, ButtonId::Close, "close");
+    Press(shop, Shop::BottomCloseButton, "close");
     EXPECT_EQ(Sent(), (Requests{{164, 253, 1, Sword, 0}, {217, Key, 0, 1}, {220}}));
     EXPECT_EQ(core->FindWindow(WindowType::Shop), nullptr);
 }

@@ -448,7 +448,7 @@ TEST_F(ActionCodes, SittingDownAndStandingUpOnASeat) {
 TEST_F(ActionCodes, UseWithAndTheAbilityTargetArmTheClick) {
     Run(130);
     EXPECT_EQ(core->inputModes[InputUseWith], 1);
-    EXPECT_EQ(core->inputModes[InputDrop], 1);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 1);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
     Run(191);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 1);

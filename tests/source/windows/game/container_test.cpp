@@ -227,7 +227,7 @@ TEST_F(Containers, AFullContainerTakesOnlyAStackOfAtMost999OrAContainer) {
         core->drag.useItemX = 0xFFFF;
         core->drag.useItemY = 8;  // another container
         core->drag.dragTo = &held;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         const auto [x, y] = CellPoint(*window, c.slot);
         window->OnMouseUp(x, y);
         const std::vector<std::string> lines = Notifications();

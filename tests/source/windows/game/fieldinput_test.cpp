@@ -145,12 +145,12 @@ TEST_F(FieldInput, TradeAndPartyPickAnotherPlayer) {
         SCOPED_TRACE(c.name);
         ClearNotifications();
         core->inputModes[c.mode] = 1;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         Click(c.dx, c.dy);
         EXPECT_EQ(Notifications(), c.notes);
         EXPECT_EQ(NewOpcodes(), c.sent);
         EXPECT_EQ(core->inputModes[c.mode], 0);  // the mode is spent either way
-        EXPECT_EQ(core->inputModes[InputDrop], 0);
+        EXPECT_EQ(core->inputModes[InputClickArmed], 0);
     }
     core->RemovePartyInvite(ann->id);
     core->inputModes[InputPartySelect] = 1;
@@ -291,14 +291,14 @@ TEST_F(FieldInput, UseWithOnACreatureNamesWhereTheHeldThingLies) {
         core->drag.useItemZ = c.z;
         core->drag.useItemIndex = c.stack;
         core->inputModes[InputUseWith] = 1;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         Click(1, 0);
         Bytes expected = c.head;
         expected.insert(expected.end(), id.begin(), id.end());
         expected.insert(expected.end(), {uint8_t(Key), uint8_t(Key >> 8)});
         EXPECT_EQ(NewRequests(), Requests{expected});
         EXPECT_EQ(core->inputModes[InputUseWith], 0);
-        EXPECT_EQ(core->inputModes[InputDrop], 0);
+        EXPECT_EQ(core->inputModes[InputClickArmed], 0);
     }
     EXPECT_TRUE(Notifications().empty());
 }
@@ -347,7 +347,7 @@ TEST_F(FieldInput, APressHoldsTheThingUnderThePointer) {
     EXPECT_EQ(core->drag.useItemY, 101);
     EXPECT_EQ(core->drag.useItemZ, 7);
     EXPECT_EQ(core->drag.useItemIndex, 1);
-    EXPECT_EQ(core->inputModes[InputDragArmed], 1);
+    EXPECT_EQ(core->inputModes[InputThingPicked], 1);
 }
 
 TEST_F(FieldInput, ShiftClickOnAThingLooksAtIt) {
@@ -407,13 +407,13 @@ TEST_F(FieldInput, ADragDropsOnTheTileUnderThePointer) {
     Put(101, 100, Sword);
     mouse->OnLeftDown(0, At(1, 0));
     mouse->OnMove(MK_LBUTTON, At(2, 0));
-    ASSERT_EQ(core->inputModes[InputDrop], 1);
+    ASSERT_EQ(core->inputModes[InputClickArmed], 1);
     mouse->OnLeftUp(0, At(2, 0));
     EXPECT_EQ(core->drag.dropX, 102);
     EXPECT_EQ(core->drag.dropY, 100);
     EXPECT_EQ(core->drag.dropZ, 7);
     EXPECT_EQ(NewOpcodes().size(), 1u);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
 // --- Walking and following ----------------------------------------------------------------------
@@ -472,7 +472,7 @@ TEST_P(WalkMarkerFloors, MarkTheTileTheWalkIsSeenFrom) {
     core->drag.useItemX = c.goal.x;
     core->drag.useItemY = c.goal.y;
     core->drag.useItemZ = c.goal.z;
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputThingPicked] = 1;
     field->OnMouseUp(X(3), Y(0));
     EXPECT_TRUE(player->followingPath);
     EXPECT_EQ(player->goalPosition, c.goal);

@@ -210,7 +210,7 @@ TEST_F(SpellbarTest, AToggleAbilityIsArmedThenFired) {
 
     bar->CastSlot(4, false);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
     EXPECT_TRUE(aura->armed);
     EXPECT_EQ(core->barSlot, 4);
     EXPECT_TRUE(connection->SentSinceLastCall().empty());
@@ -264,7 +264,7 @@ TEST_P(Autocast, CastsAtThePointerAtOnce) {
         bolt->cooldownTotal = 5000;
         bolt->cooldownStart = core->frameTimeMs;
     }
-    core->inputModes[InputDrop] = c.moving;
+    core->inputModes[InputClickArmed] = c.moving;
     auto* probe = static_cast<PressProbe*>(core->AddWindow(new PressProbe(core.get())));
     core->screen->mouse->x = 300;
     core->screen->mouse->y = 200;
