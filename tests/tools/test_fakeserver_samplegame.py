@@ -201,8 +201,9 @@ class SampleGameTest(unittest.TestCase):
 
     def test_the_chest_and_the_backpack_open(self):
         world = self.world(BESIDE_CHEST)
-        chest = containers.container_open(2, 'chest', [(ARROWS, 25), (COINS, 40), (SWORD, 1)], 8,
-                                          sprites.CHEST)
+        chest = containers.container_open(2, 'chest', [(ARROWS, 25), (COINS, 40), (SWORD, 1),
+                                                       (sprites.GREAT_AXE, 1), (sprites.ORB, 1)],
+                                          8, sprites.CHEST)
         self.assertEqual(self.answer(world, 'open_map_item', dx=1, dy=0, stack=1,
                                      shape=sprites.CHEST), [chest])
         self.assertEqual(self.answer(world, 'use_map_item', dx=1, dy=0, stack=1,
@@ -241,6 +242,11 @@ class SampleGameTest(unittest.TestCase):
              [containers.server_text(26)]),
             ('the backpack into itself', [move(0, 2, 1, 0, sprites.BACKPACK)],
              [containers.server_text(25)]),
+            ('the sword onto the worn backpack: into it', [move(0, 3, 0, 2, SWORD)],
+             [containers.container_remove(0, 3), containers.container_insert(1, 0, [(SWORD, 1)])]),
+            ('the key onto the worn backpack: in front', [move(1, KEY_SLOT, 0, 2, KEY)],
+             [containers.container_remove(1, KEY_SLOT),
+              containers.container_insert(1, 0, [(KEY, 1)])]),
             ('out of the closed chest', [move(2, 0, 1, 0, ARROWS, 25)], []),
             ('onto its own slot', [move(1, KEY_SLOT, 1, KEY_SLOT, KEY)], []),
             ('onto the ground', [request('move_slot_to_map', container=1, slot=KEY_SLOT,
@@ -253,6 +259,13 @@ class SampleGameTest(unittest.TestCase):
                 for first in asked[:-1]:
                     world.answer(first)
                 self.assertEqual(self.messages(world, asked[-1]), answer)
+
+    def test_a_loot_click_in_the_chest_puts_the_thing_into_the_worn_backpack(self):
+        world = self.world(BESIDE_CHEST)
+        world.answer(request('open_map_item', dx=1, dy=0, stack=1, shape=sprites.CHEST))
+        self.assertEqual(self.messages(world, move(2, 3, 0, 2, sprites.GREAT_AXE)),
+                         [containers.container_remove(2, 3),
+                          containers.container_insert(1, 0, [(sprites.GREAT_AXE, 1)])])
 
     def test_a_full_backpack_takes_no_split_stack_but_a_whole_one(self):
         world = self.world()

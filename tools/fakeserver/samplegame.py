@@ -48,7 +48,10 @@ START_EQUIPMENT = {BACK_SLOT: (sprites.BACKPACK, 1), WEAPON_SLOT: (sprites.SWORD
                    POTION_SLOT: (sprites.POTION, 3)}
 START_BACKPACK = [(sprites.COINS, 250), (sprites.POTION, 5), (sprites.ARROWS, 40),
                   (sprites.SHIELD, 1), (sprites.KEY, 1)]
-START_CHEST = [(sprites.ARROWS, 25), (sprites.COINS, 40), (sprites.SWORD, 1)]
+# The great axe's picture is two tiles by two and the orb's is drawn high over its tile: in a
+# bag or on the body each keeps to its cell.
+START_CHEST = [(sprites.ARROWS, 25), (sprites.COINS, 40), (sprites.SWORD, 1),
+               (sprites.GREAT_AXE, 1), (sprites.ORB, 1)]
 START_BANK = {0: (sprites.SHIELD, 1), 1: (sprites.COINS, 500)}
 START_BALANCE = 1250
 WREN_OFFER = [(sprites.POTION, 2), (sprites.KEY, 1)]
@@ -67,7 +70,8 @@ NPC_CHANNEL, NPC_SPEECH = 4, 4
 
 # What one of each thing weighs, in grams.
 WEIGHTS = {sprites.COINS: 10, sprites.ARROWS: 100, sprites.POTION: 300, sprites.BACKPACK: 1500,
-           sprites.SWORD: 3200, sprites.SHIELD: 4000, sprites.KEY: 100}
+           sprites.SWORD: 3200, sprites.SHIELD: 4000, sprites.KEY: 100, sprites.GREAT_AXE: 9000,
+           sprites.ORB: 500}
 
 # What examining shows: name, text, attributes, bonuses, requirements.
 ATTACK, DEFENSE, WEIGHT, NUTRITION = 1, 2, 5, 7
@@ -81,6 +85,9 @@ DESCRIPTIONS = {
                     [(STRENGTH, 10)]),
     sprites.SHIELD: ('round shield', '', [(DEFENSE, '8'), (WEIGHT, '4.0')], [], []),
     sprites.KEY: ('old key', 'It might open the cellar.', [], [], []),
+    sprites.GREAT_AXE: ('great axe', 'It takes both hands.', [(ATTACK, '20'), (WEIGHT, '9.0')],
+                        [], [(STRENGTH, 20)]),
+    sprites.ORB: ('glowing orb', 'It hovers over whatever holds it.', [(WEIGHT, '0.5')], [], []),
     sprites.CHEST: ('chest', 'Open it to see what lies inside.', [], [], []),
     sprites.CHAIR: ('chair', 'You may sit on it.', [], [], []),
     sprites.TORCH: ('torch', 'It lights the room.', [], [], []),
@@ -409,6 +416,9 @@ class GameSession(CombatSession):
             return []
         shape, slot, target_slot = item[0], request['slot'], request['target_slot']
         count = min(request.get('count', item[1]), item[1])
+        if to_store is self.equipment and self.worn_bag(target_slot) and shape != sprites.BACKPACK:
+            # A thing put on the worn backpack goes into it (a loot click sends it there).
+            to_store, target_slot = self.backpack, None
         if (from_store is to_store and slot == target_slot) or count == 0:
             return []
         if shape == sprites.BACKPACK and isinstance(to_store, Bag):
@@ -418,9 +428,13 @@ class GameSession(CombatSession):
             return [containers.server_text(CONTAINER_FULL if isinstance(to_store, Bag)
                                            else SLOT_FULL)]
         taken = from_store.take(slot, count)
-        if whole_in_bag and target_slot > slot:
+        if whole_in_bag and target_slot is not None and target_slot > slot:
             target_slot -= 1
         return [taken, to_store.put(shape, count, target_slot)]
+
+    def worn_bag(self, slot):
+        worn = self.equipment.get(slot)
+        return worn is not None and worn[0] == sprites.BACKPACK
 
     def on_move_slot_to_map(self, request):
         return [containers.server_text(CANNOT_THROW)]
