@@ -18,12 +18,6 @@ constexpr const char* DeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "
                                        "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
                                        "LPT6", "LPT7", "LPT8", "LPT9"};
 
-std::string TwoDigits(unsigned value) {
-    char text[8];
-    snprintf(text, sizeof text, "%02u", value % 100);
-    return text;
-}
-
 bool IsDeviceName(const std::string& name) {
     std::string stem = name.substr(0, name.find('.'));
     std::transform(stem.begin(), stem.end(), stem.begin(),
@@ -34,6 +28,12 @@ bool IsDeviceName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string TwoDigits(unsigned value) {
+    char text[8];
+    snprintf(text, sizeof text, "%02u", value % 100);
+    return text;
+}
 
 bool IsLogFolderName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

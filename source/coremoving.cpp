@@ -7,6 +7,7 @@
 #include "coins.h"
 #include "core.h"
 #include "creature.h"
+#include "font.h"
 #include "item.h"
 #include "itemplace.h"
 #include "notification.h"
@@ -27,32 +28,6 @@
 
 // Decimal with "," between groups of three digits.
 std::string FormatNumber(uint32_t value) { return FormatLargeNumber(value); }
-
-std::string FormatLargeNumber(uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (int32_t at = int32_t(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
-    return digits;
-}
-
-std::string CoinWords(uint64_t copperCoins) {
-    const uint64_t gold = copperCoins / 1000, silver = copperCoins % 1000 / 100,
-                   copper = copperCoins % 100;
-    const auto coins = [](uint64_t number, const char* kind) {
-        return std::to_string(number) + " " + kind + " coin" + (number == 1 ? "" : "s");
-    };
-    std::string text;
-    if (gold > 0) {
-        text += coins(gold, "gold");
-        if (silver > 0 && copper > 0) text += ", ";
-        else if (silver > 0 || copper > 0) text += " and ";
-    }
-    if (silver > 0) {
-        text += coins(silver, "silver");
-        if (copper > 0) text += " and ";
-    }
-    if (copper > 0) text += coins(copper, "copper");
-    return text;
-}
 
 namespace {
 
@@ -96,14 +71,10 @@ std::string Plural(const std::string& word, uint32_t count) {
     return count == 1 ? word : word + "s";
 }
 
-// The colour escape of drawn text: a zero byte, then red, green, blue and alpha.
-std::string Escape(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    return std::string(1, '\0') + char(r) + char(g) + char(b) + char(a);
-}
-
 // "Do you want to buy ... for ... copper coins?" with the coin note.
 std::string BuyQuestion(uint32_t total, uint32_t price, uint8_t multiplier) {
-    const std::string white = Escape(255, 255, 255, 255), grey = Escape(224, 224, 224, 224);
+    const std::string white = MakeColorCode(255, 255, 255, 255),
+                      grey = MakeColorCode(224, 224, 224, 224);
     std::string text = "Do you want to buy ";
     text += total <= 1 ? "this item" : "these " + white + FormatNumber(total) + grey + " items";
     text += " for " + white + FormatNumber(price) + Plural(" copper coin", price) + grey + "?";
@@ -171,7 +142,7 @@ void Core::DropThing() {
     const bool toTile = IsTile(drag.dropX);
     if (!IsTile(drag.useItemX)) {
         MoveThing(thing, true, false, toTile ? 2 : 1);
-    } else if (thing->shape && thing->shape->flagBits8 != 0) {
+    } else if (thing->shape && thing->shape->pickupClass != 0) {
         MoveThing(thing, true, false, toTile ? 4 : 3);
     } else if (toTile) {
         PushThing(thing);
@@ -323,7 +294,7 @@ void Core::OnDeath(uint32_t id, uint8_t health, uint8_t mana) {
     member->mana = mana;
     if (health != 0) return;
     auto* console = dynamic_cast<Console*>(consoleWindow);
-    Channel* channel = console ? console->FindChannel(5) : nullptr;
+    Channel* channel = console ? console->FindChannel(ChannelId::Party) : nullptr;
     if (!channel) return;
     const bool self = player && player->id == id;
     channel->AddLine(224, 96, 96, 224, self ? "You are dead." : member->name + " is dead.");

@@ -42,6 +42,12 @@ struct AttachedCell {
 
 class Creature {
 public:
+    // A seated creature is drawn this many world pixels less lifted than its elevation says.
+    static constexpr int32_t SeatedLift = 8;
+    // How far up and left of its tile the creature is drawn, in world pixels: the elevation, less
+    // the seated lift.
+    float Lift() const { return elevation - (seated ? SeatedLift : 0); }
+
     // The position is where the server has the creature; speed below 100 counts as 100.
     Creature(Core* owner, uint32_t id, uint32_t shapeId, uint32_t outfit,
              const std::vector<Shape*>& lightShapes, Position position, const std::string& name,

@@ -142,7 +142,7 @@ void Creature::UpdateElevation() {
 
 // The body's top-left pixel for a drawing tile at (x, y).
 Creature::BodyPoint Creature::BodyAt(int32_t x, int32_t y) const {
-    const float lift = elevation - (seated ? 8.0f : 0.0f);
+    const float lift = Lift();
     if (moving) {
         const int32_t bx = int32_t(x - lift + Difference(position.x, drawPosition.x) * TileSize);
         const int32_t by = int32_t(y - lift + Difference(position.y, drawPosition.y) * TileSize);

@@ -22,11 +22,15 @@ int32_t ScreenScroll(float worldScroll, int32_t tileSize) {
 
 }  // namespace
 
+float FieldTileSize(int32_t fieldWidth, bool pixel, bool elastic) {
+    return float(fieldWidth + (pixel ? PixelWidthMargin : WidthMargin)) /
+           float(elastic ? ElasticViewColumns : ViewColumns);
+}
+
 FieldView::FieldView(int32_t x, int32_t y, int32_t width, int32_t height, bool pixel, bool elastic,
                      float worldScrollX, float worldScrollY)
     : x(x), y(y), width(width), height(height) {
-    tileSize = std::max(0, (width + (pixel ? PixelWidthMargin : WidthMargin)) /
-                               (elastic ? ElasticViewColumns : ViewColumns));
+    tileSize = std::max(0, int32_t(FieldTileSize(width, pixel, elastic)));
     const int32_t shift = elastic ? tileSize / 2 : 0;
     originX = x - shift;
     originY = y - shift;

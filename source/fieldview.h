@@ -5,6 +5,11 @@
 // of 19 and is shifted up and left by half a tile.
 #include <cstdint>
 
+// The size of one tile on the screen for a game field `fieldWidth` pixels wide: the width,
+// widened a little (less with `pixel`), over the view's 19 columns (18 with `elastic`). The
+// field's view takes its whole pixels; the texts over the field place themselves by the fraction.
+float FieldTileSize(int32_t fieldWidth, bool pixel, bool elastic);
+
 struct FieldView {
     // The field's rectangle, the `pixel` and `elastic` options and the camera scroll in world
     // pixels (32 to a tile).

@@ -61,7 +61,7 @@ void Item::SetKind(uint32_t newKind) {
             height = uint32_t(GFX_ImageHeight(image));
         }
     }
-    movable = shape && (shape->flagBits8 != 0 || shape->kind1 || shape->kind3 || shape->kind4);
+    movable = shape && (shape->pickupClass != 0 || shape->kind1 || shape->kind3 || shape->kind4);
 }
 
 void Item::Refresh(uint8_t resolve) {

@@ -105,11 +105,14 @@ bool ItemPart::CheckExpired() {
     return item->expired;
 }
 
-// The image's bottom-right corner on the tile's, lifted up and left by the elevation.
+int32_t ItemPart::FieldAnchor(int32_t at, int32_t size) const {
+    return at - elevation - size + TileSize;
+}
+
 void ItemPart::DrawAtField(int32_t x, int32_t y, GfxImage* image) {
     if (!image) return;
-    owner->render->DrawImagePtr(x - elevation - GFX_ImageWidth(image) + TileSize,
-                                y - elevation - GFX_ImageHeight(image) + TileSize, image);
+    owner->render->DrawImagePtr(FieldAnchor(x, GFX_ImageWidth(image)),
+                                FieldAnchor(y, GFX_ImageHeight(image)), image);
 }
 
 void ItemPart::Draw(int32_t x, int32_t y) {
@@ -152,16 +155,15 @@ void ItemPart::DrawCovered(int32_t x, int32_t y, uint8_t coverClass, GfxImage* i
 void ItemPart::DrawPreview(int32_t x, int32_t y) {
     GfxImage* image = ImageAt(Elapsed());
     if (!image) return;
-    owner->render->DrawImageTinted(x - elevation - GFX_ImageWidth(image) + TileSize,
-                                   y - elevation - GFX_ImageHeight(image) + TileSize, PreviewColour,
-                                   image);
+    owner->render->DrawImageTinted(FieldAnchor(x, GFX_ImageWidth(image)),
+                                   FieldAnchor(y, GFX_ImageHeight(image)), PreviewColour, image);
 }
 
 void ItemPart::DrawTinted(int32_t x, int32_t y, uint8_t alpha) {
     GfxImage* image = ImageAt(Elapsed());
     if (!image) return;
-    owner->render->DrawImageTinted(x - elevation - GFX_ImageWidth(image) + TileSize,
-                                   y - elevation - GFX_ImageHeight(image) + TileSize,
+    owner->render->DrawImageTinted(FieldAnchor(x, GFX_ImageWidth(image)),
+                                   FieldAnchor(y, GFX_ImageHeight(image)),
                                    uint32_t(alpha) << 24 | 0xFFFFFF, image);
 }
 
@@ -181,8 +183,8 @@ void ItemPart::DrawOutlineImage(int32_t x, int32_t y, uint8_t alpha, uint64_t el
     if (!outline) return;
     const int32_t w = GFX_ImageWidth(outline), h = GFX_ImageHeight(outline);
     if (slot && (w > SlotOutlineLimit || h > SlotOutlineLimit)) return;
-    owner->render->DrawImageTinted(x - elevation - w + TileSize + 1,
-                                   y - elevation - h + TileSize + 1,
+    // The outline is a pixel wider all round than the image it traces.
+    owner->render->DrawImageTinted(FieldAnchor(x, w) + 1, FieldAnchor(y, h) + 1,
                                    uint32_t(alpha) << 24 | OutlineColour, outline);
 }
 

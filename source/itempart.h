@@ -83,5 +83,8 @@ private:
     void BuildOutlines();
     void DrawOutlineImage(int32_t x, int32_t y, uint8_t alpha, uint64_t elapsed, bool slot);
     void DrawAtField(int32_t x, int32_t y, GfxImage* image);
+    // Where an image `size` pixels long starts for a tile side at `at` (x or y): its far edge on
+    // the tile's, lifted up and left by the elevation.
+    int32_t FieldAnchor(int32_t at, int32_t size) const;
     uint32_t IndexAt(uint64_t elapsed) const;
 };

@@ -5,6 +5,7 @@
 
 #include "core.h"
 #include "creature.h"
+#include "fieldview.h"
 #include "font.h"
 #include "layer.h"
 #include "platform.h"
@@ -18,11 +19,6 @@ constexpr uint32_t FadeCube = uint32_t(Steps) * Steps * Steps;
 // The drift: (r mod 80 - 40) / 100 of a pixel, spread over the steps by k * k / 64.
 constexpr int DriftSpread = 80, DriftCentre = 40;
 constexpr float DriftScale = 100;
-// A raised creature's number starts this much lower.
-constexpr int32_t RaisedDrop = 8;
-// The tile size on screen: the field's width, widened, over 19 columns (18 with `elastic`).
-constexpr float ViewColumns = 19, ElasticViewColumns = 18;
-constexpr float WidthMargin = 6, PixelWidthMargin = 2;
 // Numbers start a quarter tile right of the tile's left edge and 12 pixels under its top.
 constexpr float QuarterTile = 0.25f;
 constexpr float StartDrop = 12;
@@ -43,7 +39,7 @@ const char* const Words[] = {"trade", "job", "help", "quest", "sorvan"};
 
 Motion::Motion(Core* owner, const Creature& creature, uint8_t kind, int32_t value)
     : kind(kind),
-      elevation(int32_t(creature.elevation) - (creature.seated ? RaisedDrop : 0)),
+      elevation(int32_t(creature.elevation) - (creature.seated ? Creature::SeatedLift : 0)),
       owner(owner),
       render(owner->render),
       font(owner->GetFont(FontId::SmallFiltered)),
@@ -75,8 +71,7 @@ void Motion::Draw(int32_t playerX, int32_t playerY, uint8_t playerZ, int32_t fie
     if (k >= Steps) done = 1;
     if (!font) return;
     const Options& options = owner->options;
-    const float columns = options.elastic ? ElasticViewColumns : ViewColumns;
-    const float s = (float(fieldW) + (options.pixel ? PixelWidthMargin : WidthMargin)) / columns;
+    const float s = FieldTileSize(fieldW, options.pixel, options.elastic);
     const float o = options.elastic ? -s / 2 : 0;
     const float e = float(elevation) * s / TilePixels;
     const float step = float(k);

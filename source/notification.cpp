@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint8_t InfoChannel = 240;
-constexpr uint8_t ConsoleChannel = 254;
 constexpr const char* DeathText = "You are dead";
 constexpr int32_t DeathLifetime = 600000;
 constexpr int32_t InfoBoxLinePeriod = 10000;
@@ -37,45 +35,22 @@ struct KindStyle {
 
 using N = Notification;
 using namespace FontId;  // the table's first column
+using ChannelId::Info;   // the usual echo channel
 const KindStyle KindStyles[] = {
-    {Small, 0xE080FF80, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {128, 245, 128, 192}},
-    {Small, 0xE0FF6060, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {245, 128, 128, 192}},
+    {Small, 0xE080FF80, N::PlaceCentre, CentreRow::Middle, 4000, Info, {128, 245, 128, 192}},
+    {Small, 0xE0FF6060, N::PlaceCentre, CentreRow::Middle, 4000, Info, {245, 128, 128, 192}},
     {Small, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, 0, {}},
-    {Small, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Middle, 4000, InfoChannel, {244, 244, 244, 244}},
-    {Large,
-     0xE080FF80,
-     N::PlaceCentre,
-     CentreRow::UpperQuarter,
-     4000,
-     InfoChannel,
-     {128, 245, 128, 192}},
+    {Small, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Middle, 4000, Info, {244, 244, 244, 244}},
+    {Large, 0xE080FF80, N::PlaceCentre, CentreRow::UpperQuarter, 4000, Info, {128, 245, 128, 192}},
     {Large, 0xE0FFFFFF, N::PlaceCentre, CentreRow::UpperQuarter, 4000, 0, {}},
-    {Medium,
-     0xE0FF6060,
-     N::PlaceCentre,
-     CentreRow::UpperThird,
-     4000,
-     InfoChannel,
-     {245, 128, 128, 192}},
-    {Medium,
-     0xE0FFC060,
-     N::PlaceCentre,
-     CentreRow::UpperThird,
-     4000,
-     InfoChannel,
-     {255, 192, 96, 192}},
-    {Small, 0xE0E0E0E0, N::PlaceInfo, CentreRow::Top, 4000, InfoChannel, {224, 224, 224, 224}},
-    {Medium,
-     0xE06060FF,
-     N::PlaceCentre,
-     CentreRow::UpperThird,
-     4000,
-     InfoChannel,
-     {128, 128, 255, 192}},
-    {Small, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, InfoChannel, {244, 244, 244, 244}},
-    {0, 0, 0, CentreRow::Top, 0, InfoChannel, {224, 224, 224, 224}},
-    {0, 0, 0, CentreRow::Top, 0, ConsoleChannel, {170, 224, 170, 224}},
-    {0, 0, 0, CentreRow::Top, 0, ConsoleChannel, {224, 96, 96, 224}},
+    {Medium, 0xE0FF6060, N::PlaceCentre, CentreRow::UpperThird, 4000, Info, {245, 128, 128, 192}},
+    {Medium, 0xE0FFC060, N::PlaceCentre, CentreRow::UpperThird, 4000, Info, {255, 192, 96, 192}},
+    {Small, 0xE0E0E0E0, N::PlaceInfo, CentreRow::Top, 4000, Info, {224, 224, 224, 224}},
+    {Medium, 0xE06060FF, N::PlaceCentre, CentreRow::UpperThird, 4000, Info, {128, 128, 255, 192}},
+    {Small, 0xE0E0E0E0, N::PlaceStatus, CentreRow::Top, 3000, Info, {244, 244, 244, 244}},
+    {0, 0, 0, CentreRow::Top, 0, Info, {224, 224, 224, 224}},
+    {0, 0, 0, CentreRow::Top, 0, ChannelId::Console, {170, 224, 170, 224}},
+    {0, 0, 0, CentreRow::Top, 0, ChannelId::Console, {224, 96, 96, 224}},
 };
 // Kinds past the table: a plain centre line at the field's top edge, not echoed.
 const KindStyle UnknownKindStyle = {Small, 0xE0E0E0E0, N::PlaceCentre, CentreRow::Top, 4000, 0, {}};

@@ -7,6 +7,7 @@
 #include "chatmarkup.h"
 #include "core.h"
 #include "creature.h"
+#include "fieldview.h"
 #include "font.h"
 #include "layer.h"
 #include "render.h"
@@ -48,9 +49,7 @@ constexpr int32_t NarrowingKept = 10;
 constexpr uint64_t PushCalmMs = 8000;
 constexpr int32_t SmallPushChange = 20;
 
-// Tile size and anchor offsets of the two field layouts.
-constexpr float FieldColumns = 19, ElasticColumns = 18;
-constexpr int32_t UnfilteredBorder = 4;
+// The own name's text stands this much higher on the wide screen.
 constexpr float WidescreenOwnLift = 13;
 
 int32_t Trunc(float value) { return int32_t(value); }
@@ -165,13 +164,11 @@ void Paragraph::Update(Position viewer, int32_t x, int32_t y, int32_t w, int32_t
     }
 
     const Options& options = owner->options;
-    const float across = float(w + 2 + (options.pixel ? 0 : UnfilteredBorder));
-    float s, ox, oy;
+    const float s = FieldTileSize(w, options.pixel, options.elastic);
+    float ox, oy;
     if (options.elastic) {
-        s = across / ElasticColumns;
         ox = oy = -s / 2;
     } else {
-        s = across / FieldColumns;
         ox = s / 80;
         oy = -s / 32;
         if (options.widescreen && owner->IsOwnName(speakerName)) oy -= WidescreenOwnLift;

@@ -10,6 +10,7 @@
 #include "core.h"
 #include "item.h"
 #include "protocol.h"
+#include "streammarkers.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/container.h"
 #include "windows/toolkit/itemslots.h"
@@ -22,8 +23,8 @@ namespace {
 constexpr uint8_t RightColumn = 1, LeftColumn = 2, FieldPlacement = 255;
 constexpr uint8_t HasParentFlag = 0x80;
 constexpr int32_t EmptyLootLifetimeMs = 2500;
-// Markers of the item lists of containers and the bank; below FirstMarker a byte starts an item.
-constexpr uint8_t FirstMarker = 250, BadMarker = 250, RunMarker = 254, EndMarker = 255;
+// The first marker is unknown in a container's list.
+constexpr uint8_t BadMarker = FirstMarker;
 
 }  // namespace
 

@@ -79,7 +79,7 @@ bool Protocol::read_creature(Tile*& tile, Layer* layer, uint16_t x, uint16_t y, 
         FailFatally("read_creature: unknown shape id.");
         return false;
     }
-    const uint32_t subId = shape->hasPalette ? inBuffer.GetU32() : 0;
+    const uint32_t subId = shape->hasPaletteId ? inBuffer.GetU32() : 0;
     const uint8_t health = std::min(inBuffer.GetByte(), FullHealth);
     const uint16_t speed = inBuffer.GetU16();
     const uint8_t flags = inBuffer.GetByte();
@@ -230,7 +230,7 @@ void Protocol::creature_reshape() {
         FailFatally("creature_reshape: unknown shape id.");
         return;
     }
-    look.subId = shape->hasPalette ? inBuffer.GetU32() : 0;
+    look.subId = shape->hasPaletteId ? inBuffer.GetU32() : 0;
     if (inBuffer.Failed()) return;
     Creature* creature = FindCreature(id);
     if (!creature) {

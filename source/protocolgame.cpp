@@ -184,7 +184,7 @@ bool Protocol::ReadItemRest(ItemRecord& item) {
     const Shape* shape = core->GetShape(item.shapeId);
     if (!shape) return false;
     item.count = shape->stackable ? inBuffer.GetVar15() : 1;
-    item.subId = shape->hasPalette ? inBuffer.GetU32() : 0;
+    item.subId = shape->hasPaletteId ? inBuffer.GetU32() : 0;
     return true;
 }
 

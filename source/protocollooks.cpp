@@ -20,7 +20,6 @@ namespace {
 constexpr uint8_t HasText = 1, HasAttributes = 2, HasBonuses = 4, HasRequirements = 8;
 // An attribute entry of this code only marks the item two-handed.
 constexpr uint8_t TwoHandedCode = 100;
-constexpr uint32_t PartyChannel = 5;
 
 std::string Article(const std::string& name) {
     if (name.empty() || std::isdigit(uint8_t(name[0]))) return "";
@@ -87,7 +86,7 @@ void Protocol::look_text() {
         names.push_back(Lower(ReadItemDescription().name));
     if (inBuffer.Failed()) return;
     auto* console = dynamic_cast<Console*>(core->consoleWindow);
-    Channel* channel = console ? console->FindChannel(PartyChannel) : nullptr;
+    Channel* channel = console ? console->FindChannel(ChannelId::Party) : nullptr;
     if (!channel) return;
     const std::string plain = MakeColorCode(224, 224, 224, 224);
     std::string line = MakeColorCode(170, 224, 170, 224) + "\x95 " +

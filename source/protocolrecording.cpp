@@ -22,7 +22,6 @@
 namespace {
 
 const uint8_t EndRecordingRequest = 251;
-const uint8_t InfoChannelId = 240;
 // The line colours of the recording notices: a start or stop, and a recording that failed.
 const uint8_t NoticeColour[4] = {128, 245, 128, 192};
 const uint8_t ErrorColour[4] = {245, 128, 128, 192};
@@ -33,7 +32,7 @@ const int32_t PixelStepWidth = 608, PixelStepHeight = 480;
 // window list: a connection may stop its recording while the program ends, after the windows.
 void AddInfoLine(Core* core, const uint8_t (&colour)[4], const std::string& text) {
     auto* console = core->Find<Console>();
-    Channel* channel = console ? console->FindChannel(InfoChannelId) : nullptr;
+    Channel* channel = console ? console->FindChannel(ChannelId::Info) : nullptr;
     if (channel) channel->AddLine(colour[0], colour[1], colour[2], colour[3], text);
 }
 

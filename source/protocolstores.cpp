@@ -8,6 +8,7 @@
 #include "core.h"
 #include "item.h"
 #include "protocol.h"
+#include "streammarkers.h"
 #include "windows/dialogs/bank.h"
 #include "windows/dialogs/shop.h"
 #include "windows/game/paneltop.h"
@@ -17,8 +18,6 @@
 namespace {
 
 const char* const UnknownShopShape = "shop_open: unknown shape id.";
-// Markers of the bank's slot list; below FirstMarker a byte starts a shape id.
-const uint8_t FirstMarker = 250, RunMarker = 254, EndMarker = 255;
 // A run of this length also ends the list.
 const uint32_t RunEnd = 255;
 

@@ -13,6 +13,7 @@
 #include "protocol.h"
 #include "screen.h"
 #include "shapes.h"
+#include "streammarkers.h"
 #include "throws.h"
 #include "tile.h"
 #include "weather.h"
@@ -27,10 +28,6 @@ const int32_t PlayerColumn = 11, PlayerRow = 9;
 // A fresh area's frame: the top-left tile before the message's offsets, and the player's floor.
 const uint16_t AreaLeft = 0x8FF4, AreaTop = 0x8FF6;
 const uint8_t AreaFloor = 128;
-
-// Markers of the tile stream; below FirstMarker a byte starts an item.
-const uint8_t FirstMarker = 250, CreatureMarker = 252, DirtyRunMarker = 253, RunMarker = 254,
-              EndMarker = 255;
 
 const uint32_t NorthWest = 7, SouthEast = 3;
 

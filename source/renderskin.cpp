@@ -78,8 +78,8 @@ bool Render::LoadSkin() {
 void Render::DecipherPixels(uint8_t* pixels, uint32_t byteLength) {
     // The key of the image packs, put together at run time from four words.
     const uint32_t words[4] = {0x5EC7A11D, 0x0B3F6E29, 0xD4826C73, 0x91F0B5A8};
-    uint8_t key[16];
-    for (int i = 0; i < 16; ++i) key[i] = uint8_t(words[i / 4] >> (8 * (i % 4)));
+    uint8_t key[XteaKeySize];
+    XteaKeyFromWords(words, key);
     Xtea cipher;
     cipher.SetKey(key);
     cipher.Decrypt(pixels, size_t((uint64_t(byteLength) + 7) / 8));

@@ -136,7 +136,6 @@ void Shape::ApplyFlagMeanings() {
     container = flagBits0 == 2;
     noUseEntry = flagBits0 == 3;
     pickupClass = flagBits8;
-    hasPalette = hasPaletteId;
     seatDirection = facing;
     previewShapeId = directionIds[4];
     notPickable = flagBit6;

@@ -141,6 +141,7 @@ public:
     bool flagBit4 = false, flagBit5 = false, stackable = false, flagBit6 = false, flagBit7 = false;
     bool hasKind = false, hasDirectionIds = false, hasSink = false, hasHeight = false,
          hasSpeed = false;
+    // hasPaletteId: a palette id follows in the record, and a sub-id follows a thing on the wire.
     bool hasLights = false, hasPaletteId = false, flagBit13 = false, flagBit14 = false;
     bool flagBit30 = false, hasCodeByte = false;
     uint8_t flagBits0 = 0;
@@ -165,7 +166,6 @@ public:
     bool container = false;       // bits 0-1 = 2: opens as a container
     bool noUseEntry = false;      // bits 0-1 = 3: no "Use" entry when climbable
     uint8_t pickupClass = 0;      // bits 8-9: not 0 when it can be picked up
-    bool hasPalette = false;      // bit 2: several palettes, a sub-id follows on the wire
     uint32_t seatDirection = 0;   // the facing of a seat; 255 keeps the direction
     uint32_t previewShapeId = 0;  // direction id 4: the shape a creature preview shows
     bool notPickable = false;     // bit 6: picking on the game field passes over it

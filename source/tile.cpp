@@ -100,7 +100,7 @@ void Tile::FileParts(Item* item, bool dropPrediction) {
             part->elevation = lift;
         } else {
             if ((!upper || seat) && !item->effect) part->elevation = lift;
-            if (shape && shape->flagBits8 == 0 && sink > 0) part->elevation = 0;
+            if (shape && shape->pickupClass == 0 && sink > 0) part->elevation = 0;
         }
         if (!upper) {
             const bool wall = shape && IsBlocking(*shape) && !IsGround(*shape);
@@ -392,7 +392,8 @@ bool Tile::ShowsDropPreview() const {
         modes[InputUseWith])
         return false;
     const Thing* dragged = owner->drag.dragTo;
-    if (!dragged || !AsItem(dragged)->movable || !dragged->shape || dragged->shape->flagBits8 == 0)
+    if (!dragged || !AsItem(dragged)->movable || !dragged->shape ||
+        dragged->shape->pickupClass == 0)
         return false;
     if (AnyShape(things, [](const Shape& shape) { return shape.flagBit5; })) return false;
     const Shape* bottom = things.empty() ? nullptr : things.front()->shape;

@@ -138,13 +138,9 @@ void World::RemoveCreature(Creature* creature) {
     if (at == creatures.end()) return;  // not the world's to delete
     creatures.erase(at);
     RemoveFlaggedCreature(creature);
-    owner->targets.erase(std::remove(owner->targets.begin(), owner->targets.end(), creature),
-                         owner->targets.end());
     if (owner->player == creature) owner->player = nullptr;
-    if (owner->hover.creature == creature) owner->hover.creature = nullptr;
-    if (owner->followTarget == creature) owner->followTarget = nullptr;
     DropOverhangs(creature);
-    delete creature;
+    delete creature;  // which also takes it off the target list and out of hover and follow
 }
 
 void World::ListCreaturesOn(Tile* tile) {

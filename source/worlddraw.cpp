@@ -57,7 +57,6 @@ constexpr int32_t SnowShift = TilePixels / 2;
 constexpr float NameLift = 12;
 // Other creatures are drawn 8 pixels up and left of their tile, a quarter of it.
 constexpr float ShiftFraction = 0.25f;
-constexpr float SeatedLift = 8;
 
 // The cubic ease-in-out over 0..255.
 double Ease(double t) {
@@ -68,10 +67,6 @@ double Ease(double t) {
 }
 
 uint8_t FadeAlpha(double value) { return uint8_t(std::clamp(value, 0.0, 255.0)); }
-
-float Lift(const Creature& creature) {
-    return creature.elevation - (creature.seated ? SeatedLift : 0);
-}
 
 }  // namespace
 
@@ -320,7 +315,7 @@ void World::Tick(int32_t x, int32_t y, int32_t w, int32_t h) {
         const std::vector<Creature*> shown = creatures;
         for (Creature* creature : shown) {
             if (creature == player || creature->position.z != centre.z) continue;
-            const float e = Lift(*creature);
+            const float e = creature->Lift();
             const float nameX = (float(creature->position.x - centre.x + CentreColumn) +
                                  (creature->offsetX - e) / TilePixels) *
                                     s +
@@ -345,7 +340,7 @@ void World::Tick(int32_t x, int32_t y, int32_t w, int32_t h) {
                       std::floor((player->offsetY - player->elevation) * scale));
     } else {
         GFX_SetOrigin(scrollX * scale, scrollY * scale);
-        lift = Lift(*player) * s / TilePixels;
+        lift = player->Lift() * s / TilePixels;
     }
     if (!hudHidden)
         player->DrawOverlay(float(view.originX) + CentreColumn * s + s / 2 - lift,

@@ -20,8 +20,6 @@ namespace {
 
 // Creatures other than the player are drawn this far up and left of their tile, in world pixels.
 constexpr float CreatureShift = 8;
-// A seated creature is drawn this much higher.
-constexpr float SeatedLift = 8;
 // The ability that lets the player hold two targets at once.
 constexpr uint16_t TwoTargetsSpellId = 30;
 // What a thing reaching over the point from a neighbour must reach past, on the 32 scale.
@@ -39,10 +37,6 @@ struct Box {
         return px >= left && px <= left + size && py >= top && py <= top + size;
     }
 };
-
-float Lift(const Creature& creature) {
-    return creature.elevation - (creature.seated ? SeatedLift : 0);
-}
 
 int32_t FloorToInt(float value) { return int32_t(std::floor(value)); }
 
@@ -93,7 +87,7 @@ int32_t PickOnTile(const Tile& tile, const Around* around) {
 // The player is drawn at the centre of the view; every other creature at its walk offset from
 // its tile.
 Box CreatureBox(const FieldView& view, const Creature& creature, const Creature& player) {
-    const float s = float(view.tileSize), e = Lift(creature);
+    const float s = float(view.tileSize), e = creature.Lift();
     if (&creature == &player)
         return {int32_t(float(view.originX) + CentreColumn * s - e * s / TilePixels),
                 int32_t(float(view.originY) + CentreRow * s - e * s / TilePixels)};

@@ -482,6 +482,11 @@ int32_t GFX_NextPowerOfTwo(int32_t n) {
     return power;
 }
 
+int32_t GFX_OverlayTextureSide(int32_t size) {
+    // size + 2 must not wrap for a size near the 32-bit limit.
+    return size <= 0x40000000 - 2 ? GFX_NextPowerOfTwo(size + 2) : 0;
+}
+
 void* GFX_ScratchBuffer(uint64_t n) {
     if (gfxState.scratch && n <= gfxState.scratchSize) return gfxState.scratch;
     GFX_FreeScratchBuffer();

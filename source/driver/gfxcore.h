@@ -225,6 +225,9 @@ uint32_t GFX_AverageColor(uint32_t a, uint32_t b);
 uint32_t GFX_MultiplyColor(uint32_t a, uint32_t b);
 // The smallest power of two not below n (1 for n < 2); 0 when none fits in 32 bits.
 int32_t GFX_NextPowerOfTwo(int32_t n);
+// The side of an overlay's texture: the power of two that holds `size` pixels with a texel of
+// outside colour at each end; 0 when none fits in 32 bits.
+int32_t GFX_OverlayTextureSide(int32_t size);
 // A buffer of at least n bytes shared by the drivers; contents are not kept across calls.
 // Null when n bytes cannot be allocated.
 void* GFX_ScratchBuffer(uint64_t n);

@@ -541,10 +541,8 @@ void Dx9RebuildOverlay(GfxOverlay* overlay, Dx9Overlay* object, uint32_t outside
                        int32_t width, int32_t height, const uint8_t* pixels, int32_t stride) {
     int32_t textureWidth = 1, textureHeight = 1;
     if (pixels) {
-        // width + 2 must not wrap for a size near the 32-bit limit.
-        const bool representable = width <= 0x40000000 - 2 && height <= 0x40000000 - 2;
-        textureWidth = representable ? GFX_NextPowerOfTwo(width + 2) : 0;
-        textureHeight = representable ? GFX_NextPowerOfTwo(height + 2) : 0;
+        textureWidth = GFX_OverlayTextureSide(width);
+        textureHeight = GFX_OverlayTextureSide(height);
         if (!Dx9TextureFits(textureWidth, textureHeight)) {
             GFX_PUSH_ERROR("DX9: overlay too large for a texture");
             pixels = nullptr;

@@ -597,10 +597,8 @@ void OglRebuildOverlay(OglOverlay* texture, uint32_t outsideColour, int32_t widt
                        const uint8_t* pixels, int32_t stride) {
     int32_t textureWidth = 1, textureHeight = 1;
     if (pixels) {
-        // width + 2 in 64 bits: a size near the 32-bit limit must not wrap.
-        const bool representable = width <= 0x40000000 - 2 && height <= 0x40000000 - 2;
-        textureWidth = representable ? GFX_NextPowerOfTwo(width + 2) : 0;
-        textureHeight = representable ? GFX_NextPowerOfTwo(height + 2) : 0;
+        textureWidth = GFX_OverlayTextureSide(width);
+        textureHeight = GFX_OverlayTextureSide(height);
         if (!OglTextureFits(textureWidth, textureHeight)) {
             GFX_PUSH_ERROR("OGL: overlay too large for a texture");
             pixels = nullptr;

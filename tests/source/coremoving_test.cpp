@@ -50,7 +50,7 @@ protected:
         FloorAround(10, 10, 3);
         SpawnPlayer(Position{10, 10, 7});
         chair = core->GetShape(Chair);
-        chair->flagBits8 = 1;  // movable
+        chair->pickupClass = 1;  // movable
         chair->stackable = false;
         Stack(world->GetTileXY(11, 10, 7), Chair);
         connection = std::make_unique<RecordingConnection>(core.get());
@@ -151,7 +151,7 @@ struct PushCase {
 };
 
 TEST_F(Moving, PushChecksBothRangesAndTheTargetCreature) {
-    chair->flagBits8 = 0;  // things that cannot be moved make a drag a push
+    chair->pickupClass = 0;  // things that cannot be moved make a drag a push
     const PushCase cases[] = {
         {"to a free tile", 11, 12, 10, false, false, {}, 121},
         {"onto a creature", 11, 12, 10, false, true, {}, 123},

@@ -285,7 +285,7 @@ TEST_F(ItemTest, MovableByPickupClassOrKind) {
         {"kind 4", 0, 4, 1}, {"seat", 0, 5, 0},
     };
     for (const auto& c : cases) {
-        shape->flagBits8 = c.bits8;
+        shape->pickupClass = c.bits8;
         shape->kind1 = c.kind == 1;
         shape->kind2 = c.kind == 2;
         shape->kind3 = c.kind == 3;

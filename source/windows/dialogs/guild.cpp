@@ -29,10 +29,6 @@ std::string RowText(const GuildMember& member) {
     return member.name + " (invited)";
 }
 
-bool Inside(int32_t px, int32_t py, int32_t left, int32_t top, int32_t w, int32_t h) {
-    return px >= left && px < left + w && py >= top && py < top + h;
-}
-
 const DialogDescriptor& Descriptor =
     Dialog::Register({"Guild", Guild::TypeId, Width, Height, FontId::Text, 1, 1});
 
@@ -138,8 +134,7 @@ void Guild::PaintContent() {
 // The frame of the info panel under the mouse.
 void Guild::DrawLive() {
     const Mouse* mouse = core->GetMouse();
-    if (mouse && Inside(mouse->x, mouse->y, x + infoRect.x, y + infoRect.y - PanelRise, infoRect.w,
-                        infoRect.h))
+    if (mouse && infoRect.Contains(mouse->x - x, mouse->y - y + PanelRise))
         render->DrawRect(x + infoRect.x, y + infoRect.y - PanelRise, infoRect.w, infoRect.h,
                          0xFFC0C0C0);
 }
@@ -193,8 +188,7 @@ void Guild::OnRightClick(int32_t mx, int32_t my) {
         menu->Open(mx, my);
         core->AddWindow(menu);
     };
-    if (isLeader && Inside(mx, my, x + infoRect.x, y + infoRect.y, infoRect.w, infoRect.h))
-        open(InviteMenu(0));
+    if (isLeader && infoRect.Contains(mx - x, my - y)) open(InviteMenu(0));
     if (!list->HitTest(mx, my)) return;
     if (Action* menu = MemberMenu(list->HitTestItem(mx, my))) open(menu);
 }

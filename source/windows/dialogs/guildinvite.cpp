@@ -47,12 +47,8 @@ void Guildinvite::OnSubmit() { Close(); }
 void Guildinvite::Close() { core->RemoveWindow(this); }
 
 int32_t Guildinvite::EntryAt(int32_t px, int32_t py) const {
-    for (size_t i = 0; i < entryRects.size(); ++i) {
-        const WindowRect& rect = entryRects[i];
-        if (px >= x + rect.x && px < x + rect.x + rect.w && py >= y + rect.y &&
-            py < y + rect.y + rect.h)
-            return int32_t(i);
-    }
+    for (size_t i = 0; i < entryRects.size(); ++i)
+        if (entryRects[i].Contains(px - x, py - y)) return int32_t(i);
     return -1;
 }
 

@@ -24,7 +24,6 @@ constexpr uint32_t Background = 0xA0000000, TitleColour = 0xE0FFFFFF, SeparatorC
 constexpr uint32_t LineColour = 0xC0E0E0E0, LabelColour = 0xC0FFFFFF, ValueColour = 0xC0FFFF00;
 constexpr uint32_t GainColour = 0xC080F580, LossColour = 0xC0FF8080, UnmetColour = 0xA0FF8080;
 constexpr uint8_t AttackCode = 1, IntervalCode = 4;
-constexpr uint32_t InfoChannel = 240;
 
 const char* const AttributeWords[] = {"Volume",   "Attack", "Defense", "Armor",
                                       "Interval", "Weight", "Level",   "Nutrition"};
@@ -56,7 +55,7 @@ Channel* InfoChannelOf(Core* core) {
     auto* console = dynamic_cast<Console*>(core->consoleWindow);
     if (!console) return nullptr;
     Chatbox* chatbox = console->secondChatbox ? console->secondChatbox : console->mainChatbox;
-    return chatbox ? chatbox->FindChannel(InfoChannel) : nullptr;
+    return chatbox ? chatbox->FindChannel(ChannelId::Info) : nullptr;
 }
 
 }  // namespace

@@ -122,10 +122,7 @@ MapPoint Map::DrawingOrigin() const {
     return {float(x + view.x) - offset.x, float(y + view.y) - offset.y};
 }
 
-bool Map::InView(int32_t mx, int32_t my) const {
-    return mx >= x + view.x && mx < x + view.x + view.w && my >= y + view.y &&
-           my < y + view.y + view.h;
-}
+bool Map::InView(int32_t mx, int32_t my) const { return view.Contains(mx - x, my - y); }
 
 bool Map::CurrentMouse(int32_t& mx, int32_t& my) const {
     const Mouse* mouse = core->GetMouse();

@@ -168,8 +168,7 @@ void Questlog::SelectTab(uint8_t index) {
 }
 
 bool Questlog::OverFilterBox(int32_t mx, int32_t my) const {
-    return mx >= x + filterBox.x && mx < x + filterBox.x + filterBox.w && my >= y + filterBox.y &&
-           my < y + filterBox.y + filterBox.h;
+    return filterBox.Contains(mx - x, my - y);
 }
 
 void Questlog::OnMouseUp(int32_t mx, int32_t my) {

@@ -33,7 +33,6 @@ using ItemGrid::Cell;
 constexpr uint16_t GoodsRow = ItemPlace::ShopNumber, OfferRow = 249;
 // The inventory slot a purchase goes to: equipment slot 2.
 constexpr uint8_t BuySlot = 2;
-constexpr uint32_t InfoChannel = 240;
 // Goods of a guild of learning are abilities named "Ability: <name>".
 constexpr size_t AbilityPrefixLength = 9;
 // Sale questions and count choices name at most this many items of one stack.
@@ -477,6 +476,6 @@ void Shop::SellSelected(uint8_t all) {
     const uint32_t count = all ? entry->amount : 1;
     core->activeConnection->SendShopSell(uint16_t(entry->shapeId), core->drag.useItemZ, count);
     auto* console = dynamic_cast<Console*>(core->consoleWindow);
-    if (Channel* info = console ? console->FindChannel(InfoChannel) : nullptr)
+    if (Channel* info = console ? console->FindChannel(ChannelId::Info) : nullptr)
         info->AppendLine(SoldLine(entry->name, count, uint64_t(entry->value) * count));
 }

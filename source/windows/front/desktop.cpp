@@ -32,14 +32,9 @@ constexpr int32_t ButtonBoxWidth = 128, ButtonBoxHeight = 140;
 // Where the screenshot notice starts, from the window's top-left corner.
 constexpr int32_t NoticeX = 4, NoticeY = 3;
 
-// A colour escape: byte 0, then red, green, blue and alpha.
-std::string ColourEscape(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-    return std::string(1, '\0') + char(red) + char(green) + char(blue) + char(alpha);
-}
-
 // A tip headed by "Did you know?" in light grey, its text in the colour of the line.
 std::string HeadedTip(const std::string& text) {
-    return ColourEscape(224, 224, 224, 160) + "Did you know?" + ColourEscape(0, 0, 0, 0) + text;
+    return MakeColorCode(224, 224, 224, 160) + "Did you know?" + MakeColorCode(0, 0, 0, 0) + text;
 }
 
 }  // namespace

@@ -41,10 +41,6 @@ const std::string NpcNameColour = MakeColorCode(192, 160, 90, 255);
 const std::string NpcTextColour = MakeColorCode(192, 160, 90, 224);
 const std::string StampColour = MakeColorCode(192, 192, 160, 224);
 
-std::string TwoDigits(unsigned value) {
-    return std::string(1, char('0' + value / 10 % 10)) + char('0' + value % 10);
-}
-
 // The start of the first white escape of the line, walked piece by piece; npos for none.
 size_t SpeakerMarker(const std::string& line) {
     for (size_t i = 0; i < line.size();) {

@@ -76,9 +76,7 @@ void Field::GiveConsoleRect(int32_t requestedHeight) {
 }
 
 bool Field::HitTest(int32_t px, int32_t py) {
-    if (!padding) return false;
-    const WindowRect& area = padding->drawArea;
-    return px >= area.x && px < area.x + area.w && py >= area.y && py < area.y + area.h;
+    return padding && padding->drawArea.Contains(px, py);
 }
 
 // Painted every frame, whatever the dirty flag says.

@@ -215,9 +215,7 @@ void Padding::Place(int32_t screenWidth, int32_t screenHeight) {
 }
 
 bool Padding::HitTest(int32_t px, int32_t py) {
-    const WindowRect& f = fieldRect;
-    const bool onField = px >= f.x && px < f.x + f.w && py >= f.y && py < f.y + f.h;
-    return Window::HitTest(px, py) && !onField;
+    return Window::HitTest(px, py) && !fieldRect.Contains(px, py);
 }
 
 void Padding::RefreshDrawArea() { drawArea = core->options.widescreen ? GetRect() : fieldRect; }

@@ -40,7 +40,6 @@ constexpr int32_t ButtonSkinX = 448;
 constexpr int32_t ButtonSkinY[] = {288, 306, 324};
 
 constexpr uint16_t InterfaceSkin = 1;
-constexpr uint16_t LineSkin = 2;
 
 // The live rows: a bar of 9 pixels inside the row, filled from the left, with a centred text.
 constexpr int32_t BarHeight = 9;
@@ -99,10 +98,6 @@ const MenuRow MenuRows[] = {
 
 std::string PercentText(uint64_t value, uint64_t max) {
     return std::to_string(max == 0 ? 0 : value * 100 / max) + " %";
-}
-
-bool Inside(const WindowRect& row, int32_t px, int32_t py) {
-    return row.h > 0 && px >= row.x && px < row.x + row.w && py >= row.y && py < row.y + row.h;
 }
 
 }  // namespace
@@ -248,11 +243,7 @@ void Paneltop::Paint() {
 void Paneltop::Draw() {
     const Options& options = core->options;
     if (core->testWalker.testing) return;
-    // The line under the window, or while it is dragged its whole place in the column.
-    if (!options.widescreen || options.panel) {
-        if (dragging) render->DrawSkinTiled(x, homeY, width, VisibleHeight() + 1, 0, 0, LineSkin);
-        else DrawDragLine();
-    }
+    if (!options.widescreen || options.panel) DrawDragSlot();
     DrawCached([this] { PaintContent(); });
     if (!options.widescreen && !core->screenshotPending && !core->screenshotBusy) DrawButtonMarks();
     DrawButtonsHighlighted();
@@ -325,21 +316,21 @@ void Paneltop::OnMouseUp(int32_t mx, int32_t my) {
     if (resizing || core->InputModeArmed()) return;
     if (mx < x + Inset || mx >= x + width - Inset) return;
     const int32_t px = mx - x, py = my - y;
-    if (Inside(connectionRow, px, py)) {
+    if (connectionRow.Contains(px, py)) {
         const std::string word = QualityOfPing(core->latency.pingAverage).word;
         ShowTooltip(mx, my, "",
                     word + " connection ( ping: " + std::to_string(core->latency.pingAverage) +
                         " )");
-    } else if (Inside(experienceRow, px, py)) {
+    } else if (experienceRow.Contains(px, py)) {
         ShowTooltip(mx, my, "",
                     "Experience:  " + std::to_string(core->experience) + " / " +
                         std::to_string(core->experienceNext));
-    } else if (Inside(capacityRow, px, py)) {
+    } else if (capacityRow.Contains(px, py)) {
         std::string text = "Capacity:  " + KilogramText(core->carriedWeight) + " / " +
                            KilogramText(core->capacity) + " kg";
         if (core->carriedWeight > core->capacity) text += "\nWeight limit exceeded";
         ShowTooltip(mx, my, "", text);
-    } else if (Inside(skillPoolRow, px, py)) {
+    } else if (skillPoolRow.Contains(px, py)) {
         ShowTooltip(mx, my, "Skill pool", SkillPoolHint);
     }
 }

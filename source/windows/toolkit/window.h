@@ -14,6 +14,11 @@ struct GfxRenderTarget;
 // A rectangle in client pixels: position and size.
 struct WindowRect {
     int32_t x, y, w, h;
+
+    // Whether the point, taken in the coordinates the rectangle is given in, lies inside it.
+    bool Contains(int32_t px, int32_t py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
 };
 
 // The text colour of the message and yes/no boxes.
