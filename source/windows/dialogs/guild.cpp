@@ -96,10 +96,6 @@ void Guild::Close() { core->RemoveWindow(this); }
 void Guild::OnSubmit() { Close(); }
 
 void Guild::OnCommand(Button* button) {
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     if (button->id == ButtonId::Close || button->id == ButtonId::Ok) OnSubmit();
 }
 

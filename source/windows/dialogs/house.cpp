@@ -76,10 +76,6 @@ void House::ReloadGuests() {
 void House::OnSubmit() { Close(); }
 
 void House::OnCommand(Button* button) {
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case ButtonId::Close:
         case ButtonId::Ok: OnSubmit(); break;

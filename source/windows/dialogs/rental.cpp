@@ -85,10 +85,6 @@ const HouseEntry* Rental::SelectedHouse() const {
 }
 
 void Rental::OnCommand(Button* button) {
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case ButtonId::Close:
         case ButtonId::Ok: OnSubmit(); break;

@@ -152,11 +152,6 @@ void Avatars::Place(int32_t screenWidth, int32_t screenHeight) {
 }
 
 void Avatars::OnCommand(Button* button) {
-    // The list's scroll bar arrows fire on the bar.
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case PlayButton: Play(); return;
         case FrontButton::Create: OpenCreate(); return;

@@ -64,11 +64,6 @@ void Channellist::OnOpen() {
 }
 
 void Channellist::OnCommand(Button* button) {
-    // The list's scroll bar arrows fire on the bar.
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     if (button->id == ButtonId::Close) {
         core->RemoveWindow(this);
         return;
