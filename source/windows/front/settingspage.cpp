@@ -43,7 +43,4 @@ void SettingsPage::HandOver(Window* next) {
     core->RemoveWindow(this);
 }
 
-void SettingsPage::Close() {
-    ReleaseControls();
-    core->RemoveWindow(this);
-}
+void SettingsPage::Close() { CloseWithControls(); }

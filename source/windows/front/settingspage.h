@@ -15,7 +15,7 @@ public:
     static constexpr uint32_t LabelColour = BoxTextColour;
     static constexpr uint32_t HeadingColour = 0xFFFFFFFF;
 
-    // The controls, then the page.
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
 
 protected:

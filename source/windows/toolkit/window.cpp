@@ -350,6 +350,11 @@ void Window::ReleaseControls() {
     }
 }
 
+void Window::CloseWithControls() {
+    CloseControlsLater();
+    core->CloseLater(this);
+}
+
 void Window::DrawSurface() {
     if (surface)
         GfxDriver::DrawTargetPart(static_cast<float>(x), static_cast<float>(y), 0, 0,
