@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core.h"
+#include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 
 namespace {
@@ -41,6 +42,15 @@ Button* SettingsPage::AddCheckBox(int32_t bx, int32_t by, uint32_t id, uint8_t t
 void SettingsPage::HandOver(Window* next) {
     core->AddWindow(next)->OnOpen();
     core->RemoveWindow(this);
+}
+
+Window* SettingsPage::Back() { return new Settings(core); }
+
+void SettingsPage::OnSubmit() { HandOver(Back()); }
+
+void SettingsPage::OnCommand(Button* button) {
+    if (button->id == ButtonId::Ok) HandOver(Back());
+    else if (button->id == ButtonId::Close) core->RemoveWindow(this);
 }
 
 void SettingsPage::Close() { CloseWithControls(); }
