@@ -58,7 +58,6 @@ Core::Core(HINSTANCE hInstance, int32_t nCmdShow, uint8_t patchedFlag)
 }
 
 void Core::ResetDefaults() {
-    RegisterBoxAnswers();
     clientVersion = 0;
     dataVersion = 0;
     steamEnabled = 1;
@@ -111,6 +110,7 @@ void Core::Init() {
     frameSkipped = 0;
 
     ResetDefaults();
+    RegisterBoxAnswers();
     clientVersion = ReadClientVersion();
     InitStatusEffects();
     config = new Config(this, "data/Veltor.config");

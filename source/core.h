@@ -40,9 +40,12 @@ enum NotificationKind : uint8_t;
 
 // The seven one-shot input-mode bytes of Core::inputModes.
 enum InputMode : uint32_t {
-    InputDrop,
+    // The next left release goes to the window under the pointer instead of the active window:
+    // a drag runs, or a targeting mode waits for its click.
+    InputClickArmed,
     InputSpellTarget,
-    InputDragArmed,
+    // The last left press picked something that a move of 3 pixels or more starts dragging.
+    InputThingPicked,
     InputTradeSelect,
     InputPartySelect,
     InputUseWith,
@@ -72,8 +75,8 @@ constexpr uint32_t SmallFiltered = 101;
 class Core {
 public:
     Core(HINSTANCE hInstance, int32_t nCmdShow, uint8_t patchedFlag);
-    // A Core with its start values that loads nothing and opens no window; the unit tests
-    // define it (tests/support/testcore.cpp).
+    // A Core with its start values and the yes/no boxes' answers that loads nothing and opens no
+    // window; the unit tests define it (tests/support/testcore.cpp).
     struct Unstarted {};
     explicit Core(Unstarted);
     virtual ~Core();
@@ -81,6 +84,7 @@ public:
     Core& operator=(const Core&) = delete;
 
     // Start-up and shut-down.
+    // Gives the fields their start values.
     void ResetDefaults();
     void Init();
     [[noreturn]] void FatalError(const std::string& text);
@@ -211,7 +215,7 @@ public:
     bool IsOwnName(const std::string& name) const;
     std::string FriendsTitle();
     void ToggleFoe(const std::string& name);
-    void AddPartyMember(uint32_t id, const std::string& name, uint8_t first, uint8_t second);
+    void AddPartyMember(uint32_t id, const std::string& name, uint8_t health, uint8_t mana);
     void RemovePartyMember(uint32_t id);
     void ClearParty();
     void SetPartyLeader(uint32_t id);
@@ -253,7 +257,7 @@ public:
     bool ChooseMoveCount(Thing* thing, bool ask, uint8_t mode);
     bool ConfirmBuy(Thing* thing, bool confirmed, uint8_t mode);
     void UseThing(uint16_t targetId);
-    void OnDeath(uint32_t id, uint8_t first, uint8_t second);
+    void OnDeath(uint32_t id, uint8_t health, uint8_t mana);
     void FocusNextInput();
     void FocusPreviousInput();
     Shape* GetShape(uint32_t id);

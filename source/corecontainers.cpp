@@ -13,6 +13,11 @@
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 
+// A window closing for good (state 3) has already sent its close and is deleted at the next
+// frame: it no longer stands for its container. The server's messages that follow go past it, so
+// that an opening of the same container (the first area's close of the restored windows followed
+// by the server opening the backpack, in one frame) gets a window of its own rather than one about
+// to go, and a close from the server sends no second close request.
 Container* Core::FindContainerWindow(uint8_t index) {
     for (Window* window : windows) {
         if (window->typeId != WindowType::Container || window->state == 3) continue;
@@ -40,10 +45,11 @@ ItemSlots* Core::FindItemSlots(uint8_t number) {
     }
 }
 
+// From the top of the window list down, so that the close requests go out in that order.
 void Core::CloseContainerWindows() {
     std::vector<Container*> restored;
-    for (Window* window : windows)
-        if (auto* container = dynamic_cast<Container*>(window))
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* container = dynamic_cast<Container*>(*it))
             if (container->restored && container->state == 1) restored.push_back(container);
     for (Container* container : restored) {
         if (container->panel) container->panel->Close(container, false);

@@ -50,7 +50,7 @@ void Core::EnterGame() {
     ClearSessionLists();
     targets.clear();
     drag.dragTo = nullptr;
-    inputModes[InputDrop] = inputModes[InputDragArmed] = 0;
+    inputModes[InputClickArmed] = inputModes[InputThingPicked] = 0;
 
     DeleteWindowsExcept(nullptr);
     activeWindow = focusedInput = nullptr;

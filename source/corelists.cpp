@@ -149,9 +149,9 @@ void Core::ToggleFoe(const std::string& name) {
 
 // --- Party and invitations ----------------------------------------------------------------------
 
-void Core::AddPartyMember(uint32_t id, const std::string& name, uint8_t first, uint8_t second) {
+void Core::AddPartyMember(uint32_t id, const std::string& name, uint8_t health, uint8_t mana) {
     const uint8_t leader = party.empty() ? 1 : 0;
-    party.push_back({id, name, first, second, leader});
+    party.push_back({id, name, health, mana, leader});
 }
 
 void Core::RemovePartyMember(uint32_t id) { EraseFirstWithId(party, id); }

@@ -189,10 +189,9 @@ void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
 
     Item* item = AsItem(thing);
     const uint16_t id = uint16_t(item->shapeId);
-    const Position at = player->position;
-    const int32_t sourceDx = drag.useItemX - at.x, sourceDy = drag.useItemY - at.y;
-    const int32_t dropDx = drag.dropX - at.x, dropDy = drag.dropY - at.y,
-                  dropDz = drag.dropZ - at.z;
+    const TileOffset source =
+        OffsetFrom(player->position, drag.useItemX, drag.useItemY, drag.useItemZ);
+    const TileOffset drop = OffsetFrom(player->position, drag.dropX, drag.dropY, drag.dropZ);
     if (Protocol* connection = activeConnection) {
         switch (mode) {
             case 1:
@@ -200,17 +199,13 @@ void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
                                                uint8_t(drag.dropY), drag.dropZ, id);
                 break;
             case 2:
-                connection->SendMoveSlotToMap(uint8_t(drag.useItemY), drag.useItemZ, dropDx, dropDy,
-                                              dropDz, id);
+                connection->SendMoveSlotToMap(uint8_t(drag.useItemY), drag.useItemZ, drop, id);
                 break;
             case 3:
-                connection->SendMoveMapToSlot(sourceDx, sourceDy, drag.useItemIndex,
-                                              uint8_t(drag.dropY), drag.dropZ, id);
+                connection->SendMoveMapToSlot(source, drag.useItemIndex, uint8_t(drag.dropY),
+                                              drag.dropZ, id);
                 break;
-            case 4:
-                connection->SendMoveMapToMap(sourceDx, sourceDy, drag.useItemIndex, dropDx, dropDy,
-                                             dropDz, id);
-                break;
+            case 4: connection->SendMoveMapToMap(source, drag.useItemIndex, drop, id); break;
             default: break;
         }
     }
@@ -236,9 +231,8 @@ void Core::PushThing(Thing*) {
     if (onTarget && !onTarget->notPushable) {
         activeConnection->SendPushToCreature(pushed->id, onTarget->id);
     } else {
-        const Position at = player->position;
-        activeConnection->SendPushCreature(pushed->id, drag.dropX - at.x, drag.dropY - at.y,
-                                           drag.dropZ - at.z);
+        activeConnection->SendPushCreature(pushed->id, OffsetFrom(player->position, drag.dropX,
+                                                                  drag.dropY, drag.dropZ));
     }
 }
 
@@ -295,7 +289,7 @@ void Core::UseThing(uint16_t targetId) {
     }
     if (!player || !activeConnection) return;
     const uint16_t usedId = drag.dragTo ? uint16_t(AsItem(drag.dragTo)->shapeId) : 0;
-    const Position at = player->position;
+    const TileOffset drop = OffsetFrom(player->position, drag.dropX, drag.dropY, drag.dropZ);
     const bool toTile = IsTile(drag.dropX);
     if (!IsTile(drag.useItemX)) {
         const bool worn = drag.useItemX == EquipmentSlot || drag.useItemX == ContainerSlot;
@@ -303,8 +297,7 @@ void Core::UseThing(uint16_t targetId) {
             activeConnection->SendUseSlotOnSlot(uint8_t(drag.useItemY), drag.useItemZ,
                                                 uint8_t(drag.dropY), drag.dropZ, usedId, targetId);
         else if (worn)
-            activeConnection->SendUseSlotOnMap(uint8_t(drag.useItemY), drag.useItemZ,
-                                               drag.dropX - at.x, drag.dropY - at.y, usedId,
+            activeConnection->SendUseSlotOnMap(uint8_t(drag.useItemY), drag.useItemZ, drop, usedId,
                                                targetId);
         else AddNotification(NoteRefusal, "Unable to use this item.");
         return;
@@ -313,22 +306,22 @@ void Core::UseThing(uint16_t targetId) {
         AddNotification(NoteRefusal, "Out of range.");
         return;
     }
-    const int32_t sourceDx = drag.useItemX - at.x, sourceDy = drag.useItemY - at.y;
+    const TileOffset source =
+        OffsetFrom(player->position, drag.useItemX, drag.useItemY, drag.useItemZ);
     if (toTile)
-        activeConnection->SendUseMapOnMap(sourceDx, sourceDy, drag.useItemIndex, drag.dropX - at.x,
-                                          drag.dropY - at.y, usedId, targetId);
+        activeConnection->SendUseMapOnMap(source, drag.useItemIndex, drop, usedId, targetId);
     else
-        activeConnection->SendUseMapOnSlot(sourceDx, sourceDy, drag.useItemIndex,
-                                           uint8_t(drag.dropY), drag.dropZ, usedId, targetId);
+        activeConnection->SendUseMapOnSlot(source, drag.useItemIndex, uint8_t(drag.dropY),
+                                           drag.dropZ, usedId, targetId);
 }
 
-void Core::OnDeath(uint32_t id, uint8_t first, uint8_t second) {
+void Core::OnDeath(uint32_t id, uint8_t health, uint8_t mana) {
     auto member =
         std::find_if(party.begin(), party.end(), [id](const PartyMember& m) { return m.id == id; });
     if (member == party.end()) return;
-    member->first = first;
-    member->second = second;
-    if (first != 0) return;
+    member->health = health;
+    member->mana = mana;
+    if (health != 0) return;
     auto* console = dynamic_cast<Console*>(consoleWindow);
     Channel* channel = console ? console->FindChannel(5) : nullptr;
     if (!channel) return;

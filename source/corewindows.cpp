@@ -196,7 +196,7 @@ void Core::OnEscape() {
     }
     if (!AskLogout()) return;
     if (inputModes[InputSpellTarget]) {
-        inputModes[InputDrop] = 0;
+        inputModes[InputClickArmed] = 0;
         inputModes[InputSpellTarget] = 0;
     }
 }

@@ -359,7 +359,7 @@ void Creature::DrawOtherOverlay(float x, float y, float fade) {
     float lift = 0;
     if (partyMember && owner->options.hudbars) {
         const PartyMember member = owner->FindPartyMemberByName(name);
-        DrawBars(x, y, member.first / 200.0f, member.second / 200.0f);
+        DrawBars(x, y, member.health / 200.0f, member.mana / 200.0f);
         lift = BarLift;
     }
     if (typing) DrawTypingBubble(x, y - lift);

@@ -18,8 +18,9 @@ struct FriendRecord {
 struct PartyMember {
     uint32_t id;
     std::string name;
-    uint8_t first;
-    uint8_t second;
+    // Of 200, the full bar; health 0 is dead.
+    uint8_t health;
+    uint8_t mana;
     uint8_t leader;
 };
 

@@ -70,11 +70,12 @@ void Mouse::ReleaseAtPointer() {
         swallowRelease = 0;
         return;
     }
-    Window* receiver = core->inputModes[InputDrop] ? core->WindowAt(x, y) : core->activeWindow;
+    Window* receiver =
+        core->inputModes[InputClickArmed] ? core->WindowAt(x, y) : core->activeWindow;
     if (receiver) receiver->OnMouseUp(x, y);
-    core->inputModes[InputDrop] = 0;
-    core->inputModes[InputDragArmed] = 0;
-    if (core->inputModes[InputSpellTarget]) core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 0;
+    core->inputModes[InputThingPicked] = 0;
+    if (core->inputModes[InputSpellTarget]) core->inputModes[InputClickArmed] = 1;
 }
 
 void Mouse::OnMove(WPARAM wParam, LPARAM lParam) {
@@ -95,14 +96,14 @@ void Mouse::OnMove(WPARAM wParam, LPARAM lParam) {
         if (dragged) return;
     }
     if (leftHeld) {
-        if (core->inputModes[InputDragArmed] &&
+        if (core->inputModes[InputThingPicked] &&
             (std::abs(x - pressX) >= DragThreshold || std::abs(y - pressY) >= DragThreshold)) {
-            core->inputModes[InputDrop] = 1;
+            core->inputModes[InputClickArmed] = 1;
             core->SetCursor(DragCursor);
         }
         return;
     }
-    if (!KeyHeld(VK_SHIFT)) core->inputModes[InputDrop] = 0;
+    if (!KeyHeld(VK_SHIFT)) core->inputModes[InputClickArmed] = 0;
     if (Window* window = core->WindowAt(x, y)) window->OnHover(x, y);
 }
 
@@ -131,7 +132,7 @@ void Mouse::OnRightDown(WPARAM, LPARAM lParam) {
     if (Window* window = core->WindowAt(x, y)) window->OnRightDown(x, y);
     rightPressTime = core->frameTimeMs;
     ClearPressModes(core);
-    core->inputModes[InputDrop] = 0;
+    core->inputModes[InputClickArmed] = 0;
     core->targetingSpell = nullptr;
     CancelTargetMode();
     core->SetCursor(ArrowCursor);

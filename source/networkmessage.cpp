@@ -19,6 +19,13 @@ std::string Latin1ToUtf8(const std::string& text) {
     return utf8;
 }
 
+std::string FitText(const std::string& utf8) {
+    if (utf8.size() <= 255) return utf8;
+    size_t end = 255;
+    while (end > 0 && (uint8_t(utf8[end]) & 0xC0) == 0x80) --end;
+    return utf8.substr(0, end);
+}
+
 void NetworkMessage::Append(const uint8_t* bytes, int32_t n) {
     if (position_ + n >= WriteLimit) return;
     std::memcpy(bytes_ + position_, bytes, n);
@@ -51,7 +58,7 @@ void NetworkMessage::AddCString(const std::string& text) {
     Append(field, 1 + field[0]);
 }
 
-void NetworkMessage::AddString(const std::string& text) { AddCString(Latin1ToUtf8(text)); }
+void NetworkMessage::AddString(const std::string& text) { AddCString(FitText(Latin1ToUtf8(text))); }
 
 void NetworkMessage::Encipher(const Xtea& cipher) {
     while (length_ % 8 != 0) bytes_[HeaderReserve + length_++] = 0;

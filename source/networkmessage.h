@@ -10,6 +10,10 @@ class Xtea;
 // sequence of the code point of the same value.
 std::string Latin1ToUtf8(const std::string& text);
 
+// The wire counts a string in one byte: a UTF-8 text longer than 255 bytes is cut after its last
+// whole character that fits.
+std::string FitText(const std::string& utf8);
+
 // One client request under construction: an opcode byte and little-endian fields written after
 // a reserve for the longest frame header (4 bytes). The connection that sends it writes its own
 // header (3 bytes in the login and avatar-selection states, 4 in game) right before the payload,
@@ -32,7 +36,8 @@ public:
     void AddVarint(uint32_t value);
     // u8 count (the length modulo 256), then that many bytes, unconverted.
     void AddCString(const std::string& text);
-    // The 8-bit text converted to UTF-8, then as AddCString.
+    // The 8-bit text converted to UTF-8 and fitted to the one-byte count (FitText), then as
+    // AddCString.
     void AddString(const std::string& text);
 
     // Appends zero bytes until the payload is a whole number of 8-byte blocks (the padding may

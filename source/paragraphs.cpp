@@ -68,8 +68,12 @@ void Paragraphs::Separate(Paragraph* a, Paragraph* b) {
 void Paragraphs::Draw(int32_t x, int32_t y, int32_t w, int32_t h) {
     const Creature* player = owner->player;
     if (!player) return;
+    // Without `elastic` the texts are drawn in the world's frame, which scrolls with the
+    // player's walk from the tile it stands on; the elastic view measures from the tile it walks
+    // to.
+    const Position& viewer = owner->options.elastic ? player->targetPosition : player->position;
     const std::vector<Paragraph*> texts = Texts();
-    for (Paragraph* text : texts) text->Update(player->targetPosition, x, y, w, h);
+    for (Paragraph* text : texts) text->Update(viewer, x, y, w, h);
     for (Paragraph* a : texts)
         for (Paragraph* b : texts)
             if (a != b && a->style == Paragraph::StyleBubble && b->style == Paragraph::StyleBubble)

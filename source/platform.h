@@ -34,13 +34,13 @@ inline bool AnyModifierHeld() {
     return KeyHeld(VK_MENU) || KeyHeld(VK_CONTROL) || KeyHeld(VK_SHIFT);
 }
 // GetKeyState's toggle bit, as the keyboard input read so far leaves it (CAPS Lock on).
+inline bool KeyToggled(int virtualKey) { return (platform.toggleState(virtualKey) & 1) != 0; }
 // The local date and time, all of it from one reading of the clock.
 inline SYSTEMTIME LocalTime() {
     SYSTEMTIME time{};
     platform.localTime(&time);
     return time;
 }
-inline bool KeyToggled(int virtualKey) { return (platform.toggleState(virtualKey) & 1) != 0; }
 inline int ShowMessageBox(HWND owner, const char* text, const char* title, UINT type) {
     return platform.messageBox(owner, text, title, type);
 }

@@ -31,6 +31,20 @@ inline int32_t DirectionDeltaY(uint32_t direction) {
                                                               : 0;
 }
 
+// A map tile given by its distance from a reference tile, the player's: what the map requests
+// carry. A type apart from absolute coordinates, so that neither is handed where the other
+// belongs and no caller takes the player's position off twice.
+struct TileOffset {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int32_t dz = 0;
+};
+
+// The offset of the tile (x, y, z) from `origin`.
+inline TileOffset OffsetFrom(Position origin, int32_t x, int32_t y, int32_t z) {
+    return TileOffset{x - origin.x, y - origin.y, z - origin.z};
+}
+
 // The position one step away in a direction, on the same floor.
 inline Position StepFrom(Position from, uint32_t direction) {
     from.x = uint16_t(from.x + DirectionDeltaX(direction));

@@ -47,19 +47,20 @@ struct PendingOpen {
     uint8_t kind;
 };
 
-// A map tile relative to the player's, each offset modulo 256.
-struct TileOffset {
-    uint8_t dx;
-    uint8_t dy;
-    uint8_t dz;
-};
-
 // An item as the server sends it: the shape, then a count for a stackable shape and a palette
 // choice for a shape with several palettes.
 struct ItemRecord {
     uint16_t shapeId;
     uint16_t count;
     uint32_t subId;
+};
+
+// An ability's state as ops 216 and 217 send it; the times in units of 10 ms.
+struct SpellStateRecord {
+    uint16_t id;
+    uint8_t state;
+    uint16_t total;
+    uint16_t left;
 };
 
 // The cursor position an examine request was made at.
@@ -70,7 +71,6 @@ struct PendingLook {
 
 class Protocol {
 public:
-    // Window messages of the two connection slots.
     // The largest frame payload accepted from a server; a header announcing more ends the
     // connection before anything is allocated for it.
     static const int32_t MaxFramePayload = 4 * 1024 * 1024;
@@ -159,35 +159,36 @@ public:
     void SendTurn(uint8_t direction);
     // Mode 0: the creature becomes the only target (id 0: no target); 1 adds it; 2 removes it.
     void SendTarget(uint8_t mode, uint32_t creatureId);
-    void SendPushCreature(uint32_t creatureId, int32_t dx, int32_t dy, int32_t dz);
+    void SendPushCreature(uint32_t creatureId, TileOffset target);
     void SendPushToCreature(uint32_t creatureId, uint32_t targetId);
     void SendSit(bool sitDown);
     // Using, moving and opening items. A move carries Core's move count when the shape is
-    // stackable.
-    void SendMoveMapToMap(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex, int32_t targetDx,
-                          int32_t targetDy, int32_t targetDz, uint16_t shapeId);
+    // stackable. A tile is given to a sender either as its offset from the player's (TileOffset)
+    // or by its absolute coordinates, which the sender turns into that offset; a request that
+    // names no floor leaves out the offset's dz.
+    void SendMoveMapToMap(TileOffset source, uint8_t stackIndex, TileOffset target,
+                          uint16_t shapeId);
     void SendUseMapItem(int32_t x, int32_t y, uint8_t stackIndex, uint16_t shapeId);
-    void SendUseMapOnMap(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex, int32_t targetDx,
-                         int32_t targetDy, uint16_t usedShapeId, uint16_t targetShapeId);
+    void SendUseMapOnMap(TileOffset source, uint8_t stackIndex, TileOffset target,
+                         uint16_t usedShapeId, uint16_t targetShapeId);
     void SendUseSlotItemOnCreature(uint8_t container, uint8_t slot, uint32_t creatureId,
                                    uint16_t shapeId);
-    void SendUseMapItemOnCreature(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                                  uint32_t creatureId, uint16_t shapeId);
+    void SendUseMapItemOnCreature(TileOffset source, uint8_t stackIndex, uint32_t creatureId,
+                                  uint16_t shapeId);
     void SendUseSlotItem(uint8_t container, uint8_t slot, uint16_t shapeId);
     void SendUseSlotOnSlot(uint8_t sourceContainer, uint8_t sourceSlot, uint8_t targetContainer,
                            uint8_t targetSlot, uint16_t usedShapeId, uint16_t targetShapeId);
-    void SendUseSlotOnMap(uint8_t sourceContainer, uint8_t sourceSlot, int32_t targetDx,
-                          int32_t targetDy, uint16_t usedShapeId, uint16_t targetShapeId);
-    void SendUseMapOnSlot(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                          uint8_t targetContainer, uint8_t targetSlot, uint16_t usedShapeId,
-                          uint16_t targetShapeId);
+    void SendUseSlotOnMap(uint8_t sourceContainer, uint8_t sourceSlot, TileOffset target,
+                          uint16_t usedShapeId, uint16_t targetShapeId);
+    void SendUseMapOnSlot(TileOffset source, uint8_t stackIndex, uint8_t targetContainer,
+                          uint8_t targetSlot, uint16_t usedShapeId, uint16_t targetShapeId);
     void SendContainerClose(uint8_t container);
     void SendContainerUp(uint8_t container);
     void SendContainerStack(uint8_t container);
-    void SendMoveMapToSlot(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                           uint8_t targetContainer, uint8_t targetSlot, uint16_t shapeId);
-    void SendMoveSlotToMap(uint8_t sourceContainer, uint8_t sourceSlot, int32_t targetDx,
-                           int32_t targetDy, int32_t targetDz, uint16_t shapeId);
+    void SendMoveMapToSlot(TileOffset source, uint8_t stackIndex, uint8_t targetContainer,
+                           uint8_t targetSlot, uint16_t shapeId);
+    void SendMoveSlotToMap(uint8_t sourceContainer, uint8_t sourceSlot, TileOffset target,
+                           uint16_t shapeId);
     void SendMoveSlotToSlot(uint8_t sourceContainer, uint8_t sourceSlot, uint8_t targetContainer,
                             uint8_t targetSlot, uint16_t shapeId);
     void SendUseCancel();
@@ -207,7 +208,7 @@ public:
     void SendAbilitiesRequest();
     void SendCastSelf(uint8_t spell);
     void SendCastCreature(uint8_t spell, uint32_t creatureId);
-    void SendCastTile(uint8_t spell, int32_t x, int32_t y, int32_t z);
+    void SendCastTile(uint8_t spell, TileOffset target);
     void SendCastArmed(uint8_t spell);
     void SendSpellbarSlot(uint8_t slot, uint16_t abilityId);
     // The colours go only with a shape that has several palettes.
@@ -361,8 +362,10 @@ private:
     enum Field { FieldU8, FieldU16, FieldU32, FieldStr8, FieldStrVar };
     void ReadAndIgnore(std::initializer_list<Field> fields);
     void CloseSplit();
-    // Removes the open window of a type, and then the split window; nothing without one.
-    void RemoveWindowAndSplit(uint32_t type);
+    // Removes the open window of a type; false when none is open.
+    bool RemoveOpenWindow(uint32_t type);
+    // Removes the open window of a type, if any, and closes the split window in either case.
+    void RemoveWindowThenSplit(uint32_t type);
     // The title of a menu the server opens: the other player's name, a grey bullet and the
     // subject in its colour.
     static std::string ServerMenuTitle(const std::string& name, const std::string& subjectColour,
@@ -444,7 +447,8 @@ private:
     void marker_ignored();
     // The indexes of the active status effects: u8 n, n x u8 index.
     std::vector<uint8_t> ReadStatusEffects();
-    void ReadSpellState();
+    SpellStateRecord ReadSpellState();
+    void ApplySpellState(const SpellStateRecord& record);
 
     // Texts the client words, notification lines and the player's death (protocoltexts.cpp).
     void server_text();

@@ -70,7 +70,13 @@ void Protocol::friend_update() {
     if (!inBuffer.Failed()) core->UpdateFriend(id, state, second, name);
 }
 
-void Protocol::friend_removed() { core->RemoveFriend(inBuffer.GetU32()); }
+// The open list's rows and scroll range follow at once, as for a friend added.
+void Protocol::friend_removed() {
+    const uint32_t id = inBuffer.GetU32();
+    if (inBuffer.Failed()) return;
+    core->RemoveFriend(id);
+    if (auto* list = core->Find<Friendlist>()) list->UpdateScroll();
+}
 
 void Protocol::rename() {
     const std::string oldName = inBuffer.GetString();

@@ -228,10 +228,15 @@ void Protocol::CloseSplit() {
     if (Window* split = core->FindWindow(WindowType::Split)) split->Close();
 }
 
-void Protocol::RemoveWindowAndSplit(uint32_t type) {
+bool Protocol::RemoveOpenWindow(uint32_t type) {
     Window* open = core->FindWindow(type);
-    if (!open) return;
+    if (!open) return false;
     core->RemoveWindow(open);
+    return true;
+}
+
+void Protocol::RemoveWindowThenSplit(uint32_t type) {
+    RemoveOpenWindow(type);
     CloseSplit();
 }
 

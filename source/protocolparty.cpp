@@ -28,29 +28,29 @@ void AddPartyLine(Core* core, const std::string& text) {
 }
 
 // A member already listed takes the new record's name and values instead of a second row.
-void AddOrUpdateMember(Core* core, uint32_t id, const std::string& name, uint8_t first,
-                       uint8_t second) {
+void AddOrUpdateMember(Core* core, uint32_t id, const std::string& name, uint8_t health,
+                       uint8_t mana) {
     core->RemovePartyInvite(id);
     auto listed = std::find_if(core->party.begin(), core->party.end(),
                                [id](const PartyMember& member) { return member.id == id; });
     if (listed == core->party.end()) {
-        core->AddPartyMember(id, name, first, second);
+        core->AddPartyMember(id, name, health, mana);
         return;
     }
     listed->name = name;
-    listed->first = first;
-    listed->second = second;
+    listed->health = health;
+    listed->mana = mana;
 }
 
-// Reads a member record (id, the two values, name) and lists the member; false, listing
+// Reads a member record (id, health, mana, name) and lists the member; false, listing
 // nothing, when the message ends first.
 bool ReadMember(Core* core, NetBuffer& in, PartyMember& member) {
     member.id = in.GetU32();
-    member.first = in.GetByte();
-    member.second = in.GetByte();
+    member.health = in.GetByte();
+    member.mana = in.GetByte();
     member.name = in.GetString();
     if (in.Failed()) return false;
-    AddOrUpdateMember(core, member.id, member.name, member.first, member.second);
+    AddOrUpdateMember(core, member.id, member.name, member.health, member.mana);
     return true;
 }
 
@@ -120,7 +120,7 @@ void Protocol::party_left() {
     const PartyMember member = core->FindPartyMember(id);
     core->RemovePartyMember(id);
     core->MarkWindowsDirty(WindowType::Partylist);
-    if (member.first != 0) AddPartyLine(core, member.name + " has left the party.");
+    if (member.health != 0) AddPartyLine(core, member.name + " has left the party.");
 }
 
 void Protocol::party_invite() {

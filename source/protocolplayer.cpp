@@ -124,6 +124,7 @@ void Protocol::stat_first_third() {
     const uint8_t id = inBuffer.GetByte();
     const uint8_t first = inBuffer.GetByte();
     const uint8_t third = inBuffer.GetByte();
+    if (inBuffer.Failed()) return;
     core->SetStatValue0(id, first);
     core->SetStatValue2(id, third);
     core->MarkWindowsDirty(WindowType::Character);
@@ -131,7 +132,9 @@ void Protocol::stat_first_third() {
 
 void Protocol::stat_second() {
     const uint8_t id = inBuffer.GetByte();
-    core->SetStatValue1(id, inBuffer.GetByte());
+    const uint8_t second = inBuffer.GetByte();
+    if (inBuffer.Failed()) return;
+    core->SetStatValue1(id, second);
     core->MarkWindowsDirty(WindowType::Character);
 }
 
@@ -150,8 +153,11 @@ void Protocol::status_effects() {
 }
 
 void Protocol::carried_weight() {
-    core->carriedWeight = inBuffer.GetVarint();
-    core->shopValue = inBuffer.GetVarint();
+    const uint32_t weight = inBuffer.GetVarint();
+    const uint32_t shopValue = inBuffer.GetVarint();
+    if (inBuffer.Failed()) return;
+    core->carriedWeight = weight;
+    core->shopValue = shopValue;
     core->MarkWindowsDirty(WindowType::Shop);
 }
 
@@ -242,25 +248,38 @@ void Protocol::spell_bar_slot() { core->LoadSpellBarSlot(inBuffer); }
 void Protocol::spell_state() {
     const uint16_t id = inBuffer.GetU16();
     const uint8_t state = inBuffer.GetByte();
+    if (inBuffer.Failed()) return;
     if (Spell* spell = core->FindSpell(id)) spell->SetState(state);
 }
 
-void Protocol::ReadSpellState() {
-    const uint16_t id = inBuffer.GetU16();
-    const uint8_t state = inBuffer.GetByte();
-    const uint16_t total = inBuffer.GetU16();
-    const uint16_t left = inBuffer.GetU16();
-    if (!inBuffer.Failed())
-        core->UpdateSpell(id, state, total * StateTimeUnit, left * StateTimeUnit);
+SpellStateRecord Protocol::ReadSpellState() {
+    SpellStateRecord record;
+    record.id = inBuffer.GetU16();
+    record.state = inBuffer.GetByte();
+    record.total = inBuffer.GetU16();
+    record.left = inBuffer.GetU16();
+    return record;
 }
 
+void Protocol::ApplySpellState(const SpellStateRecord& record) {
+    core->UpdateSpell(record.id, record.state, record.total * StateTimeUnit,
+                      record.left * StateTimeUnit);
+}
+
+// The abilities are reset only once the whole list has been read.
 void Protocol::spell_states() {
-    core->ResetSpells();
     const uint16_t count = inBuffer.GetU16();
-    for (uint16_t i = 0; i < count && !inBuffer.Failed(); ++i) ReadSpellState();
+    std::vector<SpellStateRecord> records;
+    for (uint16_t i = 0; i < count && !inBuffer.Failed(); ++i) records.push_back(ReadSpellState());
+    if (inBuffer.Failed()) return;
+    core->ResetSpells();
+    for (const SpellStateRecord& record : records) ApplySpellState(record);
 }
 
-void Protocol::spell_update() { ReadSpellState(); }
+void Protocol::spell_update() {
+    const SpellStateRecord record = ReadSpellState();
+    if (!inBuffer.Failed()) ApplySpellState(record);
+}
 
 void Protocol::new_outfit() {
     const uint16_t outfit = inBuffer.GetU16();

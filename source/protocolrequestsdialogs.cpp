@@ -17,9 +17,8 @@ void Protocol::SendCastCreature(uint8_t spell, uint32_t creatureId) {
     Send(209, uint8_t(spell + 1), creatureId);
 }
 
-void Protocol::SendCastTile(uint8_t spell, int32_t x, int32_t y, int32_t z) {
-    if (const auto at = OffsetFromPlayer(x, y, z))
-        Send(210, uint8_t(spell + 1), at->dx, at->dy, at->dz);
+void Protocol::SendCastTile(uint8_t spell, TileOffset target) {
+    Send(210, uint8_t(spell + 1), target);
 }
 
 void Protocol::SendCastArmed(uint8_t spell) { Send(215, uint8_t(spell + 1)); }

@@ -7,25 +7,9 @@
 #include "screen.h"
 #include "shape.h"
 
-namespace {
-
-// An offset a caller computed, as the wire holds it: modulo 256.
-uint8_t Wrapped(int32_t offset) { return uint8_t(offset); }
-
-}  // namespace
-
-std::string FitText(const std::string& utf8) {
-    if (utf8.size() <= 255) return utf8;
-    size_t end = 255;
-    while (end > 0 && (uint8_t(utf8[end]) & 0xC0) == 0x80) --end;
-    return utf8.substr(0, end);
-}
-
 std::optional<TileOffset> Protocol::OffsetFromPlayer(int32_t x, int32_t y, int32_t z) const {
-    const Creature* player = core->player;
-    if (!player) return std::nullopt;
-    const Position& at = player->position;
-    return TileOffset{Wrapped(x - at.x), Wrapped(y - at.y), Wrapped(z - at.z)};
+    if (!core->player) return std::nullopt;
+    return OffsetFrom(core->player->position, x, y, z);
 }
 
 std::optional<Var15> Protocol::MoveCount(uint16_t shapeId) const {
@@ -64,8 +48,8 @@ void Protocol::SendTurn(uint8_t direction) {
 
 void Protocol::SendTarget(uint8_t mode, uint32_t creatureId) { Send(51, mode, creatureId); }
 
-void Protocol::SendPushCreature(uint32_t creatureId, int32_t dx, int32_t dy, int32_t dz) {
-    Send(121, creatureId, Wrapped(dx), Wrapped(dy), Wrapped(dz));
+void Protocol::SendPushCreature(uint32_t creatureId, TileOffset target) {
+    Send(121, creatureId, target);
 }
 
 void Protocol::SendPushToCreature(uint32_t creatureId, uint32_t targetId) {
@@ -76,28 +60,24 @@ void Protocol::SendSit(bool sitDown) { Send(162, uint8_t(sitDown)); }
 
 // --- Items: using, moving, opening --------------------------------------------------------------
 
-void Protocol::SendMoveMapToMap(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                                int32_t targetDx, int32_t targetDy, int32_t targetDz,
+void Protocol::SendMoveMapToMap(TileOffset source, uint8_t stackIndex, TileOffset target,
                                 uint16_t shapeId) {
     // A thing dropped back onto its own tile does not move.
-    if (Wrapped(sourceDx) == Wrapped(targetDx) && Wrapped(sourceDy) == Wrapped(targetDy) &&
-        Wrapped(targetDz) == 0)
+    if (OffsetByte(source.dx) == OffsetByte(target.dx) &&
+        OffsetByte(source.dy) == OffsetByte(target.dy) && OffsetByte(target.dz) == 0)
         return;
-    Send(48, Wrapped(sourceDx), Wrapped(sourceDy), stackIndex, Wrapped(targetDx), Wrapped(targetDy),
-         Wrapped(targetDz), shapeId, MoveCount(shapeId));
+    Send(48, PlanarOffset{source}, stackIndex, target, shapeId, MoveCount(shapeId));
 }
 
 // Uses and opens on the map name no floor.
 void Protocol::SendUseMapItem(int32_t x, int32_t y, uint8_t stackIndex, uint16_t shapeId) {
     if (const auto at = OffsetFromPlayer(x, y, 0))
-        Send(49, uint8_t(0), at->dx, at->dy, stackIndex, shapeId);
+        Send(49, uint8_t(0), PlanarOffset{*at}, stackIndex, shapeId);
 }
 
-void Protocol::SendUseMapOnMap(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                               int32_t targetDx, int32_t targetDy, uint16_t usedShapeId,
-                               uint16_t targetShapeId) {
-    Send(50, Wrapped(sourceDx), Wrapped(sourceDy), stackIndex, Wrapped(targetDx), Wrapped(targetDy),
-         usedShapeId, targetShapeId);
+void Protocol::SendUseMapOnMap(TileOffset source, uint8_t stackIndex, TileOffset target,
+                               uint16_t usedShapeId, uint16_t targetShapeId) {
+    Send(50, PlanarOffset{source}, stackIndex, PlanarOffset{target}, usedShapeId, targetShapeId);
 }
 
 void Protocol::SendUseSlotItemOnCreature(uint8_t container, uint8_t slot, uint32_t creatureId,
@@ -105,9 +85,9 @@ void Protocol::SendUseSlotItemOnCreature(uint8_t container, uint8_t slot, uint32
     Send(77, container, slot, creatureId, shapeId);
 }
 
-void Protocol::SendUseMapItemOnCreature(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                                        uint32_t creatureId, uint16_t shapeId) {
-    Send(78, Wrapped(sourceDx), Wrapped(sourceDy), stackIndex, creatureId, shapeId);
+void Protocol::SendUseMapItemOnCreature(TileOffset source, uint8_t stackIndex, uint32_t creatureId,
+                                        uint16_t shapeId) {
+    Send(78, PlanarOffset{source}, stackIndex, creatureId, shapeId);
 }
 
 void Protocol::SendUseSlotItem(uint8_t container, uint8_t slot, uint16_t shapeId) {
@@ -120,33 +100,30 @@ void Protocol::SendUseSlotOnSlot(uint8_t sourceContainer, uint8_t sourceSlot,
     Send(81, sourceContainer, sourceSlot, targetContainer, targetSlot, usedShapeId, targetShapeId);
 }
 
-void Protocol::SendUseSlotOnMap(uint8_t sourceContainer, uint8_t sourceSlot, int32_t targetDx,
-                                int32_t targetDy, uint16_t usedShapeId, uint16_t targetShapeId) {
-    Send(82, sourceContainer, sourceSlot, Wrapped(targetDx), Wrapped(targetDy), usedShapeId,
-         targetShapeId);
+void Protocol::SendUseSlotOnMap(uint8_t sourceContainer, uint8_t sourceSlot, TileOffset target,
+                                uint16_t usedShapeId, uint16_t targetShapeId) {
+    Send(82, sourceContainer, sourceSlot, PlanarOffset{target}, usedShapeId, targetShapeId);
 }
 
-void Protocol::SendUseMapOnSlot(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                                uint8_t targetContainer, uint8_t targetSlot, uint16_t usedShapeId,
-                                uint16_t targetShapeId) {
-    Send(83, Wrapped(sourceDx), Wrapped(sourceDy), stackIndex, targetContainer, targetSlot,
-         usedShapeId, targetShapeId);
+void Protocol::SendUseMapOnSlot(TileOffset source, uint8_t stackIndex, uint8_t targetContainer,
+                                uint8_t targetSlot, uint16_t usedShapeId, uint16_t targetShapeId) {
+    Send(83, PlanarOffset{source}, stackIndex, targetContainer, targetSlot, usedShapeId,
+         targetShapeId);
 }
 
 void Protocol::SendContainerClose(uint8_t container) { Send(84, container); }
 void Protocol::SendContainerUp(uint8_t container) { Send(85, container); }
 void Protocol::SendContainerStack(uint8_t container) { Send(86, container); }
 
-void Protocol::SendMoveMapToSlot(int32_t sourceDx, int32_t sourceDy, uint8_t stackIndex,
-                                 uint8_t targetContainer, uint8_t targetSlot, uint16_t shapeId) {
-    Send(112, Wrapped(sourceDx), Wrapped(sourceDy), stackIndex, targetContainer, targetSlot,
-         shapeId, MoveCount(shapeId));
+void Protocol::SendMoveMapToSlot(TileOffset source, uint8_t stackIndex, uint8_t targetContainer,
+                                 uint8_t targetSlot, uint16_t shapeId) {
+    Send(112, PlanarOffset{source}, stackIndex, targetContainer, targetSlot, shapeId,
+         MoveCount(shapeId));
 }
 
-void Protocol::SendMoveSlotToMap(uint8_t sourceContainer, uint8_t sourceSlot, int32_t targetDx,
-                                 int32_t targetDy, int32_t targetDz, uint16_t shapeId) {
-    Send(113, sourceContainer, sourceSlot, Wrapped(targetDx), Wrapped(targetDy), Wrapped(targetDz),
-         shapeId, MoveCount(shapeId));
+void Protocol::SendMoveSlotToMap(uint8_t sourceContainer, uint8_t sourceSlot, TileOffset target,
+                                 uint16_t shapeId) {
+    Send(113, sourceContainer, sourceSlot, target, shapeId, MoveCount(shapeId));
 }
 
 void Protocol::SendMoveSlotToSlot(uint8_t sourceContainer, uint8_t sourceSlot,
@@ -159,8 +136,7 @@ void Protocol::SendUseCancel() { Send(132); }
 
 void Protocol::SendUseWithMap(int32_t x, int32_t y, int32_t z, uint8_t stackIndex,
                               uint16_t shapeId) {
-    if (const auto at = OffsetFromPlayer(x, y, z))
-        Send(133, at->dx, at->dy, at->dz, stackIndex, shapeId);
+    if (const auto at = OffsetFromPlayer(x, y, z)) Send(133, *at, stackIndex, shapeId);
 }
 
 void Protocol::SendUseWithSlot(uint8_t container, uint8_t slot, uint16_t shapeId) {
@@ -171,7 +147,7 @@ void Protocol::SendUseOnCreature(uint32_t creatureId) { Send(135, creatureId); }
 
 void Protocol::SendOpenMapItem(int32_t x, int32_t y, uint8_t stackIndex, uint16_t shapeId) {
     if (const auto at = OffsetFromPlayer(x, y, 0))
-        Send(166, uint8_t(0), at->dx, at->dy, stackIndex, shapeId);
+        Send(166, uint8_t(0), PlanarOffset{*at}, stackIndex, shapeId);
 }
 
 void Protocol::SendOpenSlotItem(uint8_t container, uint8_t slot, uint16_t shapeId) {
@@ -184,7 +160,7 @@ void Protocol::SendLookMapItem(int32_t x, int32_t y, int32_t z, uint8_t stackInd
                                uint16_t shapeId) {
     const auto at = OffsetFromPlayer(x, y, z);
     if (!at) return;
-    Send(163, at->dx, at->dy, at->dz, stackIndex, shapeId);
+    Send(163, *at, stackIndex, shapeId);
     AddPendingLook();
 }
 

@@ -168,7 +168,10 @@ void Protocol::bank_open() {
     core->AddWindow(window);
 }
 
-void Protocol::bank() { RemoveWindowAndSplit(WindowType::Bank); }
+// Unlike the end of a trade, the bank's close reaches the split window only with the bank's.
+void Protocol::bank() {
+    if (RemoveOpenWindow(WindowType::Bank)) CloseSplit();
+}
 
 void Protocol::bank_balance() {
     const uint32_t balance = inBuffer.GetU32();

@@ -177,7 +177,7 @@ void Protocol::experience_text() {
     const uint16_t amount = inBuffer.GetU16();
     const uint32_t progress = inBuffer.GetVarint();
     if (inBuffer.Failed()) return;
-    core->experienceNext = progress;
+    core->skillPool = progress;  // the way through the level, which the status panel shows
     if (amount == 0) return;
     core->experience += amount;
     if (core->player && core->world)

@@ -30,7 +30,7 @@ void Protocol::open_book() {
 void Protocol::trade_opened() {
     const std::string partner = inBuffer.GetString();
     if (inBuffer.Failed()) return;
-    if (Window* open = core->FindWindow(WindowType::Trade)) core->RemoveWindow(open);
+    RemoveOpenWindow(WindowType::Trade);
     core->AddWindow(new Trade(core, partner));
 }
 
@@ -51,26 +51,28 @@ void Protocol::trade_accepted() {
     if (auto* trade = core->Find<Trade>()) trade->partnerAccepted = 1;
 }
 
-void Protocol::trade_ended() { RemoveWindowAndSplit(WindowType::Trade); }
+// The end of a trade, like that of a brewing or a crafting, closes the split window whether or
+// not its own window was open.
+void Protocol::trade_ended() { RemoveWindowThenSplit(WindowType::Trade); }
 
 // A second open message replaces the window of its kind, as the trade, the bank and the shop do:
 // the container and close messages reach one window only.
 void Protocol::brew_opened() {
-    if (Window* open = core->FindWindow(WindowType::Brew)) core->RemoveWindow(open);
+    RemoveOpenWindow(WindowType::Brew);
     core->AddWindow(new Brew(core));
 }
 
 void Protocol::craft_opened() {
-    if (Window* open = core->FindWindow(WindowType::Craft)) core->RemoveWindow(open);
+    RemoveOpenWindow(WindowType::Craft);
     core->AddWindow(new Craft(core));
 }
 
-void Protocol::brew_closed() { RemoveWindowAndSplit(WindowType::Brew); }
-void Protocol::craft_closed() { RemoveWindowAndSplit(WindowType::Craft); }
+void Protocol::brew_closed() { RemoveWindowThenSplit(WindowType::Brew); }
+void Protocol::craft_closed() { RemoveWindowThenSplit(WindowType::Craft); }
 
 // Arms the next click as the menu's "Use with.." does; nothing is taken as held by it.
 void Protocol::use_with_mode() {
     core->inputModes[InputUseWith] = 1;
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     core->SetCursor(1);
 }

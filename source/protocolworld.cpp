@@ -56,18 +56,29 @@ std::vector<TileRect> StepStrips(uint32_t direction, uint16_t left, uint16_t top
 
 void Protocol::world_light() {
     const uint16_t word = inBuffer.GetU16();
+    if (inBuffer.Failed()) return;
     if (core->world && core->world->weather) core->world->weather->Update(word, 0);
 }
 
 void Protocol::world_shake() {
     const uint8_t amplitude = inBuffer.GetByte();
     const uint16_t duration = inBuffer.GetU16();
+    if (inBuffer.Failed()) return;
     if (core->world && core->world->weather) core->world->weather->AddShake(amplitude, 0, duration);
 }
 
+// The header is read and checked before anything changes; the tiles then go into the emptied world
+// as they are read, and the area's light is applied once all of them were there.
 void Protocol::map_full() {
+    const uint32_t tag = inBuffer.GetU32();
+    const uint8_t offsets = tag != 0 ? inBuffer.GetByte() : 0;
+    const uint8_t viewOffset = inBuffer.GetByte();
+    const uint8_t up = inBuffer.GetByte();
+    const uint8_t down = inBuffer.GetByte();
+    const uint16_t light = inBuffer.GetU16();
+    if (inBuffer.Failed() || !NeedWorld("map_full: no world.")) return;
     World* world = core->world;
-    if (mapReceived && world) {
+    if (mapReceived) {
         world->ClearLayers();
         world->DetachCreatures();
         world->ClearEffects();
@@ -79,26 +90,21 @@ void Protocol::map_full() {
         core->hover.part = nullptr;
         if (auto* field = dynamic_cast<::Field*>(core->fieldWindow)) field->StartFadeIn();
     }
-    const uint32_t tag = inBuffer.GetU32();
-    const uint8_t offsets = tag != 0 ? inBuffer.GetByte() : 0;
-    const uint8_t viewOffset = inBuffer.GetByte();
-    const uint8_t up = inBuffer.GetByte();
-    const uint8_t down = inBuffer.GetByte();
-    const uint16_t light = inBuffer.GetU16();
-    if (!NeedWorld("map_full: no world.")) return;
     topFloor = uint8_t(AreaFloor + up);
-    if (world->weather) world->weather->Update(light, 1);
     const TileRect area{uint16_t(AreaLeft + (offsets & 15)), uint16_t(AreaTop + (offsets >> 4)),
                         AreaColumns, AreaRows};
     if (!ReadFloors("map_full", AreaFloor, up, down, {area}, true)) return;
+    if (world->weather) world->weather->Update(light, 1);
 
-    core->CloseContainerWindows();
     world->JumpCamera();
     world->viewJumped = 1;
     world->RebuildView(uint8_t(AreaFloor + viewOffset));
     if (!mapReceived) {
         core->ApplyResolution(core->display.clientWidth, core->display.clientHeight);
         mapReceived = 1;
+        // The containers the saved layout restored stand in for the game's first openings:
+        // those the server has not opened by the first area go.
+        core->CloseContainerWindows();
         return;
     }
     if (core->player) core->player->serverSteps.clear();

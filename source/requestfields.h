@@ -6,6 +6,7 @@
 #include <string>
 
 #include "networkmessage.h"
+#include "position.h"
 
 // A count written in the 15-bit form; larger counts are sent as the largest it holds.
 struct Var15 {
@@ -17,9 +18,14 @@ struct Varint {
     uint32_t value;
 };
 
-// The wire counts a string in one byte: a UTF-8 text longer than 255 bytes is cut after its last
-// whole character that fits.
-std::string FitText(const std::string& utf8);
+// A map tile's offset from the player's that leaves out the floor, for the requests whose tile
+// lies on the player's floor.
+struct PlanarOffset {
+    TileOffset offset;
+};
+
+// An offset's axis as the wire holds it: modulo 256.
+inline uint8_t OffsetByte(int32_t axis) { return uint8_t(axis); }
 
 // Only these types are fields; any other integer type is refused at compile time rather than
 // written with a width nobody chose.
@@ -33,8 +39,13 @@ inline void AddField(NetworkMessage& message, Var15 count) {
     message.AddVar15(uint16_t(count.value < 32767 ? count.value : 32767));
 }
 inline void AddField(NetworkMessage& message, Varint value) { message.AddVarint(value.value); }
-inline void AddField(NetworkMessage& message, const std::string& text) {
-    message.AddCString(FitText(Latin1ToUtf8(text)));
+inline void AddField(NetworkMessage& message, const std::string& text) { message.AddString(text); }
+inline void AddField(NetworkMessage& message, const TileOffset& offset) {
+    for (const int32_t axis : {offset.dx, offset.dy, offset.dz}) message.AddByte(OffsetByte(axis));
+}
+inline void AddField(NetworkMessage& message, PlanarOffset planar) {
+    message.AddByte(OffsetByte(planar.offset.dx));
+    message.AddByte(OffsetByte(planar.offset.dy));
 }
 // A field that only some requests of a kind carry.
 template <typename T>

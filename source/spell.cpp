@@ -207,9 +207,9 @@ void Spell::CastOnCreature(uint8_t slot, uint32_t creatureId) {
     core->targetingSpell = nullptr;
 }
 
-void Spell::CastAtPosition(uint8_t slot, int32_t x, int32_t y, int32_t z) {
+void Spell::CastAtPosition(uint8_t slot, TileOffset target) {
     if (!UseArmed(slot))
-        if (Protocol* connection = core->activeConnection) connection->SendCastTile(slot, x, y, z);
+        if (Protocol* connection = core->activeConnection) connection->SendCastTile(slot, target);
     core->targetingSpell = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "item.h"
+#include "position.h"
 
 class Core;
 class Font;
@@ -48,7 +49,8 @@ public:
     // second use instead; each of the three clears Core::targetingSpell.
     void Cast(uint8_t slot);
     void CastOnCreature(uint8_t slot, uint32_t creatureId);
-    void CastAtPosition(uint8_t slot, int32_t x, int32_t y, int32_t z);
+    // The target tile is given by its offset from the player's.
+    void CastAtPosition(uint8_t slot, TileOffset target);
     // True when the use fired the armed spell.
     bool ToggleArmed(uint8_t slot);
 

@@ -388,7 +388,7 @@ void Tile::ExpireThings() {
 
 bool Tile::ShowsDropPreview() const {
     const uint8_t* modes = owner->inputModes;
-    if (owner->hover.tile != this || !modes[InputDrop] || modes[InputSpellTarget] ||
+    if (owner->hover.tile != this || !modes[InputClickArmed] || modes[InputSpellTarget] ||
         modes[InputUseWith])
         return false;
     const Thing* dragged = owner->drag.dragTo;

@@ -178,7 +178,8 @@ public:
     // As ResetView, with the camera where the player stands, mid-step too: for a switch of the
     // `elastic` option in game.
     void ResetViewOnPlayer();
-    // The `elastic` camera: follows the player's walk offset, faster the further it lags.
+    // The camera follows the player's walk offset: with `elastic` lagging behind it, faster the
+    // further it lags; without, at once, so that the player stays at the middle of the view.
     void UpdateCamera();
     // Draws the visible floors, markers, missiles, fades, rain and snow and the weather layer
     // into the field's world image; inside the field surface's frame.
@@ -201,7 +202,8 @@ public:
     // Camera.
     float baseOffsetX = 0, baseOffsetY = 0;
     float cameraX = 0, cameraY = 0;
-    float scrollX = 0, scrollY = 0;  // within -16..16
+    // Within -16..16 with `elastic`; without it the player's walk offset, up to a tile.
+    float scrollX = 0, scrollY = 0;
     float cameraRate = 0.4f;
     float cameraAcceleration = 1;
     uint64_t cameraUpdatedAt = 0;

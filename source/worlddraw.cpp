@@ -139,7 +139,17 @@ void World::ResetViewOnPlayer() {
 
 void World::UpdateCamera() {
     const Creature* player = owner->player;
-    if (!owner->options.elastic || !player) return;
+    if (!player) return;
+    if (!owner->options.elastic) {
+        // The plain view keeps the player at its middle: the world scrolls under it by its walk
+        // offset, up to a whole tile, and is back at 0 when the step ends on the next tile. Left
+        // at 0 the world would stand still for a step and then jump a tile, while the figure
+        // slid away from its name and bars. The area held reaches past every edge of the view
+        // by more than a tile, so a step never uncovers an edge.
+        scrollX = player->offsetX;
+        scrollY = player->offsetY;
+        return;
+    }
     const uint64_t now = owner->frameTimeMs;
     const float stepTime = float(player->groundSpeed) * float(player->stepSpeed) / StepTimeUnit;
     const float elapsed = float(int64_t(now - cameraUpdatedAt));
@@ -325,16 +335,22 @@ void World::Tick(int32_t x, int32_t y, int32_t w, int32_t h) {
         }
     }
 
-    // The player stands at the middle of the view; with `elastic` its walk moves the origin on
-    // from the camera's (and the field's shake), as its sprite moves in the world image.
+    // The player stands at the middle of the view. With `elastic` its walk moves the origin on
+    // from the camera's (and the field's shake), as its sprite moves in the world image; without,
+    // the world's scroll is its walk, which the origin gives back while its name and bars are
+    // drawn, and the speech texts and floating numbers after them stand in the world again.
     float lift = 0;
-    if (elastic)
+    if (elastic) {
         GFX_SetOrigin(std::floor((player->offsetX - player->elevation) * scale),
                       std::floor((player->offsetY - player->elevation) * scale));
-    else lift = Lift(*player) * s / TilePixels;
+    } else {
+        GFX_SetOrigin(scrollX * scale, scrollY * scale);
+        lift = Lift(*player) * s / TilePixels;
+    }
     if (!hudHidden)
         player->DrawOverlay(float(view.originX) + CentreColumn * s + s / 2 - lift,
                             float(view.originY) + CentreRow * s - lift - NameLift, 1);
+    if (!elastic) GFX_SetOrigin(-scrollX * scale, -scrollY * scale);
 
     GFX_ApplyOverlay(nullptr);
     if (paragraphs) paragraphs->Draw(x, y, w, h);

@@ -110,8 +110,15 @@ Box CreatureBox(const FieldView& view, const Creature& creature, const Creature&
 FieldView World::GetFieldView() const {
     const WindowRect field =
         owner->fieldWindow ? owner->fieldWindow->GetRect() : WindowRect{0, 0, 0, 0};
-    return FieldView(field.x, field.y, field.w, field.h, owner->options.pixel != 0,
-                     owner->options.elastic != 0, scrollX, scrollY);
+    const bool elastic = owner->options.elastic != 0;
+    // The plain view's scroll is the player's walk offset (UpdateCamera), taken from the player
+    // itself: a server step that ended the walk since the last frame moved the player a tile on
+    // and its offset back to 0, which shows the same picture, so a click still finds the tile
+    // under it.
+    const Creature* player = owner->player;
+    const bool plainWalk = !elastic && player;
+    return FieldView(field.x, field.y, field.w, field.h, owner->options.pixel != 0, elastic,
+                     plainWalk ? player->offsetX : scrollX, plainWalk ? player->offsetY : scrollY);
 }
 
 Creature* World::PickCreature(int32_t px, int32_t py, bool sameFloor) {

@@ -1,9 +1,10 @@
 // The Direct3D 9 driver: quads and lines queued in runs and drawn from a dynamic vertex buffer
 // (from user memory without one) on a device over the bound window, coloured by the texture
 // stages, or where the device runs pixel shaders 2.0 by small shaders doing the stages' work
-// (see Dx9ShaderCode). "d3d9.dll" is loaded at run time, so the program runs where it is
+// (driver/gfxdx9shaders.h). "d3d9.dll" is loaded at run time, so the program runs where it is
 // missing. Render targets are render-target textures; the overlay is drawn either by a second
 // texture stage or with colours sampled on the processor.
+#include "driver/gfxdx9shaders.h"
 #include "driver/gfxslots.h"
 
 #include <d3d9.h>
@@ -68,55 +69,6 @@ struct Dx9QuadIndices {
 };
 const Dx9QuadIndices dx9QuadIndices;
 
-// Pixel shaders (model 2.0) computing what the texture stages are set to compute: the texture
-// (or nothing) times the vertex colour, times the overlay's texture on stage 1. Wine's stand-in
-// for the fixed-function stages adds the specular colour to every pixel as well, which costs a
-// software rasterizer a sixth of a frame. Written in the published token format of shader code.
-namespace Dx9Shader {
-constexpr DWORD Version20 = 0xFFFF0200, End = 0x0000FFFF;
-// Instructions: the opcode and, in bits 24 to 27, the count of tokens that follow.
-constexpr DWORD Declare = 0x0200001F, Sample = 0x03000042, Multiply = 0x03000005, Move = 0x02000001;
-// The usage token of a declaration: a texture coordinate or colour input, or a 2D sampler.
-constexpr DWORD Input = 0x80000000, Sampler2d = 0x90000000;
-// Register types.
-constexpr DWORD Temporary = 0, Colour = 1, TextureCoordinate = 3, ColourOutput = 8,
-                SamplerRegister = 10;
-
-// A register token: its type in bits 28 to 30 and 11 to 12, its number in bits 0 to 10, and
-// all four channels written (a destination) or read in order (a source).
-constexpr DWORD Register(DWORD type, DWORD number) {
-    return 0x80000000 | (type & 7) << 28 | (type & 0x18) << 8 | number;
-}
-constexpr DWORD Destination(DWORD type, DWORD number) { return Register(type, number) | 0xF0000; }
-constexpr DWORD Source(DWORD type, DWORD number) { return Register(type, number) | 0xE40000; }
-}  // namespace Dx9Shader
-
-// The shader of a texturing state and an overlay stage state.
-std::vector<DWORD> Dx9ShaderCode(bool textured, bool overlay) {
-    using namespace Dx9Shader;
-    std::vector<DWORD> code = {Version20, Declare, Input, Destination(Colour, 0)};
-    const auto declareStage = [&](DWORD stage) {
-        code.insert(code.end(), {Declare, Input, Destination(TextureCoordinate, stage), Declare,
-                                 Sampler2d, Destination(SamplerRegister, stage)});
-    };
-    if (textured) declareStage(0);
-    if (overlay) declareStage(1);
-    if (textured) {  // r0 = texture 0 * colour
-        code.insert(code.end(), {Sample, Destination(Temporary, 0), Source(TextureCoordinate, 0),
-                                 Source(SamplerRegister, 0), Multiply, Destination(Temporary, 0),
-                                 Source(Temporary, 0), Source(Colour, 0)});
-    } else {  // r0 = colour
-        code.insert(code.end(), {Move, Destination(Temporary, 0), Source(Colour, 0)});
-    }
-    if (overlay) {  // r0 *= texture 1
-        code.insert(code.end(), {Sample, Destination(Temporary, 1), Source(TextureCoordinate, 1),
-                                 Source(SamplerRegister, 1), Multiply, Destination(Temporary, 0),
-                                 Source(Temporary, 0), Source(Temporary, 1)});
-    }
-    code.insert(code.end(), {Move, Destination(ColourOutput, 0), Source(Temporary, 0), End});
-    return code;
-}
-
 using Dx9Batch = GfxBatch<Dx9Vertex, IDirect3DBaseTexture9*>;
 
 // An ended run: what it is drawn with and where its vertices lie among the pending ones.
@@ -130,9 +82,8 @@ struct Dx9State {
     IDirect3DDevice9* device = nullptr;
     IDirect3DSurface9* backBuffer = nullptr;
     bool vsync = false;
-    bool multitexture = false;  // the overlay is drawn by texture stage 1
-    // The pixel shaders by [textured][overlay stage on]; null where the device runs none.
-    IDirect3DPixelShader9* shaders[2][2] = {};
+    bool multitexture = false;   // the overlay is drawn by texture stage 1
+    Dx9PixelShaders shaders;     // none where the device runs none
     bool borderAddress = false;  // textures can read a border colour outside
     DWORD maxTextureWidth = 0, maxTextureHeight = 0;
 
@@ -208,7 +159,7 @@ void Dx9BindTexture(IDirect3DBaseTexture9* texture, bool linear) {
 
 // The pixel shader of the stages' state, where there are shaders.
 void Dx9SetPixelShader() {
-    IDirect3DPixelShader9* shader = dx9.shaders[dx9.texturing][dx9.overlayStageOn];
+    IDirect3DPixelShader9* shader = dx9.shaders.Of(dx9.texturing, dx9.overlayStageOn);
     if (shader == dx9.shader) return;
     dx9.device->SetPixelShader(shader);
     dx9.shader = shader;
@@ -475,16 +426,13 @@ struct Dx9Binds {
 
 private:
     // The texture of the next textured shapes; the queued run is ended first when they cannot
-    // join it.
+    // join it. The texture is bound when their run is drawn.
     static void Next(IDirect3DBaseTexture9* texture, bool linear) {
         auto& next = dx9.batch.next;
         next.texture = texture;
         next.linear = linear;
         next.bordered = Dx9Bordered(linear);
         if (!dx9.batch.Joins(true, false)) Dx9EndRun();
-        // Runs are bound as they are drawn; with none waiting, the texture is bound at once, so
-        // that the device shows the texture of the shapes queued.
-        if (dx9.pendingRuns.empty()) Dx9BindTexture(texture, linear);
     }
 };
 
@@ -1043,14 +991,8 @@ void Dx9ReadScreen(int32_t x, int32_t y, int32_t w, int32_t h, void* destination
     });
 }
 
-void Dx9ReleasePixelShaders() {
-    for (auto& byOverlay : dx9.shaders) {
-        for (IDirect3DPixelShader9*& shader : byOverlay) Release(shader);
-    }
-}
-
 void Dx9Unload() {
-    Dx9ReleasePixelShaders();
+    dx9.shaders.Release();
     Release(dx9.vertexBuffer);
     Release(dx9.indexBuffer);
     Release(dx9.presented);
@@ -1058,21 +1000,6 @@ void Dx9Unload() {
     Release(dx9.device);
     Release(dx9.d3d);
     dx9 = Dx9State{};
-}
-
-// Makes the four pixel shaders; where one cannot be made, none is used.
-void Dx9CreatePixelShaders() {
-    for (int textured = 0; textured < 2; ++textured) {
-        for (int overlay = 0; overlay < 2; ++overlay) {
-            const std::vector<DWORD> code = Dx9ShaderCode(textured, overlay);
-            IDirect3DPixelShader9*& shader = dx9.shaders[textured][overlay];
-            if (FAILED(dx9.device->CreatePixelShader(code.data(), &shader))) {
-                shader = nullptr;
-                Dx9ReleasePixelShaders();
-                return;
-            }
-        }
-    }
 }
 
 using Direct3DCreate9Fn = IDirect3D9*(WINAPI*)(UINT);
@@ -1102,7 +1029,7 @@ bool Dx9CreateDevice(uint32_t flags) {
     dx9.maxTextureHeight = caps.MaxTextureHeight;
     Dx9CreateIndexBuffer();
     if (!(flags & GfxInitDx9NoPixelShader) && caps.PixelShaderVersion >= D3DPS_VERSION(2, 0)) {
-        Dx9CreatePixelShaders();
+        dx9.shaders.Create(dx9.device);
     }
     return true;
 }

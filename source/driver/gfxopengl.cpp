@@ -1,4 +1,5 @@
-// The OpenGL driver: OpenGL 1.x immediate-mode drawing over a WGL context on the bound window.
+// The OpenGL driver: OpenGL 1.x drawing over a WGL context on the bound window, quads (and lines
+// as thin quads) queued in runs and drawn from client-side vertex arrays, one call a run.
 // It detects the optional features at init and installs one of two versions of the render-target
 // operations (framebuffer objects or copies from the back buffer) and one of two ways of
 // applying the overlay (a second texture unit or colours sampled on the processor).

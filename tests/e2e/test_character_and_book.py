@@ -18,11 +18,14 @@ ATTRIBUTES = (215, 85, 370, 430)
 SHADOW_SIDE, SHADOW_BELOW = 3, 5
 # The console and the columns' lower parts, below the game field.
 FIELD_BOTTOM = FIELD[1] + FIELD[3] + 8
+BELOW_FIELD = (0, FIELD_BOTTOM, 800, 600)
 # The Strength button of the attribute window.
 STRENGTH = (ATTRIBUTES[0] + 33 + 32, ATTRIBUTES[1] + 114 + 32)
 RAISE = 18
 # The sample books: two paragraphs (400 x 500 at (200, 50)) and none (400 x 474 at (200, 63)).
 PRIMER, LEDGER = books.sample_book(1), books.sample_book(12)
+# The field's rows down to below the books' title bands.
+TITLE_ROWS_BOTTOM = 100
 # How long the field may take to settle on a loaded machine (seconds).
 STILL_WITHIN = 60
 BOOK_X, BOOK_WIDTH = 200, 400
@@ -34,14 +37,18 @@ NEXT = (BOOK_X + BOOK_WIDTH - 66 + 27, 50 + 500 - 28 + 8)
 class CharacterAndBookTest(WorldScreenTestCase):
 
     def still_view(self, client):
-        """The client area once the middle of two views a moment apart is alike: the field has
-        settled (the status panel's Character button blinks while points are unspent)."""
+        """The client area once what the book checks read is alike in two views a moment apart:
+        the field's top rows, where the title band lies, and the console below the field (the
+        status panel's Character button blinks while points are unspent, and the pond in the
+        field's lower left corner ripples)."""
         views = [self.view(client)]
-        middle = (FIELD[0], 0, FIELD[0] + FIELD[2], views[0].height)
+        read = [(FIELD[0], 0, FIELD[0] + FIELD[2], TITLE_ROWS_BOTTOM),
+                (FIELD[0], FIELD_BOTTOM, FIELD[0] + FIELD[2], views[0].height)]
 
         def settled():
             views.append(self.view(client))
-            alike = self.changed_part(views[-2].crop(middle), views[-1].crop(middle)) is None
+            alike = all(self.changed_part(views[-2].crop(box), views[-1].crop(box)) is None
+                        for box in read)
             return alike and views[-1]
         return poll(settled, STILL_WITHIN, "a still game field")
 
@@ -82,7 +89,8 @@ class CharacterAndBookTest(WorldScreenTestCase):
             self.settle(client)
             game = self.view(client)
             client.key("ctrl+c")
-            opened = self.wait_shown(client, game, None, "the character and attribute windows")
+            opened = self.wait_shown(client, game, BELOW_FIELD,
+                                     "the character and attribute windows")
             self.assert_window_at(game, opened, SHEET)
             self.shot(client, "character-attributes.png")
             # Each click spends one point; with none left the buttons are disabled.
@@ -103,7 +111,7 @@ class CharacterAndBookTest(WorldScreenTestCase):
         with self.playing(DRIVER) as (server, client):
             game = self.still_view(client)
             server.sessions[0].perform([Frame(books.open_book(PRIMER.id, PRIMER.key_words))])
-            first = self.wait_shown(client, game, None, "the book")
+            first = self.wait_shown(client, game, BELOW_FIELD, "the book")
             self.assert_window_at(game, first, (BOOK_X, 50, BOOK_WIDTH, 500))
             self.shot(client, "book-page-1.png")
             self.click(client, *NEXT)
@@ -114,7 +122,7 @@ class CharacterAndBookTest(WorldScreenTestCase):
             self.closed(client, game, (BOOK_X, 50, BOOK_WIDTH, 500))
 
             server.sessions[0].perform([Frame(books.open_book(LEDGER.id, LEDGER.key_words))])
-            empty = self.wait_shown(client, game, None, "the book without paragraphs")
+            empty = self.wait_shown(client, game, BELOW_FIELD, "the book without paragraphs")
             self.assert_window_at(game, empty, (BOOK_X, 63, BOOK_WIDTH, 474))
             client.key("Escape")
             self.closed(client, game, (BOOK_X, 63, BOOK_WIDTH, 474))

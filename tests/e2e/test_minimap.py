@@ -17,14 +17,16 @@ from worldscreen import DRIVERS, WorldScreenTestCase, mean_difference
 VIEW = (642, 21, 146, 146)
 # At zoom 1 the view shows one page pixel a screen pixel, its centre on the player's.
 HALF_VIEW = VIEW[2] // 2
-# Compared around the centre, where the explored area is clear of fog and the shade is light;
+# Compared around the centre, the part explored most, where the fog and the shade are light;
 # the centre cross (7 x 7) is left out.
 NEAR, CROSS = 10, 3
 # The central part of the view matches the page within this mean difference (0 to 255), about 3
 # when it is in place; the page shifted by 6 pixels differs by about 14, no page at all by 80.
 MATCH, MISMATCH = 7.0, 10.0
-# The player's tiles on the world map, well inside it so that the view is not moved off centre.
-FIRST, SECOND = (1160, 1120, 7), (1172, 1104, 7)
+# The player's tiles on the world map: well inside it, so that the view is not moved off centre,
+# away from the atlas labels, and on light, varied land (snow and rock): the fog over what is
+# not yet fully explored changes light land little, and a page shifted by 6 pixels differs.
+FIRST, SECOND = (1178, 1098, 7), (1190, 1082, 7)
 
 
 @functools.lru_cache(maxsize=None)

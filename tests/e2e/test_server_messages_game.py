@@ -102,8 +102,9 @@ class ServerMessagesGameTest(WorldScreenTestCase):
                                              gm.typing(UNKNOWN_CREATURE, True)]),
                 ("no operations (200, 201, 207)",
                  [gm.bare(op) for op in (200, 201, 207)]),
-                ("ability flags (215)", [abilities.ability_flags(FIREBALL, 1),
-                                         abilities.ability_flags(UNKNOWN_ABILITY, 2)]),
+                ("cast states (215)", [abilities.cast_state(FIREBALL, abilities.CAST_DONE),
+                                       abilities.cast_state(UNKNOWN_ABILITY,
+                                                            abilities.CAST_ANSWERED)]),
                 ("ability states (216)", [abilities.all_ability_states(
                     [(FIREBALL, abilities.NO_TARGET, 5000, 1230),
                      (HEALING_LIGHT, abilities.UNUSABLE, 0, 0)]),

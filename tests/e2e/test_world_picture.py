@@ -10,18 +10,14 @@ from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
 from fakeserver.server import Frame, Scenario
 from harness.waits import wait_client_time
-from worldscreen import (DARK_EDGES, DRIVERS, OVERLAY_TILE, PLAYER_ROW, STEP_TIME, TEXT_HUE,
-                         WorldScreenTestCase, count_near, hue, in_view, mean_difference, near,
-                         nearest, part, text_ink, tile_box)
+from worldscreen import (DARK_EDGES, DRIVERS, FULL_HEALTH_NAME, HEALTH_BAR, OVERLAY_TILE,
+                         PLAYER_ROW, SKIN, STEP_TIME, TEXT_HUE, WorldScreenTestCase, count_near,
+                         hue, in_view, mean_difference, near, nearest, part, text_ink, tile_box)
 
-# The sample art's colours: the ground tiles' base colours, the tree trunk, the persons' skin,
-# the names' colour at full health, and the health bar.
+# The sample art's colours: the ground tiles' base colours and the tree trunk.
 GROUND_COLOURS = {sprites.GRASS: sprites.GRASS_COLOUR, sprites.DIRT: (132, 98, 62),
                   sprites.WATER: (40, 88, 170)}
 TRUNK = (110, 74, 40)
-SKIN = (236, 188, 150)
-FULL_HEALTH_NAME = (40, 180, 40)
-HEALTH_BAR = (234, 36, 27)
 # A name shows its colour, over any ground, where its glyphs cover at least this much of a pixel;
 # a name is shown when at least half of those pixels are.
 NAME_COVERAGE = 0.9

@@ -1,7 +1,13 @@
 """A player logs in through the login window, enters the fake server's sample world and walks in
-it, with OpenGL and with Direct3D 9: one tile east with the Right arrow key, round a tree to a
-clicked tile, a step the server refuses, and the marker a click leaves on its tile for a while."""
+it, with OpenGL and with Direct3D 9: one tile east with the Right arrow key, the world scrolling
+under the player and its name frame by frame, round a tree to a clicked tile, a step the server
+refuses, and the marker a click leaves on its tile for a while."""
+import os
 import unittest
+from pathlib import Path
+
+import numpy
+from PIL import Image
 
 from datagen import shapeflags, sprites
 from fakeserver import sampleworld
@@ -9,9 +15,10 @@ from fakeserver import worldmessages as wm
 from fakeserver.requests import sample_shape_flags
 from fakeserver.server import Frame
 from harness.waits import wait_client_time, wait_picture
-from worldscreen import (DRIVERS, FIELD, STEP_TIME, WorldScreenTestCase, count_near, hue,
-                         ink_width, mean_difference, near, part, server_ops, text_width, tile_box,
-                         tile_centre, walks)
+from worldscreen import (DARK_EDGES, DRIVERS, FIELD, FULL_HEALTH_NAME, HEALTH_BAR, HUE_DISTANCE,
+                         OVERLAY_TILE, SKIN, STEP_TIME, TEXT_HUE, WorldScreenTestCase, count_near,
+                         hue, ink_width, mean_difference, near, part, server_ops, text_width,
+                         tile_box, tile_centre, walks)
 
 EAST, NORTH_EAST, SOUTH_EAST = 2, 1, 3
 # A place in the meadow with a tree two tiles east and free grass round it.
@@ -27,6 +34,16 @@ MARKER_RGB = tuple((sprites.WALK_MARK_COLOUR >> shift) & 0xFF for shift in (16, 
 MARKER_INK = 20
 MARKER_WAIT = 30
 NOTICE_WAIT = 10
+# What stays in the middle of the view through a step, told by its hue: the figure, its name and
+# its bar.
+MIDDLE = [(SKIN, HUE_DISTANCE), (FULL_HEALTH_NAME, TEXT_HUE), (HEALTH_BAR, TEXT_HUE)]
+# A slow walker, some 4 s a step on grass, so that a loaded machine still draws and shows many
+# frames of it; a step is followed frame by frame, for at most this many frames.
+SLOW = 40
+STEP_FRAMES = 400
+# The figure and its name and bar stay within this many pixels of where they stood, a quarter of
+# a tile (some 25 pixels on screen): the figure's limbs move as it walks.
+KEPT = 6
 
 
 def picture_moved(before, after, columns):
@@ -36,6 +53,29 @@ def picture_moved(before, after, columns):
     before, after = hue(before) * 255, hue(after) * 255
     return (mean_difference(before[:, columns:], after[:, :-columns]),
             mean_difference(before, after))
+
+
+def scrolled(before, after, most):
+    """How many pixels (0 to `most`) the world in `after` lies west of where it is in `before`:
+    the shift that best matches their hues in the field's top and bottom thirds, away from the
+    player and its name in the middle."""
+    thirds = numpy.r_[0:FIELD[3] // 3, 2 * FIELD[3] // 3:FIELD[3]]
+    before, after = hue(before[thirds]) * 255, hue(after[thirds]) * 255
+    width = FIELD[2] - most
+    return min(range(most + 1), key=lambda shift: mean_difference(
+        before[:, shift:shift + width], after[:, :width]))
+
+
+def centre(picture, colour, distance):
+    """The mean column of the pixels of a colour in the player's tile and the one above it,
+    within a tile of the view's middle, where its figure, its bar (42 pixels wide) and its name
+    are drawn and the names of others walking by are not."""
+    left, top, _, _ = tile_box(0, -1)
+    _, _, right, bottom = tile_box(0, 0)
+    middle = (left + right) // 2
+    box = (middle - OVERLAY_TILE, top, middle + OVERLAY_TILE, bottom)
+    columns = numpy.nonzero(near(part(picture, box), colour, distance, DARK_EDGES))[1]
+    return box[0] + float(columns.mean()) if len(columns) else float("nan")
 
 
 class WorldWalkTest(WorldScreenTestCase):
@@ -63,6 +103,55 @@ class WorldWalkTest(WorldScreenTestCase):
                                                    right - left)
                 self.assertLess(shifted, 2)
                 self.assertLess(shifted * 3, unshifted)
+
+    def test_a_step_scrolls_the_world_under_the_player_and_its_name(self):
+        """Without the elastic camera the world scrolls a tile west in the frames of a step east,
+        a few pixels a frame, while the player's figure, name and health bar stay in the middle
+        of the view."""
+        tile = tile_box(1, 0)[0] - tile_box(0, 0)[0]
+        for driver in DRIVERS:
+            with self.subTest(driver=driver), \
+                    self.playing(driver, elastic="false") as (server, client):
+                player = server.sessions[0].world.player
+                server.sessions[0].perform([Frame(wm.creature_speed(player.id, SLOW))])
+                self.settle(client)
+                pictures = [self.field_picture(client)]
+                shifts = [0]
+                client.key("Right")
+                # A picture after every frame the client draws, until two show the whole tile.
+                while shifts[-2:] != [tile, tile]:
+                    self.assertLess(len(pictures), STEP_FRAMES, "the step's end: %s" % shifts)
+                    self.settle(client, 1)
+                    pictures.append(self.field_picture(client))
+                    shifts.append(scrolled(pictures[0], pictures[-1], tile))
+                self.save_strip(pictures, "step-%s.png" % DRIVERS[driver])
+                self.assertEqual(walks(server.transcript), [EAST])
+                self.assertEqual(shifts, sorted(shifts), "the world goes one way only")
+                between = [shift for shift in shifts if 0 < shift < tile]
+                self.assertGreaterEqual(len(set(between)), 2,
+                                        "the world scrolls in several frames: %s" % shifts)
+                # The figure, its name and its bar where they stood, in every frame of the step.
+                rest = [centre(pictures[0], colour, distance) for colour, distance in MIDDLE]
+                for index, picture in enumerate(pictures):
+                    now = [centre(picture, colour, distance) for colour, distance in MIDDLE]
+                    for what, was, found in zip(("figure", "name", "bar"), rest, now):
+                        self.assertLess(abs(found - was), KEPT,
+                                        "the %s in frame %d (scrolled %d): %s, before %s"
+                                        % (what, index, shifts[index], now, rest))
+
+    @staticmethod
+    def save_strip(pictures, name):
+        """The middle of the field in every picture, side by side, kept in VELTOR_SCREENSHOTS
+        when set, for a person to look at."""
+        folder = os.environ.get("VELTOR_SCREENSHOTS")
+        if not folder:
+            return
+        left, top, _, _ = tile_box(-2, -3)
+        _, _, right, bottom = tile_box(2, 1)
+        strip = numpy.concatenate([picture[top:bottom, left:right] for picture in pictures],
+                                  axis=1)
+        Path(folder).mkdir(parents=True, exist_ok=True)
+        Image.fromarray(strip).save(Path(folder) / name)
 
     def test_a_click_behind_a_tree_walks_round_it(self):
         x, y, z = BEFORE_A_TREE

@@ -30,6 +30,11 @@ IMAGE_MARGIN = 3
 # The names and bars drawn over the field use whole pixels per tile.
 OVERLAY_TILE = (FIELD[2] + 6) // VIEW_COLUMNS
 
+# The sample art's persons: their skin, their names' colour at full health and the health bar.
+SKIN = (236, 188, 150)
+FULL_HEALTH_NAME = (40, 180, 40)
+HEALTH_BAR = (234, 36, 27)
+
 # Colours are told apart by hue (`hue`): within this distance, and when bright enough.
 HUE_DISTANCE, DARKEST = 0.03, 120
 # Trunks and texts are drawn in the darker edges of the field too; text has soft edges.

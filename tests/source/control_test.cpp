@@ -6,6 +6,7 @@
 
 #include "control.h"
 #include "creature.h"
+#include "item.h"
 #include "mouse.h"
 #include "notification.h"
 #include "protocol.h"
@@ -16,6 +17,7 @@
 #include "windows/dialogs/map.h"
 #include "windows/game/console.h"
 #include "windows/game/container.h"
+#include "windows/game/equipment.h"
 #include "windows/game/friendlist.h"
 #include "windows/game/paneltop.h"
 #include "windows/game/spellbar.h"
@@ -40,6 +42,7 @@ constexpr uint32_t CodeP = 0x19, CodeM = 0x32, CodeI = 0x17, CodeF1 = 0x3B, Code
 constexpr uint32_t CodeUp = 0x148, CodeLeft = 0x14B, CodeRight = 0x14D, CodeKeypad8 = 0x48;
 constexpr uint32_t CodeKeypad9 = 0x49, CodeEnter = 0x1C, CodeEscape = 0x01, CodeTab = 0x0F;
 constexpr uint32_t CodeBackspace = 0x0E, CodeShift = 0x2A, CodeCtrl = 0x1D;
+constexpr uint32_t Code1 = 0x02, Code2 = 0x03, Code3 = 0x04, CodeDown = 0x150, CodeKeypad2 = 0x50;
 
 Request Walk(uint8_t direction) { return {32, direction}; }
 
@@ -113,6 +116,17 @@ protected:
     void Press(WPARAM virtualKey, uint32_t keyCode) {
         control->OnKeyDown(virtualKey, Param(keyCode));
     }
+    // What a key press sent, waiting for `expected` requests: a turn request sent after the key
+    // marks the end of what the key sent.
+    Requests SentByKey(RecordingConnection& connection, WPARAM virtualKey, uint32_t keyCode,
+                       size_t expected) {
+        Press(virtualKey, keyCode);
+        core->activeConnection->SendTurn(South);
+        Requests sent = connection.SentPayloads(expected + 1);
+        if (sent.empty()) ADD_FAILURE() << "the marker request never arrived";
+        else sent.pop_back();
+        return sent;
+    }
     void Type(const std::string& text) {
         for (char c : text) control->OnChar(static_cast<unsigned char>(c), 0);
     }
@@ -144,13 +158,7 @@ TEST_P(ControlWalk, KeysWalkThePlayerOrNot) {
     core->options.push = c.pushToTalk;
     FakePlatform::heldKeys = c.held;
     if (c.numLock) FakePlatform::toggledKeys = {VK_NUMLOCK};
-    Press(c.virtualKey, c.keyCode);
-    // A turn request sent after the key marks the end of what the key sent.
-    core->activeConnection->SendTurn(South);
-    Requests sent = connection.SentPayloads(c.sent.size() + 1);
-    ASSERT_FALSE(sent.empty());
-    sent.pop_back();
-    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(SentByKey(connection, c.virtualKey, c.keyCode, c.sent.size()), c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,6 +215,49 @@ TEST_F(ControlTest, AHaltedGameOffersOnlyEscapeAndTheScreenshotKey) {
     EXPECT_TRUE(QuitPosted());
 }
 
+// --- Slot keys -------------------------------------------------------------------------------
+
+struct ActionKeyCase {
+    const char* name;
+    WPARAM virtualKey;
+    uint32_t keyCode;
+    bool pushToTalk;
+    Requests sent;
+};
+
+class ControlActionKeys : public ControlTest,
+                          public ::testing::WithParamInterface<ActionKeyCase> {};
+
+// The three action keys use what is worn in the last three equipment slots, while the keys walk
+// and use slots instead of typing (push-to-talk before Enter).
+TEST_P(ControlActionKeys, UseTheItemWornInTheirEquipmentSlot) {
+    using namespace SampleShape;
+    const ActionKeyCase& c = GetParam();
+    RecordingConnection connection(core.get());
+    EnterGame();
+    core->options.push = c.pushToTalk;
+    core->keys[KeyAction1] = Code1;
+    core->keys[KeyAction1 + 1] = Code2;
+    core->keys[KeyAction1 + 2] = Code3;
+    auto* equipment = new Equipment(core.get());
+    core->AddWindow(equipment);
+    core->equipmentWindow = equipment;
+    equipment->ReplaceItem(new Item(core.get(), Chair, 0, 0, 0, 0, 1, ItemIdle), 12);
+    equipment->ReplaceItem(new Item(core.get(), Torch, 0, 0, 0, 0, 1, ItemIdle), 13);
+    EXPECT_EQ(SentByKey(connection, c.virtualKey, c.keyCode, c.sent.size()), c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ControlActionKeys,
+    ::testing::Values(
+        ActionKeyCase{"First", '1', Code1, true, {{80, 0, 0, 12, SampleShape::Chair, 0}}},
+        ActionKeyCase{"Second", '2', Code2, true, {{80, 0, 0, 13, SampleShape::Torch, 0}}},
+        ActionKeyCase{"ThirdOnAnEmptySlot", '3', Code3, true, {}},
+        ActionKeyCase{"TypedOutsidePushToTalk", '1', Code1, false, {}}),
+    [](const ::testing::TestParamInfo<ActionKeyCase>& info) {
+        return std::string(info.param.name);
+    });
+
 // --- Text input ------------------------------------------------------------------------------
 
 TEST_F(ControlTest, TheFocusedInputGetsCharactersAndEditingKeys) {
@@ -249,6 +300,43 @@ TEST_F(ControlTest, PushToTalkTypingStartsWithEnterAndAnEmptyEnterEndsIt) {
     EXPECT_EQ(control->talkLatch, 0);
     Type("y");
     EXPECT_EQ(line->text, "");
+}
+
+// Shift with up or down (or keypad 8 or 2) recalls the chat line's earlier lines, newest first;
+// down past the newest empties the line.
+TEST_F(ControlTest, ShiftWithUpAndDownRecallsTheChatHistory) {
+    RecordingConnection connection(core.get());
+    Input* line = EnterGame();
+    static_cast<Console*>(core->consoleWindow)->history = {"first", "second", "third"};
+    FakePlatform::heldKeys = {VK_SHIFT};
+    const struct {
+        WPARAM virtualKey;
+        uint32_t keyCode;
+        const char* text;
+    } keys[] = {{VK_UP, CodeUp, "third"},      {VK_NUMPAD8, CodeKeypad8, "second"},
+                {VK_UP, CodeUp, "first"},      {VK_UP, CodeUp, "first"},
+                {VK_DOWN, CodeDown, "second"}, {VK_NUMPAD2, CodeKeypad2, "third"},
+                {VK_DOWN, CodeDown, ""}};
+    for (const auto& key : keys) {
+        Press(key.virtualKey, key.keyCode);
+        EXPECT_EQ(line->text, key.text) << "after " << key.virtualKey;
+    }
+    // Nothing walked meanwhile.
+    core->activeConnection->SendTurn(South);
+    for (const Request& request : connection.SentPayloads(1)) EXPECT_NE(request.at(0), 32);
+}
+
+TEST_F(ControlTest, TheHistoryIsTheChatLinesOnly) {
+    Input* line = EnterGame();
+    static_cast<Console*>(core->consoleWindow)->history = {"hello"};
+    // Without Shift the arrow walks and leaves the line alone.
+    Press(VK_UP, CodeUp);
+    EXPECT_EQ(line->text, "");
+    // Another window's input keeps its text.
+    core->focusedInput = field;
+    FakePlatform::heldKeys = {VK_SHIFT};
+    Press(VK_UP, CodeUp);
+    EXPECT_EQ(field->text, "");
 }
 
 TEST_F(ControlTest, KeyCaptureBindsOnlyKeysWithAOneCharacterName) {
@@ -323,7 +411,7 @@ TEST_F(ControlTest, HotkeysFlipPushToTalkAndPartySelect) {
     EXPECT_EQ(core->options.push, 1);
     Press('I', CodeI);
     EXPECT_EQ(core->inputModes[InputPartySelect], 1);
-    EXPECT_EQ(core->inputModes[InputDrop], 1);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 1);
     Press('I', CodeI);
     EXPECT_EQ(core->inputModes[InputPartySelect], 0);
     EXPECT_EQ(Notifications(), (std::vector<std::string>{"2:Switched push-to-talk mode on.",

@@ -258,18 +258,41 @@ TEST_F(Ping, ReplyWithoutAPingOnlyClearsTheFlag) {
     EXPECT_TRUE(core->latency.pingSamples.empty());
 }
 
-class TestWalkerTick : public CreatureWorld {
+// Ticks of a game on a stone floor about (10, 10).
+class GameTick : public CreatureWorld {
 protected:
     void SetUp() override {
         CreatureWorld::SetUp();
         FloorAround(10, 10, 1);
         connection = std::make_unique<RecordingConnection>(core.get());
-        core->testWalker.testing = 1;
         core->inGame = 1;
     }
 
     FakePlatform fake;
     std::unique_ptr<RecordingConnection> connection;
+};
+
+// Minimised, a frame draws nothing but the creatures walk on: a step at speed 125 on stone
+// (ground speed 160) moves a pixel every 8000 / (125 * 160 / 100) = 40 ms.
+TEST_F(GameTick, CreaturesWalkOnWhileTheWindowIsMinimised) {
+    core->display.clientWidth = core->display.clientHeight = 0;
+    Creature* rat = Spawn({10, 10, 7});
+    At(0);
+    rat->Step(2, 0, 0, 0, 0, 0);  // east
+    for (uint64_t ms : {0, 400, 640}) {
+        At(ms);
+        core->Tick();
+        EXPECT_EQ(rat->offsetX, float(ms) / 40) << ms;
+    }
+    EXPECT_EQ(core->frameSkipped, 1);
+}
+
+class TestWalkerTick : public GameTick {
+protected:
+    void SetUp() override {
+        GameTick::SetUp();
+        core->testWalker.testing = 1;
+    }
 };
 
 TEST_F(TestWalkerTick, EachDrawDecidesOneActionInOrder) {

@@ -227,12 +227,12 @@ TEST_F(CoreListsTest, FirstPartyMemberLeadsUntilTheServerNamesAnother) {
 
     const PartyMember b = core->FindPartyMember(6);
     EXPECT_EQ(b.name, "b");
-    EXPECT_EQ(b.first, 3);
-    EXPECT_EQ(b.second, 4);
+    EXPECT_EQ(b.health, 3);
+    EXPECT_EQ(b.mana, 4);
     const PartyMember none = core->FindPartyMember(99);
     EXPECT_EQ(none.id, 0u);
     EXPECT_EQ(none.name, "");
-    EXPECT_EQ(none.first + none.second + none.leader, 0);
+    EXPECT_EQ(none.health + none.mana + none.leader, 0);
     EXPECT_EQ(core->FindPartyMemberByName("c").id, 0u);
 
     core->AddPartyMember(5, "a2", 0, 0);

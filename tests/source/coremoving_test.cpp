@@ -16,9 +16,12 @@
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
 #include "tile.h"
+#include "windows/dialogs/bank.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
+#include "windows/game/container.h"
+#include "windows/game/equipment.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
@@ -30,7 +33,7 @@ using Requests = std::vector<Request>;
 using Lines = std::vector<std::string>;
 using namespace SampleShape;
 
-constexpr uint16_t ContainerSlot = 0xFFFF;
+constexpr uint16_t BankSlot = 0xFFF0, EquipmentSlot = 0xFFFE, ContainerSlot = 0xFFFF;
 const Request Marker{132};  // a use cancel sent after the case: everything before it was the case's
 
 int16_t heldKeys[256];
@@ -230,6 +233,40 @@ TEST_F(Moving, AStackWaitingForTheSplitWindowSendsNothing) {
     EXPECT_EQ(Sent(), Requests{});
 }
 
+// Alt, Ctrl or Shift against the "nosplit" option take whole stacks from the shop: as many of the
+// offered stack as the shop's amount holds, at most 1000 items.
+TEST_F(Moving, WholeShopStacksFitTheAmountUpToAThousand) {
+    const struct {
+        const char* name;
+        uint16_t amount;
+        uint32_t stack;
+        bool nosplit;
+        int key;
+        uint32_t moved;
+    } cases[] = {
+        {"two stacks of ten in 25", 25, 10, false, VK_MENU, 20},
+        {"ctrl", 25, 10, false, VK_CONTROL, 20},
+        {"no key with nosplit", 25, 10, true, 0, 20},
+        {"less than one stack", 5, 10, false, VK_MENU, 0},
+        {"a thousand at most", 1500, 7, false, VK_MENU, 994},
+        {"single items up to a thousand", 65535, 1, false, VK_MENU, 1000},
+        {"exactly a thousand", 1000, 1, false, VK_MENU, 1000},
+    };
+    chair->stackable = true;
+    From(ContainerSlot, 253, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(std::begin(heldKeys), std::end(heldKeys), 0);
+        if (c.key) Hold(c.key);
+        core->options.nosplit = c.nosplit;
+        Item* item = SlotItem(c.stack);
+        item->amount = c.amount;
+        EXPECT_FALSE(core->ChooseMoveCount(item, true, 1));
+        EXPECT_EQ(core->drag.moveCount, c.moved);
+        EXPECT_EQ(core->drag.moveStackCount, c.stack);
+    }
+}
+
 TEST_F(Moving, ShopMoveAsksBeforeBuyingAndKeepsTheShopStack) {
     chair->stackable = true;
     Item* item = SlotItem(3);
@@ -333,6 +370,73 @@ TEST_F(Moving, UseWithChecksRangeAndPlace) {
     }
 }
 
+// Using what lies in a window slot: a worn item or a container's on a tile (op 82) or on a slot
+// (op 81); an item of the bank, crafting, brewing, shop or trade windows only on a slot.
+TEST_F(Moving, UseWithFromAWindowSlot) {
+    using Bytes = Request;
+    auto* bank = new Bank(core.get(), "Bank");
+    core->AddWindow(bank);
+    bank->PutItem(new Item(core.get(), Chair, 0, 0, 0, 0, 1, ItemIdle), 2);
+    auto* bag = new Container(core.get(), nullptr, 5, 6);
+    core->AddWindow(bag);
+    bag->PutItem(new Item(core.get(), Chair, 0, 0, 0, 0, 1, ItemIdle), 0);
+    auto* equipment = new Equipment(core.get());
+    core->AddWindow(equipment);
+    core->equipmentWindow = equipment;
+    equipment->ReplaceItem(new Item(core.get(), Chair, 0, 0, 0, 0, 1, ItemIdle), 12);
+    core->drag.dragTo = SlotItem(1);  // the thing used: its shape id goes first
+    struct Place {
+        uint16_t x, y;
+        uint8_t z;
+    };
+    const struct {
+        const char* name;
+        Place from, to;
+        Requests sent;
+        Lines lines;
+    } cases[] = {
+        {"container slot on a tile",
+         {ContainerSlot, 5, 0},
+         {12, 11, 7},
+         {Bytes{82, 5, 0, 2, 1, Chair, 0, Grass, 0}},
+         {}},
+        {"worn item on a tile west",
+         {EquipmentSlot, 0, 12},
+         {9, 10, 7},
+         {Bytes{82, 0, 12, 255, 0, Chair, 0, Grass, 0}},
+         {}},
+        {"worn item on a container slot",
+         {EquipmentSlot, 0, 12},
+         {ContainerSlot, 5, 3},
+         {Bytes{81, 0, 12, 5, 3, Chair, 0, Grass, 0}},
+         {}},
+        {"bank slot on a container slot",
+         {BankSlot, 250, 2},
+         {ContainerSlot, 5, 3},
+         {Bytes{81, 250, 2, 5, 3, Chair, 0, Grass, 0}},
+         {}},
+        {"bank slot on a tile",
+         {BankSlot, 250, 2},
+         {11, 10, 7},
+         {},
+         {"2:Unable to use this item."}},
+        {"empty container slot",
+         {ContainerSlot, 5, 4},
+         {11, 10, 7},
+         {},
+         {"2:Unable to locate the using item."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearNotifications();
+        From(c.from.x, c.from.y, c.from.z);
+        To(c.to.x, c.to.y, c.to.z);
+        core->UseThing(Grass);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(Notifications(), c.lines);
+    }
+}
+
 TEST_F(Moving, DeathOfAPartyMemberIsToldInTheChat) {
     Console* console = OpenConsole(core.get());
     console->mainChatbox->OpenPartyChannel(ChannelId::Party);
@@ -348,8 +452,8 @@ TEST_F(Moving, DeathOfAPartyMemberIsToldInTheChat) {
     const std::string red = MakeColorCode(224, 96, 96, 224);
     EXPECT_EQ(party->rawLines,
               (std::vector<std::string>{red + "Ann is dead.", red + "You are dead."}));
-    EXPECT_EQ(core->party[1].first, 2);
-    EXPECT_EQ(core->party[1].second, 4);
+    EXPECT_EQ(core->party[1].health, 2);
+    EXPECT_EQ(core->party[1].mana, 4);
 }
 
 // A window with no behaviour of its own.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mouse.h"
+#include "spell.h"
 #include "support/recordingconnection.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
@@ -171,10 +172,10 @@ TEST_F(WindowListTest, TheReleaseGoesToTheActiveWindowUnlessADropIsUnderWay) {
     EXPECT_EQ(left->log.back(), "up");
     EXPECT_TRUE(right->log.empty());
 
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     mouse.OnLeftUp(0, At(450, 50));
     EXPECT_EQ(right->log.back(), "up");
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
 TEST_F(WindowListTest, TheSwallowedReleaseOnlyFinishesThePressedButton) {
@@ -193,12 +194,13 @@ TEST_F(WindowListTest, AnArmedDragStartsAtThreePixels) {
     const struct { int32_t dx, dy; } cases[] = {{2, 0}, {0, -2}, {2, 2}, {3, 0}, {0, 3}, {-3, 1}};
     for (const auto& c : cases) {
         mouse.OnLeftDown(MK_LBUTTON, At(300, 300));
-        core->inputModes[InputDragArmed] = 1;
+        core->inputModes[InputThingPicked] = 1;
         mouse.OnMove(MK_LBUTTON, At(300 + c.dx, 300 + c.dy));
-        EXPECT_EQ(core->inputModes[InputDrop] != 0, std::abs(c.dx) >= 3 || std::abs(c.dy) >= 3)
+        EXPECT_EQ(core->inputModes[InputClickArmed] != 0,
+                  std::abs(c.dx) >= 3 || std::abs(c.dy) >= 3)
             << c.dx << "," << c.dy;
         mouse.OnLeftUp(0, At(300 + c.dx, 300 + c.dy));
-        EXPECT_EQ(core->inputModes[InputDragArmed], 0);
+        EXPECT_EQ(core->inputModes[InputThingPicked], 0);
     }
 }
 
@@ -329,6 +331,20 @@ TEST_F(WindowListTest, RightClicksActivateOnRelease) {
     mouse.OnRightUp(0, At(50, 50));
     EXPECT_EQ(below->log.back(), "rightclick");
     EXPECT_EQ(core->activeWindow, below);
+}
+
+// A right press disarms what the next left click was armed for: the ability chosen for
+// targeting, the trade, party and use-with selections, and a drag.
+TEST_F(WindowListTest, ARightPressDisarmsTheAbilityAndTheSelections) {
+    Open(0, 0, 800, 600);
+    Spell fireball(core.get(), 1, 0, "Fireball", "", "", "");
+    const uint32_t modes[] = {InputClickArmed, InputSpellTarget, InputTradeSelect, InputPartySelect,
+                              InputUseWith};
+    for (uint32_t mode : modes) core->inputModes[mode] = 1;
+    core->targetingSpell = &fireball;
+    mouse.OnRightDown(MK_RBUTTON, At(50, 50));
+    EXPECT_EQ(core->targetingSpell, nullptr);
+    for (uint32_t mode : modes) EXPECT_EQ(core->inputModes[mode], 0) << "mode " << mode;
 }
 
 TEST_F(WindowListTest, TheWheelDeltaIsSigned) {

@@ -15,6 +15,7 @@
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
+#include "support/worlddata.h"
 #include "tile.h"
 #include "windows/game/chatbox.h"
 #include "world.h"
@@ -134,6 +135,27 @@ TEST_F(CreatureDraw, AStepIsDrawnFromTheTileThatPaintsItLast) {
     }
 }
 
+// A creature that stepped diagonally is listed for its next step by that step alone: the
+// straight step after a north-east one is drawn from its target tile among the walkers, and
+// the tile beside both ends of the diagonal lets it go. A diagonal step lasts 11313 / 200 ms a
+// pixel at speed 125 on stone, 1810 ms in all.
+TEST_F(CreatureDraw, TheStepAfterADiagonalOneIsListedByItsOwnGeometry) {
+    constexpr int32_t NorthEast = 1;
+    Creature* rat = Spawn({10, 10, 7});
+    rat->Step(NorthEast, 0, 0, 0, 0, 0);
+    rat->Step(East, 0, 0, 0, 0, 0);
+    Tile* beside = TileAt(11, 10);
+    ASSERT_EQ(beside->betweenWalkers, std::vector<Creature*>{rat});
+    Frame(1900);  // the second step, from (11, 9) to (12, 9), is under way
+    ASSERT_EQ(rat->targetPosition, (Position{12, 9, 7}));
+    EXPECT_EQ(rat->between, 0);
+    EXPECT_TRUE(beside->betweenWalkers.empty());
+    EXPECT_TRUE(beside->walkers.empty());
+    Tile* target = TileAt(12, 9);
+    EXPECT_EQ(target->walkers, std::vector<Creature*>{rat});
+    EXPECT_TRUE(target->betweenWalkers.empty());
+}
+
 TEST_F(CreatureDraw, AStandingBodyMeetsTheTilesBottomRightCorner) {
     Creature* rat = Spawn({10, 10, 7});
     GfxImage* idle = PersonImage(South, SlotIdle, 0);
@@ -179,6 +201,81 @@ TEST_F(CreatureDraw, TheLiftEasesOntoAHigherStack) {
         Frame(c.ms);
         rat->RegisterOverhangs();
         EXPECT_FLOAT_EQ(rat->elevation, c.elevation) << c.ms;
+    }
+}
+
+// The lift and the sink of a step east, by the pixels m walked: the lift eases from the stack
+// height of the tile left to that of the tile entered over a window that starts at 0 and is 32
+// long from a ramp (a thing with flag bit 15), else starts at 12 and is 20 long, and is 12
+// shorter when the tile entered has no ramp; the sink goes from one tile's to the other's in
+// proportion to m. A tile with nothing on it hands over to the tile one floor down, south-east:
+// its height and sink less 32 (-16 for both without one), and from a stair (kind 4) the
+// entered side's sink is 0 up to 16 pixels, then (m - 16) x -2.
+class WalkElevation : public WorldData {
+protected:
+    struct Sample {
+        float walked, elevation, sink;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> from, to, below;
+        std::vector<Sample> samples;
+    };
+    void Fill(Position at, const std::vector<uint32_t>& things) {
+        if (things.empty()) return;
+        Tile* tile = world->CreateTile(at);
+        for (uint32_t id : things) tile->AddThing(MakeThing(id, at));
+    }
+};
+
+TEST_F(WalkElevation, StairsRampsAndSinkingTilesEaseTheStep) {
+    using namespace WorldShape;
+    const Case cases[] = {
+        {"from a ramp onto a ramp 10 higher",
+         {Ground, Hole},
+         {Ground, Hole, Box},
+         {},
+         {{0, 0, 0}, {8, 2.5f, 0}, {16, 5, 0}, {24, 7.5f, 0}, {32, 10, 0}}},
+        {"from a ramp onto a stack of 10",
+         {Ground, Hole},
+         {Ground, Box},
+         {},
+         {{5, 2.5f, 0}, {10, 5, 0}, {20, 10, 0}, {24, 10, 0}}},
+        {"onto a ramp 10 higher",
+         {Ground},
+         {Ground, Hole, Box},
+         {},
+         {{12, 0, 0}, {17, 2.5f, 0}, {22, 5, 0}, {32, 10, 0}}},
+        {"onto a tile sinking 4",
+         {Ground},
+         {Ground, Sinker},
+         {},
+         {{8, 0, 1}, {16, 0, 2}, {32, 0, 4}}},
+        {"down a stair",
+         {Ground},
+         {},
+         {Ground, Stair},
+         {{8, 0, 0}, {16, -16, 0}, {24, -32, -12}, {32, -32, -32}}},
+        {"onto nothing", {Ground}, {}, {}, {{12, 0, -6}, {16, -8, -8}, {32, -16, -16}}},
+    };
+    uint32_t id = 10;
+    uint16_t y = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Position from{100, y, 7}, to{101, y, 7};
+        Fill(from, c.from);
+        Fill(to, c.to);
+        Fill(Position{102, uint16_t(y + 1), 6}, c.below);
+        Creature* walker = MakeCreature(id++, from, "Walker");
+        walker->Step(2, 0, 0, 0, 0, 0);  // east
+        ASSERT_EQ(walker->walking, 1);
+        for (const Sample& sample : c.samples) {
+            walker->offsetX = sample.walked;
+            walker->UpdateElevation();
+            EXPECT_FLOAT_EQ(walker->elevation, sample.elevation) << sample.walked << " px";
+            EXPECT_FLOAT_EQ(walker->sink, sample.sink) << sample.walked << " px";
+        }
+        y = uint16_t(y + 3);
     }
 }
 
@@ -349,6 +446,33 @@ TEST_F(CreatureDraw, NamesOfTheFirstPassAreHalfTransparent) {
     name = PartDraws(RecordingDriver::Take(), FontImage);
     EXPECT_EQ(name.size(), std::string("Rat (125, 1)").size() - 2);  // spaces draw nothing
     EXPECT_FLOAT_EQ(name[0].y, 88);
+}
+
+// While the player sinks into a tile (or rises out of one), the names over the field fade: with
+// s' = the player's sink (+ 32 when negative) - 8, by (8 - s') / 8 while 0 < s' < 8 and by
+// (s' - 8) / 16 from 8 on; the first pass's names start at alpha 128, the second's at 255.
+TEST_F(CreatureDraw, NamesFadeWhileThePlayerSinks) {
+    Creature* player = SpawnPlayer({10, 10, 7});
+    Creature* rat = Spawn({11, 10, 7}, "Rat");
+    const struct {
+        float sink;
+        uint32_t firstPass, secondPass;  // the alpha bytes
+    } cases[] = {
+        {0, 0x80, 0xFF},  {4, 0x80, 0xFF},   {10, 0x60, 0xBF},  {12, 0x40, 0x7F}, {15, 0x10, 0x1F},
+        {16, 0x00, 0x00}, {-12, 0x20, 0x3F}, {-20, 0x40, 0x7F}, {-4, 0x60, 0xBF}, {-24, 0x80, 0xFF},
+    };
+    for (const auto& c : cases) {
+        player->sink = c.sink;
+        RecordingDriver::Take();
+        rat->DrawOverlay(200, 100, 0);
+        const std::vector<PartDraw> first = PartDraws(RecordingDriver::Take(), FontImage);
+        ASSERT_FALSE(first.empty()) << c.sink;
+        EXPECT_EQ(first[0].colour, c.firstPass << 24 | 0xFFFFFF) << c.sink;
+        rat->DrawOverlay(200, 100, 1);
+        const std::vector<PartDraw> second = PartDraws(RecordingDriver::Take(), FontImage);
+        ASSERT_FALSE(second.empty()) << c.sink;
+        EXPECT_EQ(second[0].colour >> 24, c.secondPass) << c.sink;
+    }
 }
 
 TEST_F(CreatureDraw, OtherCreaturesShowPartyBarsAndTheTypingBubble) {

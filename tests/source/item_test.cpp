@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "driver/gfxcore.h"
+#include "font.h"
 #include "item.h"
+#include "shape.h"
 #include "shapes.h"
+#include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/spritedata.h"
+#include "support/testcore.h"
 
 namespace {
 
@@ -244,6 +248,51 @@ TEST_F(ItemTest, IconsAreScaledIntoTheirSlot) {
     EXPECT_EQ(RecordingDriver::Take(),
               (std::vector<std::string>{"DrawImageScaled(100,200,32,32,img:0)",
                                         "DrawImageScaled(100,216,32,16,img:0)"}));
+}
+
+// The count stands right-aligned against x + 31 with its top at y + 22, in white; a single item
+// shows none.
+TEST_F(ItemTest, TheCountLabelStandsInTheSlotsBottomRightCorner) {
+    const std::unique_ptr<Font> font(MakeTestFont(core, 77));
+    const struct {
+        uint32_t count;
+        std::vector<DrawnText> drawn;
+    } cases[] = {
+        {12, {{131 - 2 * TestCharWidth, 222, 0xFFFFFFFF, "12"}}},
+        {2, {{131 - TestCharWidth, 222, 0xFFFFFFFF, "2"}}},
+        {1, {}},
+    };
+    RecordingDriver::Install();
+    for (const auto& c : cases) {
+        auto item = Make(IdleOnly, ItemIdle, c.count);
+        item->DrawCountText(100, 200, font.get());
+        EXPECT_EQ(DrawnTexts(RecordingDriver::Take()), c.drawn) << c.count;
+    }
+}
+
+// Movable: a pickup class in bits 8-9, or a thing of kind 1, 3 or 4.
+TEST_F(ItemTest, MovableByPickupClassOrKind) {
+    Shape* shape = core->GetShape(IdleOnly);
+    ASSERT_NE(shape, nullptr);
+    const struct {
+        const char* name;
+        uint8_t bits8;
+        int kind;  // 0: none, 5: a seat
+        uint8_t movable;
+    } cases[] = {
+        {"plain", 0, 0, 0},  {"pickup class", 1, 0, 1}, {"pickup class 3", 3, 0, 1},
+        {"kind 1", 0, 1, 1}, {"kind 2", 0, 2, 0},       {"kind 3", 0, 3, 1},
+        {"kind 4", 0, 4, 1}, {"seat", 0, 5, 0},
+    };
+    for (const auto& c : cases) {
+        shape->flagBits8 = c.bits8;
+        shape->kind1 = c.kind == 1;
+        shape->kind2 = c.kind == 2;
+        shape->kind3 = c.kind == 3;
+        shape->kind4 = c.kind == 4;
+        shape->seat = c.kind == 5;
+        EXPECT_EQ(Make(IdleOnly, ItemIdle)->movable, c.movable) << c.name;
+    }
 }
 
 TEST_F(ItemTest, CoveredTilesShowOnlyImagesReachingBeyondThem) {

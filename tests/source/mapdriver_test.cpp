@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t WorldX0 = 1000, WorldY0 = 1000, WorldX1 = 1320, WorldY1 = 1240;
+constexpr uint16_t WorldX0 = 1000, WorldY0 = 1000, WorldX1 = 1360, WorldY1 = 1240;
 
 using Offset = std::pair<int, int>;
 using Offsets = std::vector<Offset>;
@@ -135,13 +135,13 @@ TEST_F(MapDriverTest, TheWorldMapOpensTheAccountOnceAndMapsStayLoaded) {
     ASSERT_NE(driver->account, nullptr);
     EXPECT_EQ(driver->account->accountId, 42u);
     EXPECT_EQ(driver->worldRect, (MapRect{WorldX0, WorldY0, WorldX1, WorldY1}));
-    EXPECT_EQ(driver->width, 320);
+    EXPECT_EQ(driver->width, 360);
     EXPECT_EQ(driver->height, 240);
     EXPECT_EQ(driver->baseImage, driver->worldMap->pages[0]->texture);
     for (GfxRenderTarget* target :
          {driver->mapTarget, driver->cloudTarget1, driver->cloudTarget2}) {
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->width, 320);
+        EXPECT_EQ(target->width, 360);
         EXPECT_EQ(target->height, 240);
     }
     EXPECT_EQ(driver->cloudTarget1->flags, 15u);
@@ -545,9 +545,9 @@ TEST_F(MapComposition, LostTargetsAreRedrawnFromTheMask) {
     ASSERT_GE(log.size(), 8u);
     const std::vector<std::string> clouds(log.begin(), log.begin() + 8);
     EXPECT_EQ(clouds,
-              (std::vector<std::string>{"BeginFrame(rt:2)", "FillRect(0,0,320,240,0xFFFFFFFF,0x3)",
+              (std::vector<std::string>{"BeginFrame(rt:2)", "FillRect(0,0,360,240,0xFFFFFFFF,0x3)",
                                         "DrawImageMin(0,0,img:11)", "EndFrame()",
-                                        "BeginFrame(rt:3)", "FillRect(0,0,320,240,0xFFFFFFFF,0x3)",
+                                        "BeginFrame(rt:3)", "FillRect(0,0,360,240,0xFFFFFFFF,0x3)",
                                         "DrawImageMin(0,0,img:12)", "EndFrame()"}));
     // The cloud images carry the mask again: layer 1 as its alpha, layer 2 at most the mask.
     const uint32_t* fog = driver->cloudImage1->pixels;

@@ -121,6 +121,35 @@ TEST_F(MotionsTest, ElasticMovesHalfATileUpAndLeftAtEighteenColumns) {
     EXPECT_NEAR(elastic.y - plain.y, dy, 1);
 }
 
+// A number starts at the creature's lift: its elevation, less 8 pixels when it is seated (drawn
+// 8 pixels higher), scaled from the 32-pixel tile to the field's tile.
+TEST_F(MotionsTest, ANumberRisesFromWhereAnElevatedOrSeatedCreatureIsDrawn) {
+    AddNumber(0, 5);
+    const DrawnText plain = FrameAt(0).at(0);
+    const double s = (FieldWidth + 6) / 19.0;
+    const struct {
+        const char* name;
+        float elevation;
+        uint8_t seated;
+        double lift;  // in pixels of the 32-pixel tile
+    } cases[] = {{"on a stack of 16", 16, 0, 16},
+                 {"seated on a stack of 16", 16, 1, 8},
+                 {"seated on the ground", 0, 1, -8},
+                 {"on 24", 24, 0, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->motions->Clear();
+        rat->elevation = c.elevation;
+        rat->seated = c.seated;
+        AddNumber(0, 5);
+        rat->elevation = 0;  // the number keeps what it was made with
+        rat->seated = 0;
+        const DrawnText lifted = FrameAt(0).at(0);
+        EXPECT_NEAR(plain.x - lifted.x, c.lift * s / 32, 1);
+        EXPECT_NEAR(plain.y - lifted.y, c.lift * s / 32, 1);
+    }
+}
+
 // A number on another floor waits for the player: back on its floor, the player sees its last
 // frame, and then it is gone.
 TEST_F(MotionsTest, ANumberOnAnotherFloorWaitsUntilThePlayerIsThere) {

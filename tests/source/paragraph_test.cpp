@@ -264,6 +264,79 @@ TEST_F(ParagraphTest, ThePointerFollowsTheSpeakerByItsId) {
     EXPECT_EQ(text->lines.size(), 1u);
 }
 
+// A speaker walking off the text's tile draws the pointer in, one walking onto it lets it out:
+// a tenth of the pointer for every 3.2 pixels of the step. Speed 125 on tiles of the ground
+// speed of 100 that a tile starts with walks a pixel every 8000 / 125 = 64 ms.
+TEST_F(ParagraphTest, ThePointerShrinksAndGrowsWithTheSpeakersStep) {
+    constexpr uint32_t East = 2, West = 6;
+    speech->Add(Lines(3), bob);  // at (101, 100)
+    Paragraph* text = Only();
+    ASSERT_NE(text, nullptr);
+    const struct {
+        uint64_t ms;
+        int32_t tail;
+    } away[] = {{160, 9}, {640, 6}, {1600, 2}, {2100, 0}},
+      back[] = {{2520, 1}, {3224, 5}, {4120, 9}, {4300, 10}};
+    bob->Step(East, 0, 0, 0, 0, 0);
+    for (const auto& c : away) {
+        Frame(c.ms);
+        DrawAt(c.ms);
+        EXPECT_EQ(text->tail, c.tail) << c.ms << " ms";
+    }
+    At(2200);
+    bob->Step(West, 0, 0, 0, 0, 0);
+    for (const auto& c : back) {
+        Frame(c.ms);
+        DrawAt(c.ms);
+        EXPECT_EQ(text->tail, c.tail) << c.ms << " ms";
+    }
+}
+
+// A new separation offset is animated to unless the bubble is calm (it touches nothing, and its
+// last push began less than 8000 ms ago or its speaker is not on its tile) or it would only move
+// back by less than 20 pixels.
+TEST_F(ParagraphTest, ABubbleKeepsItsPlaceOrMovesToTheNewPush) {
+    const struct {
+        const char* name;
+        bool overlapping;
+        int32_t pushX, pushY, settledX, settledY, tail;
+        uint64_t sinceLastPush;
+        bool moves;
+    } cases[] = {
+        {"pushed further", true, 30, 0, 0, 0, 10, 100, true},
+        {"free again, just pushed", false, 0, 0, 30, 0, 10, 7999, false},
+        {"free again, long after", false, 0, 0, 30, 0, 10, 8000, true},
+        {"free again, speaker away", false, 0, 0, 30, 0, 9, 20000, false},
+        {"a small retreat", true, 25, 0, 30, 0, 10, 100, false},
+        {"a small retreat over both axes", true, 25, 10, 30, 0, 10, 100, false},
+        {"a retreat of 20", true, 10, 0, 30, 0, 10, 100, true},
+    };
+    speech->Add("hello", bob);
+    Paragraph* text = Only();
+    ASSERT_NE(text, nullptr);
+    DrawAt(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        At(100000);
+        text->pushing = 0;
+        text->settled = 1;
+        text->pushStart = core->frameTimeMs - c.sinceLastPush;
+        text->overlapping = c.overlapping;
+        text->tail = c.tail;
+        text->pushX = c.pushX;
+        text->pushY = c.pushY;
+        text->settledPushX = c.settledX;
+        text->settledPushY = c.settledY;
+        const int32_t boxX = text->boxX;
+        text->Settle();
+        EXPECT_EQ(text->pushing != 0, c.moves);
+        // The first frame of a move still stands at the settled offset.
+        EXPECT_EQ(text->pushX, c.settledX);
+        EXPECT_EQ(text->boxX, boxX + c.settledX);
+        text->boxX = boxX;
+    }
+}
+
 TEST_F(ParagraphTest, LeavingTheFloorEndsTheText) {
     speech->Add(Lines(3), bob);
     DrawAt(100);

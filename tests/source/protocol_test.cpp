@@ -216,6 +216,24 @@ protected:
         ASSERT_EQ(core->connection1->messageCounter, 4);
     }
 
+    // Connects, says hello and returns the client's answer to it.
+    ClientFrame AnswerToHello() {
+        core->Connect(0);
+        NextClientFrame(1);  // the client's greeting
+        Deliver(ServerFrame(FromHex("01 04030201")));
+        return NextClientFrame(1);
+    }
+
+    // Ends the connection and takes away what the attempt left on the screen, for the next.
+    void EndAttempt() {
+        core->CloseConnection(0);
+        core->DeleteClosedConnections();
+        server.Close();
+        consumed = server.received.size();
+        while (core->windows.back()->typeId != WindowType::Desktop)
+            core->RemoveWindow(core->windows.back());
+    }
+
     // The text of the error status box, or "" when none is open.
     std::string StatusText() {
         for (Window* window : core->windows) {
@@ -651,12 +669,7 @@ TEST_F(ProtocolTest, FatalServerTextEndsTheProgramAfterTheDispatch) {
         EXPECT_EQ(connection->socket, INVALID_SOCKET);
 
         FakePlatform::boxes.clear();
-        core->CloseConnection(0);
-        core->DeleteClosedConnections();
-        server.Close();
-        consumed = server.received.size();
-        while (core->windows.back()->typeId != WindowType::Desktop)
-            core->RemoveWindow(core->windows.back());
+        EndAttempt();
     }
 }
 
@@ -695,6 +708,90 @@ TEST_F(ProtocolTest, AnAccountRequestsAnswerShowsAndTheServersCloseEndsTheAttemp
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->name, "Veltor");
     EXPECT_EQ(shown->text, answer);
+}
+
+// The account requests that need no login block travel in clear, their texts as UTF-8: a new
+// account names the account and the second text, a lost account the second text alone.
+TEST_F(ProtocolTest, AccountRequestsInClearCarryTheirTexts) {
+    const struct {
+        uint32_t connectKind;
+        const char* payload;
+    } cases[] = {
+        {2, "03 06 4dc3a96c6961 09 6d406578616d706c65"},
+        {3, "04 09 6d406578616d706c65"},
+    };
+    core->login.loginName = "M\xE9lia";
+    core->login.loginExtra = "m@example";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connectKind);
+        core->login.connectKind = c.connectKind;
+        const ClientFrame request = AnswerToHello();
+        EXPECT_EQ(request.counter, 1);
+        EXPECT_EQ(ToHex(request.payload), ToHex(FromHex(c.payload)));
+        EndAttempt();
+    }
+}
+
+// The password change proves the current password with the session key, as the login does, and
+// carries the new password's digest before the account name.
+TEST_F(ProtocolTest, APasswordChangeSendsTheKeyTheNewDigestAndTheName) {
+    core->login.connectKind = 4;
+    core->login.loginExtra = "newpass";
+    const ClientFrame request = AnswerToHello();
+    EXPECT_EQ(request.sizeField, 128);
+    EXPECT_EQ(request.counter, 1);
+    ASSERT_EQ(request.payload.size(), 129u);
+    EXPECT_EQ(request.payload[0], 5);
+    const Bytes encoded = DecipherLoginBlock(request.payload.data() + 1);
+    // MD5("newpass"), computed with Python's hashlib.
+    const std::string newDigest = "e6053eb8d35e02ae40beeeacef203c1a";
+    EXPECT_EQ(ToHex(encoded).substr(0, 4), "0002");
+    EXPECT_EQ(ToHex(encoded).substr(2 * (128 - 40)),
+              std::string("00") + SessionKey + newDigest + "06" + "746573746572");
+}
+
+// The socket's errors reach the player as the error status's text, with the support line below
+// all but that of 10049.
+TEST_F(ProtocolTest, SocketErrorsAreToldInWords) {
+    const std::string supportLine = SupportLine;
+    const struct {
+        int code;
+        std::string text;
+    } cases[] = {
+        {10049,
+         "Cannot assign requested address. Check your connection, restart your computer and "
+         "perhaps even your router."},
+        {10050, "Network Down. Please try again later." + supportLine},
+        {10051, "Network is unreachable. Please try again later." + supportLine},
+        {10053, "Could not maintain connection to game server." + supportLine},
+        {10054, "Connection Lost. Please try again later." + supportLine},
+        {10058, "The network has been shut down. Please try again later." + supportLine},
+        {10060, "Connection Time-Out. Please try again later." + supportLine},
+        {10061, "Connection lost. Please try again later." + supportLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        core->Connect(0);
+        Protocol* connection = core->connection1;
+        ASSERT_NE(connection, nullptr);
+        core->OnSocketMessage(SocketMessage1, WPARAM(connection->socket),
+                              WSAMAKESELECTREPLY(FD_CLOSE, c.code));
+        EXPECT_EQ(DisconnectText(), c.text);
+        EndAttempt();
+    }
+}
+
+// The new-account request's strings are cut to their one-byte count after a whole character.
+TEST_F(ProtocolTest, AccountRequestStringsAreCutToTheirCountByte) {
+    core->login.connectKind = 2;
+    core->login.loginName = std::string(300, 'n');
+    core->login.loginExtra = std::string(254, 'm') + "\xE9";
+    core->Connect(0);
+    NextClientFrame(1);  // the client's greeting
+    Deliver(ServerFrame(FromHex("01 04030201")));
+    const ClientFrame request = NextClientFrame(1);
+    const std::string expected = "03ff" + ToHex(Bytes(255, 'n')) + "fe" + ToHex(Bytes(254, 'm'));
+    EXPECT_EQ(ToHex(request.payload), expected);
 }
 
 TEST_F(ProtocolTest, StartAndCancel) {

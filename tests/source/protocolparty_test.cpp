@@ -103,7 +103,7 @@ TEST_F(PartyMessages, AMemberListedTwiceKeepsOneRecord) {
     ASSERT_TRUE(Deliver(Started(
         {Member(PlayerId, "Hero"), Member(Bob, "Bob", "0a0b"), Member(Bob, "Bob", "1415")})));
     ASSERT_EQ(core->party.size(), 2u);
-    EXPECT_EQ(core->party[1].first, 0x14);
+    EXPECT_EQ(core->party[1].health, 0x14);
     EXPECT_EQ(core->party[0].leader, 1);
     ASSERT_TRUE(Deliver("b7" + Member(Bob, "Bob", "3232")));
     EXPECT_EQ(core->party.size(), 2u);
@@ -142,6 +142,37 @@ TEST_F(PartyMessages, LeaderInvitationsLeavingAndDeaths) {
     EXPECT_EQ(PartyLines().back(), "The party has been disbanded.");
     EXPECT_EQ(List(), nullptr);
     EXPECT_TRUE(core->party.empty());
+}
+
+// Someone was invited: the leader is told that it invited them, every member reads it in the
+// Party channel, and without a party list the player offered them a new party.
+TEST_F(PartyMessages, AnInvitationIsToldAsTheLeaderTheMembersOrTheOfferer) {
+    const std::string me = Member(PlayerId, "Hero"), bob = Member(Bob, "Bob");
+    const struct {
+        const char* what;
+        std::string setUp;
+        std::vector<std::string> notifications;
+        std::vector<std::string> partyLines;
+    } cases[] = {
+        {"leading",
+         Started({me, bob}),
+         {"0:You've invited Zed to join the party."},
+         {"Zed is invited to join the party."}},
+        {"following", Started({bob, me}), {}, {"Zed is invited to join the party."}},
+        {"after the party ended", "b3", {"0:You've offered Zed to start a party."}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->ClearParty();
+        ASSERT_TRUE(Deliver(c.setUp));
+        ClearNotifications();
+        const std::vector<std::string> before = PartyLines();
+        ASSERT_TRUE(Deliver("b5" + U32(44) + Str("Zed")));
+        EXPECT_EQ(Notifications(), c.notifications);
+        const std::vector<std::string> after = PartyLines();
+        EXPECT_EQ(std::vector<std::string>(after.begin() + ptrdiff_t(before.size()), after.end()),
+                  c.partyLines);
+    }
 }
 
 // Between entering the game and the first area there is no own creature yet; the messages know
@@ -343,6 +374,30 @@ TEST_F(PartyMessages, TheFriendListIsSortedByBytesAndMarksFoes) {
     ASSERT_TRUE(Deliver("ca 00 00"));
     EXPECT_TRUE(core->friends.empty());
     EXPECT_TRUE(list->rows.empty());
+}
+
+// A friend the server removes leaves the list, and the open list's rows and scroll range (13
+// pixels a row and 4) follow at once, before its next paint.
+TEST_F(PartyMessages, ARemovedFriendLeavesTheOpenListAtOnce) {
+    auto* list = static_cast<Friendlist*>(core->AddWindow(new Friendlist(core.get())));
+    std::string hex = "ca 00 03";
+    for (const char* name : {"Ann", "Bea", "Cid"})
+        hex += U32(uint32_t(name[0])) + "01" + "00" + Str("") + Str(name);
+    ASSERT_TRUE(Deliver(hex));
+    ASSERT_EQ(list->rows.size(), 3u);
+    list->dirty = 0;
+
+    ASSERT_TRUE(Deliver("cd" + U32('B')));
+    std::vector<std::string> names;
+    for (const FriendRecord& person : core->friends) names.push_back(person.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Cid"}));
+    EXPECT_EQ(list->dirty, 1);
+    EXPECT_EQ(list->rows.size(), 2u);
+    EXPECT_EQ(list->scrollTotal, 2 * 13 + 4);
+
+    ASSERT_TRUE(Deliver("cd" + U32(12345)));  // no such friend
+    EXPECT_EQ(core->friends.size(), 2u);
+    EXPECT_EQ(list->scrollTotal, 2 * 13 + 4);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
-// Player messages: the ability bar, hit points and the player status record.
+// Player messages: the ability bar, hit points, the player status record and the map selection.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "core.h"
 #include "creature.h"
+#include "mappart.h"
 #include "protocol.h"
 #include "support/gamemessages.h"
+#include "support/hexbytes.h"
+#include "support/mapdata.h"
 #include "weather.h"
 #include "world.h"
 
@@ -96,6 +101,69 @@ TEST_F(PlayerMessages, WorldMapWithoutDriverEndsTheConnection) {
     Reconnect();
     EXPECT_FALSE(Deliver("4e 0100 000102030405060708090a0b0c0d0e0f 00 00 6400 6400 07 0000"));
     EXPECT_EQ(DisconnectText(), "select map: driver error");
+}
+
+// The map selection read by the game dispatcher, with a map driver on the sample atlas.
+class MapSelectionMessage : public MapDriverTest {
+protected:
+    void SetUp() override {
+        MapDriverTest::SetUp();
+        startedDriver = core->mapDriver;
+        core->mapDriver = &Start();
+        connection = std::make_unique<Protocol>(core, 1);
+    }
+    void TearDown() override {
+        connection.reset();
+        core->mapDriver = startedDriver;
+        MapDriverTest::TearDown();
+    }
+
+    void Receive(const std::string& hex) {
+        const std::vector<uint8_t> bytes = FromHex(hex);
+        connection->inBuffer.Append(bytes.data(), int32_t(bytes.size()));
+        EXPECT_EQ(connection->ParseGame(), 78);
+        EXPECT_EQ(connection->inBuffer.GetUnread(), 0);
+    }
+
+    // The markers of a part as "id x y icon text flag".
+    static std::vector<std::string> Markers(const MapPart& part) {
+        std::vector<std::string> markers;
+        for (const MapLabel& m : part.markers)
+            markers.push_back(std::to_string(m.id) + " " + std::to_string(m.x) + " " +
+                              std::to_string(m.y) + " " + std::to_string(m.icon) + " " + m.text +
+                              " " + std::to_string(m.flag));
+        return markers;
+    }
+
+    MapDriver* startedDriver = nullptr;
+    std::unique_ptr<Protocol> connection;  // made once the Core is
+};
+
+// The mines (map 2): page 0 holds part 0 at world (1100, 1060) and part 1 at (1200, 1060).
+// Markers come in world tiles and are kept relative to the selected part's origin, in place of
+// the markers it had; the other part keeps its own.
+TEST_F(MapSelectionMessage, MarkersGoOntoTheSelectedPartRelativeToItsOrigin) {
+    const std::string mines = "4e 0200 " + ToHex(SampleMapKeys()[2].data(), 16);
+    Receive(mines +
+            " 00 00 5604 2e04 07"                     // page 0, part 0, at (1110, 1070)
+            " 0100 0500 5604 2e04 04 055368616674");  // 5 there, icon 4, "Shaft"
+    ASSERT_EQ(driver->currentMap->id, 2);
+    const MapPart* first = driver->SelectedPart();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Markers(*first), (std::vector<std::string>{"5 10 10 4 Shaft 0"}));
+
+    const std::string secondPart = mines + " 00 01 ce04 4c04 07";  // part 1, at (1230, 1100)
+    Receive(secondPart +
+            " 0200"
+            " 0700 ce04 4c04 09 05466f726765"  // 7 at (1230, 1100), icon 9, "Forge"
+            " 0800 b504 2704 00 0448616c6c");  // 8 at (1205, 1063), icon 0, "Hall"
+    const MapPart* second = driver->SelectedPart();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Markers(*second), (std::vector<std::string>{"7 30 40 9 Forge 0", "8 5 3 0 Hall 0"}));
+
+    Receive(secondPart + " 0100 0900 c804 3c04 03 034f7265");  // 9 at (1224, 1084), "Ore"
+    EXPECT_EQ(Markers(*second), (std::vector<std::string>{"9 24 24 3 Ore 0"}));
+    EXPECT_EQ(Markers(*first), (std::vector<std::string>{"5 10 10 4 Shaft 0"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "protocolstate.h"
 #include "recordingblocks.h"
 #include "support/chatconsole.h"
+#include "support/creatureworld.h"
 #include "support/fakeplatform.h"
 #include "support/hexbytes.h"
 #include "support/recordingconnection.h"
@@ -22,6 +23,7 @@
 #include "support/testcore.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world.h"
 
 namespace {
 
@@ -175,6 +177,50 @@ TEST_F(RecordingTest, OwnRequestsAreRecordedOnlyWhileRecording) {
     protocol->SendTalk(0, "hi");
     EXPECT_EQ(FileBytes(), stopped);
     EXPECT_EQ(connection->SentOpcodes(4), (std::vector<uint8_t>{40, 40, 40, 60}));
+}
+
+// Walking, re-aiming a step and talking in Main go into the recording as they are sent: the
+// time since the start, 1, then the request's opcode and fields. Talk in other channels does not.
+TEST_F(RecordingTest, WalksAndMainSpeechAreRecordedAsSent) {
+    const struct {
+        const char* what;
+        void (*send)(Protocol* protocol);
+        const char* record;  // "" for none
+    } requests[] = {
+        {"walk east", [](Protocol* p) { p->SendWalk(2); }, "dc050000 01 2002"},
+        {"re-aimed south", [](Protocol* p) { p->SendWalkRedirect(4); }, "dc050000 01 2104"},
+        {"Main", [](Protocol* p) { p->SendTalk(0, "hi"); }, "dc050000 01 3c 02 6869"},
+        {"World", [](Protocol* p) { p->SendTalk(1, "hi"); }, ""},
+        {"Console", [](Protocol* p) { p->SendTalk(254, "hi"); }, ""},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.what);
+        core->frameTimeMs = StartTime;
+        Deliver(StartFrame);
+        core->frameTimeMs = StartTime + 1500;
+        request.send(protocol);
+        Deliver(StopFrame);
+        const Bytes file = FileBytes();
+        const std::vector<RecordingBlock> blocks = Blocks();
+        ASSERT_FALSE(blocks.empty());
+        const size_t records = size_t(blocks.back().offset) + 114036;
+        // The records: the request's, then the stop's own frame as received.
+        const std::string stop = "dc050000 00" + ToHex(StopFrame);
+        ASSERT_GE(file.size(), records);
+        EXPECT_EQ(ToHex(Slice(file, records, file.size())),
+                  ToHex(FromHex(request.record + (" " + stop))));
+    }
+}
+
+// A refused start asks the server to end the recording and tells the player to wait, in the
+// status line (kind 2), once until the server's stop.
+TEST_F(RecordingTest, AnEndRequestTellsThePlayerToWaitOnce) {
+    core->world = new World(core.get());
+    ASSERT_TRUE(CreateDirectoryA(RecordingsPath, nullptr));  // cannot be opened as a file
+    Deliver(StartFrame);
+    Deliver(StartFrame);
+    EXPECT_EQ(NotificationLines(*core->world),
+              std::vector<std::string>{"2:Please wait while ending recording."});
 }
 
 TEST_F(RecordingTest, StopWithoutRecordingReadsItsFieldsAndWritesNothing) {

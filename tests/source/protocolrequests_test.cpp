@@ -36,6 +36,9 @@ struct Case {
 const uint16_t Grass = 100, Coins = 130, Potion = 132, Backpack = 140, Sword = 141, Key = 143,
                Person = 200, UnknownShape = 4242;
 
+// A tile's offset from the player's.
+TileOffset Offset(int32_t dx, int32_t dy, int32_t dz = 0) { return TileOffset{dx, dy, dz}; }
+
 // The calls that make the requests of tests/data/clientrequests.txt, with the player at
 // (100, 200, 7) and a move count of 300.
 const std::vector<Case> SharedCases = {
@@ -46,16 +49,18 @@ const std::vector<Case> SharedCases = {
     {"target_none", [](Protocol& p) { p.SendTarget(0, 0); }},
     {"target_add", [](Protocol& p) { p.SendTarget(1, 0x01020304); }},
     {"target_remove", [](Protocol& p) { p.SendTarget(2, 0x01020304); }},
-    {"push_creature", [](Protocol& p) { p.SendPushCreature(0x11223344, -2, -1, 0); }},
+    {"push_creature", [](Protocol& p) { p.SendPushCreature(0x11223344, Offset(-2, -1, 0)); }},
     {"push_to_creature", [](Protocol& p) { p.SendPushToCreature(5, 6); }},
     {"sit_down", [](Protocol& p) { p.SendSit(true); }},
     {"stand_up", [](Protocol& p) { p.SendSit(false); }},
-    {"move_map_to_map_stack", [](Protocol& p) { p.SendMoveMapToMap(1, 0, 2, -1, 1, 0, Coins); }},
-    {"move_map_to_map_single", [](Protocol& p) { p.SendMoveMapToMap(0, 1, 0, 1, 1, 1, Sword); }},
+    {"move_map_to_map_stack",
+     [](Protocol& p) { p.SendMoveMapToMap(Offset(1, 0), 2, Offset(-1, 1, 0), Coins); }},
+    {"move_map_to_map_single",
+     [](Protocol& p) { p.SendMoveMapToMap(Offset(0, 1), 0, Offset(1, 1, 1), Sword); }},
     {"move_to_own_tile_other_floor",
-     [](Protocol& p) { p.SendMoveMapToMap(1, 1, 0, 1, 1, -1, Sword); }},
-    {"move_map_to_slot", [](Protocol& p) { p.SendMoveMapToSlot(0, -1, 1, 1, 4, Coins); }},
-    {"move_slot_to_map", [](Protocol& p) { p.SendMoveSlotToMap(1, 4, 1, 1, 0, Coins); }},
+     [](Protocol& p) { p.SendMoveMapToMap(Offset(1, 1), 0, Offset(1, 1, -1), Sword); }},
+    {"move_map_to_slot", [](Protocol& p) { p.SendMoveMapToSlot(Offset(0, -1), 1, 1, 4, Coins); }},
+    {"move_slot_to_map", [](Protocol& p) { p.SendMoveSlotToMap(1, 4, Offset(1, 1, 0), Coins); }},
     {"move_slot_to_slot", [](Protocol& p) { p.SendMoveSlotToSlot(1, 4, 0, 5, Sword); }},
     {"move_slot_to_slot_huge",
      [](Protocol& p) {
@@ -64,15 +69,17 @@ const std::vector<Case> SharedCases = {
          p.core->drag.moveCount = 300;
      }},
     {"use_map_item", [](Protocol& p) { p.SendUseMapItem(101, 199, 1, Sword); }},
-    {"use_map_on_map", [](Protocol& p) { p.SendUseMapOnMap(0, -1, 2, 1, 0, Key, Grass); }},
+    {"use_map_on_map",
+     [](Protocol& p) { p.SendUseMapOnMap(Offset(0, -1), 2, Offset(1, 0), Key, Grass); }},
     {"use_slot_item_on_creature",
      [](Protocol& p) { p.SendUseSlotItemOnCreature(3, 4, 0x0A0B0C0D, Potion); }},
     {"use_map_item_on_creature",
-     [](Protocol& p) { p.SendUseMapItemOnCreature(-1, 0, 0, 7, Potion); }},
+     [](Protocol& p) { p.SendUseMapItemOnCreature(Offset(-1, 0), 0, 7, Potion); }},
     {"use_slot_item", [](Protocol& p) { p.SendUseSlotItem(1, 2, Potion); }},
     {"use_slot_on_slot", [](Protocol& p) { p.SendUseSlotOnSlot(1, 2, 250, 3, Key, Backpack); }},
-    {"use_slot_on_map", [](Protocol& p) { p.SendUseSlotOnMap(1, 0, -2, 1, Key, Grass); }},
-    {"use_map_on_slot", [](Protocol& p) { p.SendUseMapOnSlot(1, 1, 0, 1, 5, Key, Backpack); }},
+    {"use_slot_on_map", [](Protocol& p) { p.SendUseSlotOnMap(1, 0, Offset(-2, 1), Key, Grass); }},
+    {"use_map_on_slot",
+     [](Protocol& p) { p.SendUseMapOnSlot(Offset(1, 1), 0, 1, 5, Key, Backpack); }},
     {"container_close", [](Protocol& p) { p.SendContainerClose(7); }},
     {"container_up", [](Protocol& p) { p.SendContainerUp(7); }},
     {"container_stack", [](Protocol& p) { p.SendContainerStack(7); }},
@@ -90,7 +97,7 @@ const std::vector<Case> SharedCases = {
     {"abilities_request", [](Protocol& p) { p.SendAbilitiesRequest(); }},
     {"cast_self_first_spell", [](Protocol& p) { p.SendCastSelf(0); }},
     {"cast_creature", [](Protocol& p) { p.SendCastCreature(4, 0x55); }},
-    {"cast_tile", [](Protocol& p) { p.SendCastTile(1, 101, 200, 7); }},
+    {"cast_tile", [](Protocol& p) { p.SendCastTile(1, Offset(1, 0, 0)); }},
     {"cast_armed", [](Protocol& p) { p.SendCastArmed(2); }},
     // The ability bar's slot 5 of page 2.
     {"spellbar_slot_29", [](Protocol& p) { p.SendSpellbarSlot(29, 0x0102); }},
@@ -246,7 +253,7 @@ TEST_F(RequestTest, RequestsThatSendNothing) {
     };
     const std::vector<Case> cases = {
         {"move onto its own tile",
-         [](Protocol& p) { p.SendMoveMapToMap(1, -1, 0, 1, -1, 0, Coins); }},
+         [](Protocol& p) { p.SendMoveMapToMap(Offset(1, -1), 0, Offset(1, -1, 0), Coins); }},
         {"use a tile's thing",
          withoutPlayer([](Protocol& p) { p.SendUseMapItem(101, 199, 1, Sword); })},
         {"use with a tile",
@@ -255,7 +262,6 @@ TEST_F(RequestTest, RequestsThatSendNothing) {
          withoutPlayer([](Protocol& p) { p.SendOpenMapItem(100, 201, 0, Backpack); })},
         {"look at a tile",
          withoutPlayer([](Protocol& p) { p.SendLookMapItem(99, 198, 7, 3, Sword); })},
-        {"cast at a tile", withoutPlayer([](Protocol& p) { p.SendCastTile(1, 101, 200, 7); })},
         {"talk in a private conversation", [](Protocol& p) { p.SendTalk(255, "hi"); }},
         {"close Main", [](Protocol& p) { p.SendCloseChannel(0); }},
         {"close Report", [](Protocol& p) { p.SendCloseChannel(129); }},

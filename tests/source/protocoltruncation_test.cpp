@@ -10,9 +10,11 @@
 #include "core.h"
 #include "creature.h"
 #include "protocol.h"
+#include "spell.h"
 #include "support/gamebodies.h"
 #include "support/gamemessages.h"
 #include "support/hexbytes.h"
+#include "weather.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world.h"
@@ -85,13 +87,22 @@ protected:
                              [](const StatusEffect& effect) { return effect.active; });
         out << "\nstate " << core->hp << ' ' << core->maxHp << ' ' << core->nobleDaysLeft << ' '
             << int(core->gameHalted) << ' ' << int(core->inGame) << ' ' << (core->world == world)
-            << ' ' << (core->player == player);
+            << ' ' << (core->player == player) << ' ' << core->carriedWeight << ' '
+            << core->shopValue;
+        for (const StatEntry& entry : core->statTable)
+            out << "\nstat " << int(entry.bytes[0]) << ' ' << int(entry.bytes[1]) << ' '
+                << int(entry.bytes[2]);
+        for (const Spell* spell : core->spells)
+            out << "\nspell " << spell->id << ' ' << spell->armed << ' ' << spell->sent << ' '
+                << spell->cooldownStart;
         if (core->world == world) {
             for (const Creature* creature : world->creatures)
                 out << "\ncreature " << creature->id << ' ' << creature->position.x << ' '
                     << creature->position.y << ' ' << int(creature->position.z) << ' '
                     << int(creature->health) << ' ' << creature->name;
             for (const std::string& line : Notifications()) out << "\nnotification " << line;
+            out << "\nweather " << world->weather->lightValue << ' '
+                << world->weather->shakes.size();
         }
         return out.str();
     }
@@ -99,9 +110,13 @@ protected:
 
 TEST_F(Truncation, EveryMessageCutShortEndsTheConnectionAndChangesNothing) {
     // Lists that a message empties before it fills them again are not empty: a message that
-    // emptied one before it failed shows.
+    // emptied one before it failed shows. The values the messages set differ from the ones in
+    // place: the stat of id 17 (the table's first), the carried weight, ability 5's state.
     core->spellPairs = {{3, 7}};
     core->statTable = {StatEntry{{1, 2, 3}}};
+    auto* ability = new Spell(core.get(), 5, 0, "Bolt", "", "", "");
+    ability->armed = ability->sent = true;
+    core->spells.push_back(ability);
     core->outfits = {9};
     core->statusEffects.at(2).active = 1;
     for (const GameBody& body : AllBodies()) {

@@ -58,8 +58,8 @@ protected:
 TEST_F(ServerMenus, TheServersUseWithModeArmsTheNextClick) {
     ASSERT_TRUE(Deliver("84"));
     EXPECT_EQ(core->inputModes[InputUseWith], 1);
-    EXPECT_EQ(core->inputModes[InputDrop], 1);
-    EXPECT_EQ(core->inputModes[InputDragArmed], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 1);
+    EXPECT_EQ(core->inputModes[InputThingPicked], 0);
     EXPECT_EQ(core->inputModes[InputTarget], 0);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
 }

@@ -15,6 +15,7 @@
 #include "support/hexbytes.h"
 #include "throws.h"
 #include "tile.h"
+#include "weather.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
 #include "world.h"
@@ -112,6 +113,19 @@ TEST_F(WorldMessages, ALaterAreaFadesTheFieldInAndJumpsTheCamera) {
     core->fieldWindow = nullptr;
     core->RemoveWindow(field);
     delete padding;
+}
+
+// A later area cut short in its header (here its light: the frame's last byte, the ping reply,
+// is read as the floors down) ends the connection before the world is emptied or lit.
+TEST_F(WorldMessages, ALaterAreaCutInItsHeaderLeavesTheWorldAsItWas) {
+    protocol->mapReceived = 1;
+    const uint32_t light = world->weather->lightValue;
+    EXPECT_FALSE(Deliver("30 00000000 00 00"));
+    EXPECT_EQ(DisconnectText().rfind("Invalid message from the game server. (48,", 0), 0u)
+        << DisconnectText();
+    EXPECT_EQ(world->GetCreature(PlayerId), player);
+    EXPECT_EQ(world->GetCreature(RatId), rat);
+    EXPECT_EQ(world->weather->lightValue, light);
 }
 
 TEST_F(WorldMessages, FloorsPastTheEndsEndTheConnection) {

@@ -258,7 +258,7 @@ TEST_F(SpellTest, CastsArmSpellsThatStayAndClearTheTargetingSpell) {
 
     auto once = Make();
     core->targetingSpell = once.get();
-    once->CastAtPosition(0, -1, 2, 0);
+    once->CastAtPosition(0, {-1, 2, 0});
     EXPECT_TRUE(once->sent);
     EXPECT_FALSE(once->armed);
     EXPECT_EQ(core->targetingSpell, nullptr);

@@ -475,7 +475,7 @@ protected:
         core->drag.useItemX = 90;
         core->drag.useItemY = 90;
         core->hover.tile = target;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         Drawn();
     }
     void TearDown() override {
@@ -502,9 +502,9 @@ TEST_F(DropPreview, OnlyOverAFreeGroundTileOtherThanTheSource) {
     core->inputModes[InputUseWith] = 1;
     EXPECT_TRUE(Previews().empty());
     core->inputModes[InputUseWith] = 0;
-    core->inputModes[InputDrop] = 0;
+    core->inputModes[InputClickArmed] = 0;
     EXPECT_TRUE(Previews().empty());
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     core->hover.tile = source;
     EXPECT_TRUE(Previews().empty());
     core->hover.tile = target;

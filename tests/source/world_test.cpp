@@ -383,6 +383,26 @@ TEST_F(WorldTest, ALoneShelteredCellFollowsItsNeighbours) {
     EXPECT_TRUE(world->skyExposed[SlotIndex(100, 100)]);
 }
 
+// The smoothing the other way round: an open cell with fewer than three open cells in its 3 x 3
+// block (itself included) is sheltered; a wider opening stays open.
+TEST_F(WorldTest, ALoneOpenCellInARoofIsSheltered) {
+    MakePlayer();
+    Cover(7, Ground);
+    const auto open = [](uint16_t x, uint16_t y) {
+        return (x == 102 && y == 102) || ((x == 97 || x == 98) && (y == 97 || y == 98));
+    };
+    for (uint16_t x = 96; x <= 104; ++x)
+        for (uint16_t y = 96; y <= 104; ++y)
+            if (!open(x, y)) MakeTile(Position{x, y, 8}, {Roof});
+    world->weather->channels[Weather::SnowChannel].current = 1;
+    world->RebuildView(9);
+    EXPECT_EQ(CoverAt(102, 102), 10);  // the ceiling: nothing above it
+    EXPECT_FALSE(world->skyExposed[SlotIndex(102, 102)]);
+    for (Position at : {Position{97, 97, 7}, Position{98, 98, 7}, Position{106, 100, 7}})
+        EXPECT_TRUE(world->skyExposed[SlotIndex(at.x, at.y)]) << at.x << "," << at.y;
+    EXPECT_FALSE(world->skyExposed[SlotIndex(101, 101)]);
+}
+
 TEST_F(WorldTest, SideCoverRecordsGroundAndSolidThings) {
     MakePlayer();
     MakeTile(Position{102, 100, 7}, {Glass});
@@ -542,6 +562,19 @@ TEST_F(WorldMenus, PlainClickOnASeatFacingElsewhereSendsOneTurnToIt) {
     EXPECT_EQ(connection.SentPayloads(4),
               (Requests{{Turn, East}, {Sit, 1}, {Turn, East}, {Sit, 0}}));
     EXPECT_EQ(player->seated, 0);
+}
+
+// A seat whose direction is 255 lets the player sit facing the way it faced: no turn is sent.
+TEST_F(WorldMenus, PlainClickOnASeatThatKeepsTheDirectionSitsWithoutTurning) {
+    using Requests = std::vector<std::vector<uint8_t>>;
+    constexpr uint8_t Sit = 162, North = 0;
+    MakeTile(Here, {Ground, Throne});
+    RecordingConnection connection(core);
+    player->direction = North;
+    EXPECT_TRUE(world->ShowSelfMenu(10, 20, player, Here));
+    EXPECT_EQ(player->seated, 1);
+    EXPECT_EQ(player->direction, North);
+    EXPECT_EQ(connection.SentPayloads(1), (Requests{{Sit, 1}}));
 }
 
 TEST_F(WorldMenus, SelfMenuShowsVocationAndLevel) {

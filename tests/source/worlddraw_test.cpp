@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,10 +16,15 @@
 #include "driver/gfxdriver.h"
 #include "item.h"
 #include "itempart.h"
+#include "motions.h"
 #include "mouse.h"
+#include "paragraphs.h"
 #include "screen.h"
+#include "shape.h"
+#include "support/creatureworld.h"
 #include "support/gamefield.h"
 #include "support/recordingdriver.h"
+#include "support/testcore.h"
 #include "support/worlddata.h"
 #include "tile.h"
 #include "weather.h"
@@ -191,6 +197,37 @@ TEST_F(WorldDraw, HoveringATileMarksItsMovableThing) {
     EXPECT_EQ(core->hover.tile, nullptr);
 }
 
+// Under the pointer only a thing that can be moved is outlined: in its tile at alpha 120 and
+// over the player's floor at alpha 40. A tile whose top thing cannot be moved is hovered
+// without an outline.
+TEST_F(WorldDraw, OnlyAMovableTopThingIsOutlinedUnderThePointer) {
+    const struct {
+        const char* name;
+        std::vector<uint32_t> things;
+        size_t outlines;
+    } cases[] = {
+        {"a box", {Ground, Box}, 2},
+        {"a lamp", {Ground, Lamp}, 0},
+        {"bare ground", {Ground}, 0},
+    };
+    MouseAt(ScreenX(2), ScreenY(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tile* tile = world->CreateTile(At(2, 1));
+        for (uint32_t shape : c.things) tile->AddThing(MakeThing(shape, At(2, 1)));
+        world->RebuildView(9);
+        world->UpdateCreatures();
+        EXPECT_EQ(core->hover.tile, tile);
+        DrawAt(0);
+        const Log log = DrawAt(0);
+        size_t outlines = 0;
+        for (const std::string& call : log)
+            outlines += call.find(",0x78E0E0E0,") != std::string::npos ||
+                        call.find(",0x28E0E0E0,") != std::string::npos;
+        EXPECT_EQ(outlines, c.outlines);
+    }
+}
+
 TEST_F(WorldDraw, WithoutThePlayerNothingIsHoveredDrawnOrTicked) {
     Creature* rat = MakeCreature(2, At(3, 0), "Rat");
     MakeTile(At(1, 1), {Ground, Lamp});
@@ -239,10 +276,13 @@ TEST_F(WorldDraw, TheElasticCameraFollowsTheWalkOffset) {
         EXPECT_FLOAT_EQ(world->cameraX, frame.scroll) << frame.ms;
         EXPECT_FLOAT_EQ(world->scrollY, 0) << frame.ms;
     }
-    core->options.elastic = 0;  // the plain view does not move
+    core->options.elastic = 0;  // the plain view follows the walk at once, a whole step far
     core->frameTimeMs = Start + 300;
+    player->offsetX = 24;
+    player->offsetY = -32;
     world->UpdateCamera();
-    EXPECT_FLOAT_EQ(world->scrollX, 16);
+    EXPECT_FLOAT_EQ(world->scrollX, 24);
+    EXPECT_FLOAT_EQ(world->scrollY, -32);
 }
 
 TEST_F(WorldDraw, ResettingTheViewCentresTheCamera) {
@@ -292,6 +332,44 @@ TEST_F(WorldDraw, FloorsAreDrawnUpwardsWithTheMarkersOnThePlayersFloor) {
     EXPECT_EQ(markers, 1);
     EXPECT_LT(own, marker);
     EXPECT_LT(marker, above);
+}
+
+// Over the player's floor each marked creature gets one marker, whether it is a target, the
+// followed creature or under the pointer, or several of these: a target red (0xE04040), the
+// followed creature green (0x40E040), both at alpha 40 + 31; the hovered one grey at alpha 40.
+TEST_F(WorldDraw, ACreatureThatIsMarkedSeveralWaysGetsOneMarker) {
+    Creature* rat = MakeCreature(2, At(2, 0), "Rat");
+    world->RebuildView(9);
+    const struct {
+        const char* name;
+        bool target, followed, hovered;
+        std::string colour;
+    } cases[] = {
+        {"target", true, false, false, "0x47E04040"},
+        {"followed", false, true, false, "0x4740E040"},
+        {"hovered", false, false, true, "0x28E0E0E0"},
+        {"followed target", true, true, false, "0x47E04040"},
+        {"hovered target", true, false, true, "0x47E04040"},
+        {"hovered followed target", true, true, true, "0x47E04040"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->targets.clear();
+        if (c.target) core->targets.push_back(rat);
+        core->followTarget = c.followed ? rat : nullptr;
+        core->hover.creature = c.hovered ? rat : nullptr;
+        DrawAt(0);
+        // The colours of the markers drawn over the floor (those drawn in the rat's tile have an
+        // alpha of 120 and more).
+        std::vector<std::string> markers;
+        for (const std::string& call : DrawAt(0)) {
+            if (!Starts(call, "DrawImageTinted(")) continue;
+            const std::string colour = call.substr(call.find(",0x") + 1, 10);
+            if (Starts(colour, "0x47") || Starts(colour, "0x28")) markers.push_back(colour);
+        }
+        EXPECT_EQ(markers, std::vector<std::string>{c.colour});
+    }
+    core->followTarget = nullptr;
 }
 
 TEST_F(WorldDraw, OneFloorAloneWhenNotAllAreDrawn) {
@@ -523,6 +601,191 @@ TEST_F(WorldDraw, TheFlaggedListKeepsItsTimer) {
     EXPECT_TRUE(world->flaggedCreatures.empty());
     EXPECT_EQ(world->flaggedTimer.state, FlaggedTimer::Emptied);
     EXPECT_EQ(world->flaggedTimer.time, 36000u);
+}
+
+// --- The plain view through a step ---------------------------------------------------------------
+
+// Where the driver is asked to put images, glyphs and filled rectangles, the drawing origin added
+// as a driver adds it.
+struct Placed {
+    const GfxImage* image;  // null for a rectangle
+    float x, y;
+    uint32_t colour;
+
+    bool operator==(const Placed& other) const {
+        return image == other.image && x == other.x && y == other.y && colour == other.colour;
+    }
+};
+std::vector<Placed> placed;
+
+void Place(const GfxImage* image, float x, float y, uint32_t colour) {
+    placed.push_back({image, x + gfxState.originX, y + gfxState.originY, colour});
+}
+
+std::vector<Placed> Shifted(std::vector<Placed> all, float dx) {
+    for (Placed& p : all) p.x += dx;
+    return all;
+}
+
+// The sample person walking east from (10, 10), its first step at 40 ms a pixel on stone, over a
+// field of 608 pixels: a tile of 32 pixels on screen as in the world image.
+class PlainStep : public CreatureWorld {
+protected:
+    static constexpr int32_t East = 2;
+    static constexpr uint64_t MsPerPixel = 40;
+    static constexpr uint8_t ViewFloor = 9;  // every floor of the case in view
+    // The bars' frame colour.
+    static constexpr uint32_t BarEdge = 0xFF231913;
+
+    void SetUp() override {
+        CreatureWorld::SetUp();
+        core->AddFont(FontId::SmallFiltered, MakeTestFont(core.get(), FontId::SmallFiltered));
+        FloorAround(10, 10, 4);
+        world->RebuildView(ViewFloor);
+        padding = OpenGameField(core.get(), {FieldX, FieldY, FieldWidth, FieldHeight});
+        player = SpawnPlayer({10, 10, 7}, "Hero");
+        core->options.names = core->options.hudbars = 1;
+        world->lightingEnabled = 0;
+        RecordingDriver::Install();
+        placed.clear();
+        GfxDriver::DrawImage = [](float x, float y, GfxImage* image) { Place(image, x, y, 0); };
+        GfxDriver::DrawImagePartTinted = [](float x, float y, float, float, float, float,
+                                            uint32_t colour,
+                                            GfxImage* image) { Place(image, x, y, colour); };
+        GfxDriver::FillRect = [](float x, float y, float, float, uint32_t colour, uint32_t) {
+            Place(nullptr, x, y, colour);
+        };
+    }
+    void TearDown() override {
+        RecordingDriver::Install();  // without the hooks
+        core->fieldWindow = nullptr;
+        core->RemoveWindow(padding->field);
+        delete padding;
+        CreatureWorld::TearDown();
+    }
+    // The world image of a frame at Start + ms, after the world's update.
+    std::vector<Placed> ImageAt(uint64_t ms) {
+        At(ms);
+        world->UpdateCreatures();
+        placed.clear();
+        world->Draw();
+        return std::move(placed);
+    }
+    // What the frame then draws over the field on screen.
+    std::vector<Placed> OverField() {
+        placed.clear();
+        world->Tick(FieldX, FieldY, FieldWidth, FieldHeight);
+        return std::move(placed);
+    }
+    // Whether the image is one of the pictures of a shape's slot: the tiles' stone floor, or the
+    // player's figure facing east.
+    bool Pictures(uint32_t shapeId, AnimationSlot slot, const GfxImage* image) const {
+        for (const auto& range : core->GetShape(shapeId)->ranges) {
+            const ShapeAnimation* animation = range->slots[slot];
+            if (!animation) continue;
+            for (const auto& view : animation->views)
+                for (const auto& cell : view->cells)
+                    for (const auto& layer : cell->layers)
+                        for (const auto& keyframe : layer->keyframes)
+                            for (const auto& entry : keyframe->images)
+                                if (entry.second == image) return true;
+        }
+        return false;
+    }
+    bool IsFloor(const GfxImage* image) const {
+        return Pictures(SampleShape::StoneFloor, SlotIdle, image);
+    }
+    bool IsFigure(const GfxImage* image) const {
+        const uint32_t facingEast = SampleShape::Person + 1 + East;
+        return Pictures(facingEast, SlotIdle, image) || Pictures(facingEast, SlotMove, image);
+    }
+
+    Padding* padding = nullptr;
+    Creature* player = nullptr;
+};
+
+// Without `elastic` the world scrolls under the player by its walk offset: the figure stays in the
+// view's middle cell (column 9, row 7, its picture's bottom right on the cell's), the name and
+// bars over it, while its tile's floor goes a pixel west for every pixel walked, and once the step
+// has ended on the next tile, the view is that tile's.
+TEST_F(PlainStep, TheWorldScrollsUnderThePlayerWhoKeepsItsNameAndBars) {
+    player->Walk(East);
+    player->Step(East, 0, ViewFloor, 0, 0, 0);  // the server takes the step at once
+    std::vector<Placed> restingName;
+    const struct {
+        uint64_t pixels;  // walked
+        float floorX;     // of the tile the step started on
+    } frames[] = {{0, 288}, {8, 280}, {16, 272}, {24, 264}, {32, 256}};
+    for (const auto& frame : frames) {
+        const std::vector<Placed> image = ImageAt(frame.pixels * MsPerPixel);
+        ASSERT_FLOAT_EQ(player->elevation, 0);
+        const auto floor = std::find_if(image.begin(), image.end(), [&](const Placed& p) {
+            return IsFloor(p.image) && p.y == 224 && p.x == frame.floorX;
+        });
+        EXPECT_NE(floor, image.end()) << frame.pixels;
+        std::vector<std::pair<float, float>> body;
+        for (const Placed& p : image)
+            if (IsFigure(p.image))
+                body.emplace_back(p.x + float(GFX_ImageWidth(p.image)),
+                                  p.y + float(GFX_ImageHeight(p.image)));
+        EXPECT_EQ(body, (std::vector<std::pair<float, float>>{{320, 256}})) << frame.pixels;
+
+        // Over the field: the bars round (FieldX + 9.5 tiles, FieldY + 7 tiles - 12), the name
+        // above them, wherever the step is.
+        const std::vector<Placed> over = OverField();
+        const auto edge = std::find_if(over.begin(), over.end(),
+                                       [](const Placed& p) { return p.colour == BarEdge; });
+        ASSERT_NE(edge, over.end()) << frame.pixels;
+        EXPECT_FLOAT_EQ(edge->x, FieldX + 304 - 20) << frame.pixels;
+        EXPECT_FLOAT_EQ(edge->y, FieldY + 224 - 12 - 1) << frame.pixels;
+        std::vector<Placed> name;
+        std::copy_if(over.begin(), over.end(), std::back_inserter(name),
+                     [](const Placed& p) { return p.image != nullptr; });
+        if (restingName.empty()) restingName = name;
+        EXPECT_EQ(name, restingName) << frame.pixels;
+    }
+    EXPECT_EQ(player->position, (Position{11, 10, 7}));
+    EXPECT_FALSE(restingName.empty());
+}
+
+// Another creature's name, a speech text and a floating number stand over their tile in the
+// world, which a walk east of 16 pixels moves 16 pixels west on screen.
+TEST_F(PlainStep, NamesSpeechAndNumbersOfOthersStayOverTheirTiles) {
+    player->visible = 0;  // its own name and bars stay in the middle
+    Creature* rat = Spawn({13, 10, 7}, "Rat");
+    world->paragraphs->Add("Hello there", rat);
+    world->motions->Add(rat, 2, 15);
+    At(300);  // the text shown, the number on its way up
+    world->UpdateCamera();
+    const std::vector<Placed> resting = OverField();
+    ASSERT_GT(resting.size(), 10u);
+
+    player->targetPosition = Position{11, 10, 7};  // half-way into a step east
+    player->offsetX = 16;
+    world->UpdateCamera();
+    EXPECT_EQ(OverField(), Shifted(resting, -16));
+}
+
+// The elastic camera keeps its own pace: 40 ms of a step time of 160 x 125 / 250 = 80 make a rate
+// of 0.5, a half of the lag taken a frame; the world image stays put, the field showing the part
+// of it the scroll points at.
+TEST_F(PlainStep, TheElasticCameraKeepsItsLagAndItsImage) {
+    core->options.elastic = 1;
+    player->Walk(East);
+    const struct {
+        uint64_t ms;
+        float scroll;
+    } frames[] = {{40, 0.5f}, {80, 1.25f}};
+    for (const auto& frame : frames) {
+        const std::vector<Placed> image = ImageAt(frame.ms);
+        EXPECT_FLOAT_EQ(world->scrollX, frame.scroll) << frame.ms;
+        EXPECT_NE(std::find_if(image.begin(), image.end(),
+                               [&](const Placed& p) {
+                                   return IsFloor(p.image) && p.x == 288 && p.y == 224;
+                               }),
+                  image.end())
+            << frame.ms;
+    }
 }
 
 }  // namespace

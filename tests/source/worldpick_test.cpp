@@ -241,6 +241,39 @@ TEST_F(WorldPick, TheElasticViewMovesTilesAndBoxesByHalfATile) {
     EXPECT_EQ(world->PickCreature(392, 231, true), nullptr);
 }
 
+// Without `elastic` a step east scrolls the view west by the walk: the tile two east of the player
+// starts 16 pixels left of its resting x of 362 half-way, 32 at the step's end, where the
+// player waits for the server; the rat on it is drawn 8 pixels up and left of it. A click finds
+// what is shown, also once the server's step has moved the player a tile on with no walk left
+// before the next frame: the picture is the same.
+TEST_F(WorldPick, ClicksDuringAStepFindWhatTheScrollingViewShows) {
+    for (int32_t dx = 0; dx <= 3; ++dx) MakeTile(At(dx, 0), {Ground});
+    Creature* rat = MakeCreature(2, At(2, 0), "Rat");
+    const struct {
+        float walked;
+        int32_t playerDx;
+        bool frame;  // drawn since
+        int32_t left;
+    } cases[] = {
+        {16, 0, true, 346},
+        {32, 0, true, 330},
+        {0, 1, false, 330},
+    };
+    for (const auto& c : cases) {
+        player->position = At(c.playerDx, 0);
+        player->offsetX = c.walked;
+        if (c.frame) world->UpdateCamera();
+        const Tile* tile = world->PickThing(c.left, ScreenY(0), false, true);
+        ASSERT_NE(tile, nullptr) << c.walked;
+        EXPECT_EQ(TileOf(tile), At(2, 0)) << c.walked;
+        tile = world->PickThing(c.left - 1, ScreenY(0), false, true);
+        ASSERT_NE(tile, nullptr) << c.walked;
+        EXPECT_EQ(TileOf(tile), At(1, 0)) << c.walked;
+        EXPECT_EQ(world->PickCreature(c.left - 8, ScreenY(0, -8), true), rat) << c.walked;
+        EXPECT_EQ(world->PickCreature(c.left - 9, ScreenY(0, -8), true), nullptr) << c.walked;
+    }
+}
+
 TEST_F(WorldPick, NothingIsPickedWithoutThePlayerOrATileSize) {
     Tile* tile = MakeTile(At(1, 0), {Ground, Box});
     MakeCreature(2, At(3, 0), "Rat");

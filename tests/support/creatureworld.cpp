@@ -75,9 +75,11 @@ void CreatureWorld::SetStatus(uint8_t index, bool active) {
     core->statusEffects.at(index).active = active;
 }
 
-std::vector<std::string> CreatureWorld::Notifications() const {
+std::vector<std::string> CreatureWorld::Notifications() const { return NotificationLines(*world); }
+
+std::vector<std::string> NotificationLines(const World& world) {
     std::vector<std::string> lines;
-    for (const auto& place : world->notification->places)
+    for (const auto& place : world.notification->places)
         for (const NotificationLine* line : {&place.current, &place.waiting})
             if (line->state != Notification::StateEmpty)
                 lines.push_back(std::to_string(line->kind) + ":" + line->text);

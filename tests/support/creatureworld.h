@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core.h"
 #include "position.h"
@@ -20,6 +21,10 @@ constexpr uint32_t Grass = 100, StoneFloor = 103, Water = 102, Wall = 110, Chair
 constexpr uint32_t Torch = 152, Person = 200, Sparkle = 300, TargetRing = 400;
 constexpr uint8_t StoneSpeed = 160;  // the ground speed of the stone floor
 }  // namespace SampleShape
+
+// The lines the notification places of a world hold (each place's shown line, then its waiting
+// one), as "kind:text".
+std::vector<std::string> NotificationLines(const World& world);
 
 class CreatureWorld : public ::testing::Test {
 protected:
@@ -47,8 +52,7 @@ protected:
     // Sets the clock and runs every creature's walk update, as a frame does.
     void Frame(uint64_t ms);
     void SetStatus(uint8_t index, bool active);
-    // The lines the notification places hold (each place's shown line, then its waiting one), as
-    // "kind:text".
+    // NotificationLines of the world.
     std::vector<std::string> Notifications() const;
     // Empties every notification place.
     void ClearNotifications();

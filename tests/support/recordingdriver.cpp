@@ -64,6 +64,33 @@ struct Logger<name, Result (*)(Args...)> {
 
 }  // namespace
 
+std::string FillLine(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    return FormatCall("FillRect", float(x), float(y), float(w), float(h), colour,
+                      uint32_t(GfxAlphaBlended));
+}
+
+std::string GradientLine(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t left,
+                         uint32_t right) {
+    return FormatCall("FillRectGradient", float(x), float(y), float(w), float(h), left, right, left,
+                      right, uint32_t(GfxAlphaBlended));
+}
+
+std::string TiledLine(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t image) {
+    const std::string call =
+        FormatCall("DrawImageTiled", float(x), float(y), float(w), float(h), 0.0f, 0.0f);
+    return call.substr(0, call.size() - 1) + ",img:" + std::to_string(image) + ")";
+}
+
+std::string SkinTilesLine(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
+                          int32_t sw, int32_t sh, uint32_t image) {
+    const uint32_t white = 0xFFFFFFFF;
+    const std::string call =
+        FormatCall("DrawImagePartTiledGradient", float(x), float(y), float(w), float(h), 0.0f, 0.0f,
+                   float(sw), float(sh), float(sx), float(sy), float(sw), float(sh), white, white,
+                   white, white);
+    return call.substr(0, call.size() - 1) + ",img:" + std::to_string(image) + ")";
+}
+
 void Install() {
     GFX_InstallNullDriver();
     calls.clear();

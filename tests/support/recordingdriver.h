@@ -21,4 +21,14 @@ std::vector<std::string> Take();
 // fonts' and the skin's images carry their ids).
 std::vector<std::string> ShapePictures(const std::vector<std::string>& log);
 
+// Log lines of the calls the drawing helpers make, for expectations: a rectangle filled with a
+// colour (alpha-blended), one filled with a gradient from left to right, an image tiled over a
+// rectangle from its origin, and a skin part (sx, sy, sw, sh) tiled over a rectangle from its
+// origin, untinted. An image is named by its user value.
+std::string FillLine(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+std::string GradientLine(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t left, uint32_t right);
+std::string TiledLine(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t image);
+std::string SkinTilesLine(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
+                          int32_t sw, int32_t sh, uint32_t image);
+
 }  // namespace RecordingDriver

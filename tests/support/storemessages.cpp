@@ -55,19 +55,19 @@ std::string ShopOpen(const std::string& title, const std::vector<std::string>& g
 }  // namespace StoreHex
 
 void StoreWindows::Click(Window* window, int32_t px, int32_t py) {
-    core->inputModes[InputDrop] = core->inputModes[InputDragArmed] = 0;
+    core->inputModes[InputClickArmed] = core->inputModes[InputThingPicked] = 0;
     window->OnMouseDown(px, py);
     window->OnMouseUp(px, py);
-    core->inputModes[InputDrop] = core->inputModes[InputDragArmed] = 0;
+    core->inputModes[InputClickArmed] = core->inputModes[InputThingPicked] = 0;
 }
 
 void StoreWindows::DragTo(Window* from, int32_t fromX, int32_t fromY, Window* to, int32_t toX,
                           int32_t toY) {
-    core->inputModes[InputDrop] = core->inputModes[InputDragArmed] = 0;
+    core->inputModes[InputClickArmed] = core->inputModes[InputThingPicked] = 0;
     from->OnMouseDown(fromX, fromY);
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     to->OnMouseUp(toX, toY);
-    core->inputModes[InputDrop] = core->inputModes[InputDragArmed] = 0;
+    core->inputModes[InputClickArmed] = core->inputModes[InputThingPicked] = 0;
 }
 
 void StoreWindows::Press(Window* window, uint32_t id, const std::string& caption) {
@@ -102,9 +102,9 @@ std::vector<std::string> StoreWindows::DrawnCalls(Window* window, bool repaint) 
 std::vector<std::string> StoreWindows::FrameWithPointerAt(Window* window, int32_t px, int32_t py,
                                                           bool dragging) {
     PointAt(px, py);
-    core->inputModes[InputDrop] = dragging ? 1 : 0;
+    core->inputModes[InputClickArmed] = dragging ? 1 : 0;
     std::vector<std::string> calls = DrawnCalls(window, false);
-    core->inputModes[InputDrop] = 0;
+    core->inputModes[InputClickArmed] = 0;
     return calls;
 }
 

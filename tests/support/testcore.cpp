@@ -8,6 +8,7 @@
 
 Core::Core(Unstarted) {
     ResetDefaults();
+    RegisterBoxAnswers();
     options = {};
     for (uint32_t& key : keys) key = 0;
     drag.moveMultiplier = 1;

@@ -40,6 +40,16 @@ def read_fonts(data):
     return version, fonts, pos
 
 
+def contrast(first, second):
+    """The contrast ratio of two colours by their relative luminance (sRGB)."""
+    def luminance(colour):
+        linear = [(c / 255 / 12.92) if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4
+                  for c in colour]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
 def alpha_at(w, pixels, x, y):
     return pixels[(y * w + x) * 4 + 3]
 
@@ -82,6 +92,23 @@ class SampleDataTest(unittest.TestCase):
         # The inside of the frame blocks is clear, so corner pieces do not cover the centre.
         self.assertEqual(alpha_at(w, pixels, 56, 22), 0)
         self.assertEqual(alpha_at(w, pixels, 95, 5), 0)
+
+    def test_captions_read_on_every_look_of_a_button(self):
+        # Captions are white on a button at rest and grey 0xFF606060 on a pressed one (a chosen
+        # tab or option); each stands out from the middle of its look by a contrast of at least
+        # 4.5 : 1. Looks: the push button (219, 253 / 285, 54 x 16), the close button (0 / 36,
+        # 80, 18 x 16).
+        _, images, _ = read_skin(self.skin)
+        w, _, pixels = images[1]
+        white, grey = (255, 255, 255), (96, 96, 96)
+        for (x, y, width, height), caption in [((219, 253, 54, 16), white),
+                                               ((219, 285, 54, 16), grey),
+                                               ((0, 80, 18, 16), white),
+                                               ((36, 80, 18, 16), grey)]:
+            at = ((y + height // 2) * w + x + 3) * 4
+            face = tuple(pixels[at + 2 - channel] for channel in range(3))
+            with self.subTest(look=(x, y)):
+                self.assertGreaterEqual(contrast(caption, face), 4.5, face)
 
     def test_every_smiley_cell_has_ink(self):
         _, images, _ = read_skin(self.skin)

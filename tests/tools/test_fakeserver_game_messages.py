@@ -23,7 +23,10 @@ class LayoutTest(unittest.TestCase):
             # Two signed bytes, a u8 and a text with its length as a varint.
             (gm.unused_notice(-1, 2, 3, "ok"), [191, 0xFF, 2, 3, 2, ord("o"), ord("k")]),
             (wm.floating_number(5, 1, 300), [194, 5, 0, 0, 0, 1, 0x2C, 0x01]),
-            (abilities.ability_flags(2, abilities.UNUSABLE), [215, 2, 0, 0x80]),
+            # The cast states: the cooldown is over, the ability went off, the request is answered.
+            (abilities.cast_state(2, abilities.COOLDOWN_OVER), [215, 2, 0, 0]),
+            (abilities.cast_state(0x0102, abilities.CAST_DONE), [215, 2, 1, 1]),
+            (abilities.cast_state(3, abilities.CAST_ANSWERED), [215, 3, 0, 2]),
             (abilities.all_ability_states([]), [216, 0, 0]),
             # Times go out in tens of milliseconds.
             (abilities.all_ability_states([(1, abilities.NO_TARGET, 5000, 1230), (3, 0, 0, 0)]),

@@ -8,12 +8,12 @@ from datagen import maps, sprites
 from fakeserver import abilities, containers, journal, samplegame as game, social, stores
 from fakeserver import sampleworld
 from fakeserver import worldmessages as wm
-from fakeserver.gamemessages import attach, friend_added, friend_removed, speech
+from fakeserver.gamemessages import attach, friend_added, friend_removed
 from fakeserver.requests import REQUESTS, decode, sample_shape_flags
 from fakeserver.server import FakeServer, Scenario
 from fakeserver.wire import Reader, Writer
 from test_fakeserver import ToyClient
-from test_fakeserver_world import read_area
+from test_fakeserver_world import read_area, read_item
 
 OPCODES = {name: op for op, (name, _) in REQUESTS.items()}
 COINS, POTION, ARROWS, SHIELD, KEY, SWORD = (sprites.COINS, sprites.POTION, sprites.ARROWS,
@@ -45,6 +45,46 @@ def request(request_type, **fields):
     decoded = decode(reader, OPCODES[request_type], sample_shape_flags())
     assert reader.remaining() == 0
     return decoded
+
+
+class ShopOffers:
+    """The things the shop buys as the client shows them: filled by the shop's opening (op 219)
+    and changed by op 214, which replaces the offer at its slot (an amount of 0 removes it and
+    the later ones move up; a slot past the end appends)."""
+
+    def __init__(self, opening):
+        r = Reader(opening)
+        assert r.u8() == 219
+        r.bytes8()
+        for _ in range(r.u8()):
+            read_item(r, r.u8())
+            r.u16(), r.u32(), r.bytes8()
+        self.offers = [self.offer(r) for _ in range(r.varint() & 0xFF)]
+        assert r.remaining() == 0
+
+    @staticmethod
+    def offer(r):
+        shape = read_item(r, r.u8())[0]
+        amount = r.varint() & 0xFFFF
+        r.varint(), r.bytes8()
+        return shape, amount
+
+    def apply(self, messages):
+        for message in messages:
+            r = Reader(message)
+            self.assertion(r.u8() == 214, message)
+            slot = r.varint() & 0xFF
+            shape, amount = self.offer(r)
+            self.assertion(r.remaining() == 0, message)
+            if slot < len(self.offers):
+                del self.offers[slot]
+            if amount:
+                self.offers.insert(slot, (shape, amount))
+
+    @staticmethod
+    def assertion(holds, message):
+        if not holds:
+            raise AssertionError('not an offer update: %s' % message.hex())
 
 
 def move(source, slot, target, target_slot, shape, count=None):
@@ -92,9 +132,9 @@ class SampleGameTest(unittest.TestCase):
             # five potions, arrows of 100, shield 4000 and key 100; the coins for the shop.
             wm.carried_weight(5600 + 2500 + 1500 + 4000 + 4000 + 100, 250),
             abilities.ability_bar({0: 2, 1: 1, 2: 3}),
-            abilities.all_ability_states([(2, abilities.NO_TARGET, 0, 0),
-                                          (1, abilities.NO_TARGET, 0, 0),
-                                          (3, abilities.NO_TARGET, 0, 0)]),
+            # Healing Light on oneself (flag bit 0), Fireball at a creature (bit 1), Swift Step
+            # at a tile (bit 2), none cooling down.
+            bytes([216, 3, 0, 2, 0, 1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 3, 0, 4, 0, 0, 0, 0]),
             journal.quest_progress([(101, 4, 0x3B9A41C7)]),
             social.friend_list([(2102, 1, 0, 'met at the pond', 'Wren'), (3001, 0, 0, '', 'Tamsin')]),
             stores.bank_balance(1250)])
@@ -149,9 +189,10 @@ class SampleGameTest(unittest.TestCase):
             ('a wanderer', 'look_creature', dict(creature=2001),
              containers.item_description('Brann', 'You see Brann.')),
             ('no one', 'look_creature', dict(creature=99), containers.examine_refused()),
-            ('a good of the shop', 'look_shop_item', dict(shape=sprites.SHIELD, entry=1),
+            # The things the merchant buys that the player holds: the shield, then the key.
+            ('a thing the merchant buys', 'look_shop_item', dict(shape=sprites.SHIELD, entry=0),
              containers.item_description('round shield', '', [(2, '8'), (5, '4.0')])),
-            ('past the goods', 'look_shop_item', dict(shape=SWORD, entry=9),
+            ('past them', 'look_shop_item', dict(shape=SWORD, entry=2),
              containers.examine_refused()),
         ]
         for name, kind, fields, answer in cases:
@@ -225,54 +266,77 @@ class SampleGameTest(unittest.TestCase):
 
     def test_a_drunk_potion_heals(self):
         world = self.world()
+        world.hit_points = 100
         self.assertEqual(self.answer(world, 'use_slot_item', container=0, slot=12, shape=POTION),
                          [containers.container_replace(0, 12, POTION, 2),
-                          wm.floating_number(PLAYER, 3, 20)])
+                          wm.player_points(120, 0), wm.floating_number(PLAYER, 3, 20)])
         self.assertEqual(self.answer(world, 'use_slot_item', container=0, slot=3, shape=SWORD), [])
 
     def test_the_merchant_greets_sells_and_buys(self):
         world = self.world()
         self.assertEqual(self.answer(world, 'talk', text='Hi!'), [], "too far to be heard")
         world.player.position = BESIDE_MERCHANT
-        greeting, shop = self.answer(world, 'talk', text='Hi!')
-        self.assertEqual(greeting, speech(2100, 'Welcome, traveller! Have a look at my wares.'))
+        greeting, over_him, shop = self.answer(world, 'talk', text='Hi!')
+        words = b'Welcome, traveller! Have a look at my wares.'
+        self.assertEqual(greeting, bytes([206, 4, 16]) + b'Odo the Merchant'
+                         + bytes([len(words)]) + words, "in the NPC channel")
+        self.assertEqual(over_him, bytes([195, 0x34, 0x08, 0, 0, 4, len(words)]) + words)
+        # Of the things he buys the player holds the shield and the key.
         self.assertEqual(shop, stores.shop_open("Odo's Wares", [
             (SWORD, 5, 120, 'short sword'), (SHIELD, 3, 90, 'round shield'),
             (POTION, 20, 15, 'healing potion'), (ARROWS, 99, 2, 'arrows')], [
-            (SWORD, 0, 60, 'short sword'), (SHIELD, 1, 45, 'round shield'), (KEY, 1, 5, 'old key')]))
+            (SHIELD, 1, 45, 'round shield'), (KEY, 1, 5, 'old key')]))
+        client = ShopOffers(shop)
 
         # A sword bought: 120 of the 250 coins go, the sword goes in front; the weight grows by
-        # the sword's 3200 g less the coins' 1200.
+        # the sword's 3200 g less the coins' 1200. He buys swords: it joins his offers, first.
         bought = self.messages(world, request('move_slot_to_slot', container=253, slot=0,
                                               target_container=0, target_slot=2, shape=SWORD),
                                purse=True)
-        self.assertEqual(bought, [
+        self.assertEqual(bought[:3], [
             containers.container_replace(1, COIN_SLOT, COINS, 130),
             containers.container_insert(1, 0, [(SWORD, 1)]),
-            stores.goods_update(0, 4, 120),
-            stores.shop_offer(0, SWORD, 1, 60, 'short sword'),
-            stores.shop_offer(1, SHIELD, 1, 45, 'round shield'),
-            stores.shop_offer(2, KEY, 1, 5, 'old key'),
-            wm.carried_weight(17700 + 2000, 130)])
+            stores.goods_update(0, 4, 120)])
+        self.assertEqual(bought[-1], wm.carried_weight(17700 + 2000, 130))
+        client.apply(bought[3:-1])
+        self.assertEqual(client.offers, [(SWORD, 1), (SHIELD, 1), (KEY, 1)])
         self.assertEqual(self.answer(world, 'move_slot_to_slot', container=253, slot=3,
                                      target_container=0, target_slot=2, shape=ARROWS, count=99),
                          [containers.server_text(11)])
 
-        # The key sold for 5 coins; a second key is not there to sell.
-        sold = self.answer(world, 'shop_sell', shape=KEY, entry=2, count=1)
-        self.assertEqual(sold[:2], [containers.container_remove(1, KEY_SLOT + 1),
-                                    containers.container_replace(1, COIN_SLOT + 1, COINS, 135)])
-        self.assertEqual(sold[-1], stores.shop_offer(2, KEY, 0, 5, 'old key'))
-        self.assertEqual(self.answer(world, 'shop_sell', shape=KEY, entry=2, count=1),
+        # The shield sold for 45 coins (the backpack: sword, coins, potions, arrows, shield,
+        # key), then the key for 5; a second key is not there to sell.
+        sold = self.answer(world, 'shop_sell', shape=SHIELD, entry=1, count=1)
+        self.assertEqual(sold[:2], [containers.container_remove(1, SHIELD_SLOT + 1),
+                                    containers.container_replace(1, COIN_SLOT + 1, COINS, 175)])
+        client.apply(sold[2:])
+        self.assertEqual(client.offers, [(SWORD, 1), (KEY, 1)])
+        sold = self.answer(world, 'shop_sell', shape=KEY, entry=1, count=1)
+        self.assertEqual(sold[:2], [containers.container_remove(1, SHIELD_SLOT + 1),
+                                    containers.container_replace(1, COIN_SLOT + 1, COINS, 180)])
+        client.apply(sold[2:])
+        self.assertEqual(client.offers, [(SWORD, 1)])
+        self.assertEqual(self.answer(world, 'shop_sell', shape=KEY, entry=1, count=1),
                          [containers.server_text(4)])
+        # The sword put on: nothing left that he buys.
+        client.apply(self.answer(world, 'move_slot_to_slot', container=1, slot=0,
+                                 target_container=0, target_slot=5, shape=SWORD)[2:])
+        self.assertEqual(client.offers, [])
         self.assertEqual(self.answer(world, 'shop_close'), [])
         self.assertEqual(self.answer(world, 'shop_sell', shape=SWORD, entry=0, count=1),
                          [containers.server_text(4)])
+        self.assertEqual(self.answer(world, 'move_slot_to_slot', container=0, slot=5,
+                                     target_container=1, target_slot=0, shape=SWORD),
+                         [containers.container_remove(0, 5),
+                          containers.container_insert(1, 0, [(SWORD, 1)])], "shop closed")
 
     def test_the_banker_opens_the_bank_for_deposits_and_withdrawals(self):
         world = self.world(BESIDE_BANKER)
-        greeting, bank = self.answer(world, 'talk', text='hello')
-        self.assertEqual(greeting, speech(2101, 'Your bank account, at your service.'))
+        greeting, over_her, bank = self.answer(world, 'talk', text='hello')
+        words = b'Your bank account, at your service.'
+        self.assertEqual(greeting, bytes([206, 4, 12]) + b'Banker Mirel' + bytes([len(words)])
+                         + words, "in the NPC channel")
+        self.assertEqual(over_her, bytes([195, 0x35, 0x08, 0, 0, 4, len(words)]) + words)
         self.assertEqual(bank, stores.bank_open('Bank of Veltor', {0: SHIELD, 1: COINS}, {1: 500}))
         self.assertEqual(self.answer(world, 'move_slot_to_slot', container=250, slot=1,
                                      target_container=1, target_slot=COIN_SLOT, shape=COINS,
@@ -350,9 +414,18 @@ class SampleGameTest(unittest.TestCase):
 
     def test_a_cast_from_the_bar_starts_the_cooldown(self):
         world = self.world()
-        self.assertEqual(self.answer(world, 'cast_self', spell=2),
-                         [abilities.ability_state(1, abilities.NO_TARGET, 3000, 3000)])
+        self.assertEqual(self.answer(world, 'cast_self', spell=1), [
+            abilities.ability_state(2, abilities.NO_TARGET, 12000, 12000),
+            wm.player_points(150, 0), abilities.cast_state(2, abilities.CAST_DONE)])
         self.assertEqual(self.answer(world, 'cast_self', spell=9), [])
+
+    def test_the_outfit_chosen_is_put_on(self):
+        world = self.world()
+        # The window names the person by its preview, the south-facing shape (205).
+        self.assertEqual(self.answer(world, 'outfit', shape=205, colours=0x11223344),
+                         [bytes([115, 0xE9, 0x03, 0, 0, 200, 0, 0x44, 0x33, 0x22, 0x11])])
+        self.assertEqual(world.player.sub_id, 0x11223344)
+        self.assertEqual(self.answer(world, 'outfit', shape=sprites.SWORD), [])
 
 
 class HandlersTest(unittest.TestCase):

@@ -4,7 +4,7 @@ what a player entering it receives and how its steps are answered."""
 import struct
 import unittest
 
-from datagen import sprites
+from datagen import spritefile, sprites
 from fakeserver import sampleworld, worldmessages as wm
 from fakeserver.sampleworld import SampleWorld, WorldSession
 from fakeserver.server import FakeServer, Scenario
@@ -273,6 +273,23 @@ class SampleWorldTest(unittest.TestCase):
                 messages = self.messages(world.walk(direction))
                 self.assertEqual([m[0] for m in messages], ops)
                 self.assertEqual(world.player.position, end)
+
+    def test_a_route_planned_past_the_stairs_and_ladders_keeps_off_them(self):
+        # The client's route search avoids a tile holding a thing with flag bit 30 unless it is
+        # the goal: every thing that changes the floor when stepped on carries it in the sprite
+        # data, and no thing a route may cross does.
+        data, _ = spritefile.encode(sprites.DATA_REVISION, sprites.HEADER,
+                                    sprites.sample_shapes(), sprites.PIXEL_REVISION)
+        flags = {shape.id: shape.flags for shape in spritefile.read(data)[2]}
+        placed = {(x, y, z): sampleworld.tile_shapes(x, y, z)
+                  for z in (sampleworld.CELLAR, sampleworld.GROUND_FLOOR, sampleworld.UPPER_FLOOR)
+                  for y in range(sampleworld.HEIGHT) for x in range(sampleworld.WIDTH)}
+        changing = {shape for position, shapes in placed.items()
+                    if sampleworld._floor_change(position) for shape in shapes[-1:]}
+        self.assertEqual(changing, {sprites.STAIRS, sprites.LADDER})
+        for shape in {shape for shapes in placed.values() for shape in shapes}:
+            with self.subTest(shape=shape):
+                self.assertEqual(bool(flags[shape] & 0x40000000), shape in changing)
 
     def test_a_step_carries_creatures_coming_into_view_and_drops_those_leaving(self):
         world = self.world((15, 15, 7))

@@ -43,7 +43,7 @@ CHECK_SIZE = 16
 SAVE_TRAILER = b'\0' + bytes(16)
 
 # The world: one pixel of the map per tile.
-WORLD_RECT = (1000, 1000, 1320, 1240)
+WORLD_RECT = (1000, 1000, 1360, 1240)
 # The keys the server sends with each map's selection.
 MAP_KEYS = {
     1: veltorxtea.key_bytes(0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A),

@@ -23,9 +23,12 @@ MID = (140, 118, 80, 255)
 DARK = (40, 31, 21, 255)
 FACE = (96, 80, 58, 255)
 HOVER_FACE = (124, 106, 78, 255)
-PRESSED_FACE = (66, 54, 38, 255)
+# A pressed button, a chosen tab or option: light, so that the grey the client writes their
+# captions in (0xFF606060) reads on it, as the white of the other captions does on FACE.
+PRESSED_FACE = (232, 220, 186, 255)
 TROUGH = (28, 23, 17, 255)
 INK = (240, 228, 200, 255)
+PRESSED_INK = DARK
 CLEAR = (0, 0, 0, 0)
 
 SMILEY_Y = 372
@@ -71,29 +74,29 @@ def frame_block(draw, x, y, size):
 
 
 def button_faces(draw, x, y, w, h, step, mark=None):
-    """Normal, hover and pressed looks of a button, `step` apart; mark(draw, x, y, w, h) draws
-    its symbol."""
+    """Normal, hover and pressed looks of a button, `step` apart; mark(draw, x, y, w, h, ink)
+    draws its symbol."""
     for state, face in enumerate((FACE, HOVER_FACE, PRESSED_FACE)):
         bx, by = (x + state * step[0], y + state * step[1])
         panel(draw, bx, by, w, h, face, sunken=state == 2)
         if mark:
             shift = 1 if state == 2 else 0
-            mark(draw, bx + shift, by + shift, w, h)
+            mark(draw, bx + shift, by + shift, w, h, PRESSED_INK if state == 2 else INK)
 
 
-def close_mark(draw, x, y, w, h):
+def close_mark(draw, x, y, w, h, ink):
     cx, cy = x + w // 2, y + h // 2
-    draw.line((cx - 3, cy - 3, cx + 3, cy + 3), fill=INK)
-    draw.line((cx - 3, cy + 3, cx + 3, cy - 3), fill=INK)
+    draw.line((cx - 3, cy - 3, cx + 3, cy + 3), fill=ink)
+    draw.line((cx - 3, cy + 3, cx + 3, cy - 3), fill=ink)
 
 
-def collapse_mark(draw, x, y, w, h):
-    draw.rectangle((x + w // 2 - 3, y + h // 2, x + w // 2 + 3, y + h // 2), fill=INK)
+def collapse_mark(draw, x, y, w, h, ink):
+    draw.rectangle((x + w // 2 - 3, y + h // 2, x + w // 2 + 3, y + h // 2), fill=ink)
 
 
-def expand_mark(draw, x, y, w, h):
-    collapse_mark(draw, x, y, w, h)
-    draw.rectangle((x + w // 2, y + h // 2 - 3, x + w // 2, y + h // 2 + 3), fill=INK)
+def expand_mark(draw, x, y, w, h, ink):
+    collapse_mark(draw, x, y, w, h, ink)
+    draw.rectangle((x + w // 2, y + h // 2 - 3, x + w // 2, y + h // 2 + 3), fill=ink)
 
 
 # Digits and the letter F, 3 by 5 pixels, for the key labels of the ability bar.
@@ -227,7 +230,7 @@ def character_pieces(draw):
     for x in (448, 512, 576):
         for state, face in enumerate((FACE, HOVER_FACE, PRESSED_FACE, TROUGH)):
             panel(draw, x, 64 * state, 64, 64, face, sunken=state == 2)
-            ink = MID if state == 3 else INK
+            ink = {2: PRESSED_INK, 3: MID}.get(state, INK)
             draw.polygon(((x + 32, 64 * state + 14), (x + 50, 64 * state + 40),
                           (x + 14, 64 * state + 40)), fill=ink)
     panel(draw, 120, 155, 89, 180, DARK)
@@ -239,9 +242,9 @@ def character_pieces(draw):
     draw.rectangle((216, 155, 225, 164), outline=(0, 0, 0, 255))
 
     def arrow(direction):
-        def mark(draw, x, y, w, h):
+        def mark(draw, x, y, w, h, ink):
             tip, back = (x + 12, x + 6) if direction > 0 else (x + 6, x + 12)
-            draw.polygon(((back, y + 4), (tip, y + 8), (back, y + 12)), fill=INK)
+            draw.polygon(((back, y + 4), (tip, y + 8), (back, y + 12)), fill=ink)
         return mark
     button_faces(draw, 0, 128, 18, 16, (18, 0), arrow(1))
     button_faces(draw, 0, 144, 18, 16, (18, 0), arrow(-1))

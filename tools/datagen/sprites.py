@@ -23,6 +23,7 @@ BACKPACK, SWORD, SHIELD, KEY = 140, 141, 142, 143
 GREAT_AXE = 144                # a picture of two tiles by two
 ORB = 145                      # a picture lifted high above the bottom of its tile
 CHAIR, LADDER, TORCH, CHEST, STAIRS = 150, 151, 152, 153, 154
+CORPSE = 160                   # what a fallen person leaves
 PERSON = 200                   # direction shapes PERSON + 1 + direction
 SPARKLE, PUFF = 300, 301
 # Interface pictures named by the header (entries 0, 1, 2, 4, 5 and 6; entry 3 is not used).
@@ -331,7 +332,7 @@ def stairs():
     for step in range(4):
         c.rect(0, step * 8, 32, 8, rgb(150 - step * 14, 140 - step * 14, 128 - step * 14))
         c.rect(0, step * 8, 32, 2, rgb(196, 188, 176))
-    return simple(STAIRS, sprite(c), code=1, flags=sf.GROUND)
+    return simple(STAIRS, sprite(c), code=1, flags=sf.GROUND | sf.AVOIDED)
 
 
 def ladder():
@@ -341,7 +342,20 @@ def ladder():
     for y in range(4, 44, 8):
         c.rect(4, y, 12, 2, rgb(160, 116, 70))
     return simple(LADDER, sprite(c, 6, 0), kind=sf.KIND_USE_TARGET,
-                  flags=sf.use_flags(sf.USE_NO_ENTRY))
+                  flags=sf.use_flags(sf.USE_NO_ENTRY) | sf.AVOIDED)
+
+
+def corpse():
+    """A person lying on the ground in grey clothes, arms at its sides."""
+    c = Canvas(30, 16)
+    c.ellipse(15, 12, 14, 3, rgb(20, 16, 12, 90))
+    c.rect(8, 5, 14, 7, rgb(120, 116, 110))
+    c.rect(22, 6, 6, 5, rgb(96, 92, 88))
+    c.rect(8, 4, 14, 1, rgb(150, 146, 140))
+    c.ellipse(4.5, 8, 4, 4, SKIN, SKIN_DARK)
+    c.rect(9, 11, 12, 1, SKIN_DARK)
+    c.outline(rgb(30, 24, 24, 200))
+    return simple(CORPSE, sprite(c, 1, 14))
 
 
 def torch():
@@ -523,7 +537,7 @@ def game_art():
               simple(WALL_PILLAR, sprite(pillar_canvas(), 0, 0), flags=sf.BLOCKING | sf.COVERS),
               tree(), bush(), coins(), arrows(), potion(), backpack(), sword(), shield(), key(),
               great_axe(), orb(),
-              chair(), ladder(), torch(), chest(), stairs(), person_base()]
+              chair(), ladder(), torch(), chest(), stairs(), corpse(), person_base()]
     shapes += [person_direction(d) for d in range(8)]
     shapes += [sparkle(), puff(),
                marker(TARGET_RING, rgb(230, 50, 50)), marker(HOVER_MARK, rgb(230, 230, 230)),

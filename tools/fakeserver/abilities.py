@@ -7,8 +7,14 @@ BAR_SLOTS = 254
 # Bytes of the bar list that are no ability's low byte: a run of empty slots (its length
 # follows), one empty slot.
 EMPTY_RUN, EMPTY_SLOT = 254, 255
-# Flag bits of an ability's state: it needs no target; it cannot be used.
-NO_TARGET, UNUSABLE = 0x01, 0x80
+# Flag bits of an ability's state: it needs no target (bit 0); it is aimed at a creature (bit 1)
+# or at a tile (bit 2), the meanings the sample server gives the bits the game field reads for
+# an ability's targets; it cannot be used (bit 7).
+NO_TARGET, AT_CREATURE, AT_TILE, UNUSABLE = 0x01, 0x02, 0x04, 0x80
+# States of op 215, each ending the cast the client has asked for: the cooldown is over; the
+# ability went off and its cooldown starts now; the request is answered (an armed ability keeps
+# its cooldown).
+COOLDOWN_OVER, CAST_DONE, CAST_ANSWERED = 0, 1, 2
 
 
 def ability_bar(slots):
@@ -49,9 +55,9 @@ def _state_record(writer, ability, flags, total_ms, left_ms):
     return writer.u16(ability).u8(flags).u16(total_ms // 10).u16(left_ms // 10)
 
 
-def ability_flags(ability, flags):
-    """Op 215: an ability's flags change, its cooldown stays."""
-    return Writer(215).u16(ability).u8(flags).bytes()
+def cast_state(ability, state):
+    """Op 215: the state of an ability's cast (COOLDOWN_OVER, CAST_DONE or CAST_ANSWERED)."""
+    return Writer(215).u16(ability).u8(state).bytes()
 
 
 def all_ability_states(states):

@@ -8,12 +8,16 @@ friends, and an answer to every examine.
 
 Everything answers at once and in the order asked, so that a run is the same every time; only
 the wanderers of the sample world move by themselves."""
+import threading
+
 from datagen import maps, quests, shapeflags, sprites
 from fakeserver import abilities, containers, journal, social, stores
 from fakeserver import worldmessages as wm
 from fakeserver import requests
-from fakeserver.gamemessages import EQUIPMENT_SLOTS, attach, friend_added, friend_removed, speech
-from fakeserver.sampleworld import GROUND_FLOOR, START, SampleWorld, WorldSession, tile_shapes
+from fakeserver.combat import BAR, CombatSession
+from fakeserver.gamemessages import (EQUIPMENT_SLOTS, attach, channel_message, friend_added,
+                                     friend_removed, speech_kind)
+from fakeserver.sampleworld import GROUND_FLOOR, START, SampleWorld, tile_shapes
 from fakeserver.server import Frame
 
 # The sample world's tile (0, 0) on the world map: the start lies on explored land near its middle.
@@ -53,9 +57,13 @@ WREN_OFFER = [(sprites.POTION, 2), (sprites.KEY, 1)]
 GOODS = [(sprites.SWORD, 5, 120), (sprites.SHIELD, 3, 90), (sprites.POTION, 20, 15),
          (sprites.ARROWS, 99, 2)]
 BUYS = [(sprites.SWORD, 60), (sprites.SHIELD, 45), (sprites.KEY, 5)]
+BUY_PRICES = dict(BUYS)
 SHOP_TITLE, BANK_TITLE = "Odo's Wares", 'Bank of Veltor'
 GREETINGS = {MERCHANT: 'Welcome, traveller! Have a look at my wares.',
              BANKER: 'Your bank account, at your service.'}
+# The chat channel the merchant's and the banker's answers go to, and the kind of the speech
+# shown over them on the field (plain gold lines).
+NPC_CHANNEL, NPC_SPEECH = 4, 4
 
 # What one of each thing weighs, in grams.
 WEIGHTS = {sprites.COINS: 10, sprites.ARROWS: 100, sprites.POTION: 300, sprites.BACKPACK: 1500,
@@ -77,6 +85,7 @@ DESCRIPTIONS = {
     sprites.CHAIR: ('chair', 'You may sit on it.', [], [], []),
     sprites.TORCH: ('torch', 'It lights the room.', [], [], []),
     sprites.STAIRS: ('stairs', 'They lead up.', [], [], []),
+    sprites.CORPSE: ('dead sparring partner', 'It will be back on its feet soon.', [], [], []),
     sprites.LADDER: ('ladder', 'It leads down.', [], [], []),
     sprites.TREE: ('tree', '', [], [], []),
     sprites.BUSH: ('bush', '', [], [], []),
@@ -88,11 +97,8 @@ PEOPLE_TEXTS = {MERCHANT: 'He sells arms and potions. Say "Hi!" to him.',
                 WREN: 'Another adventurer, happy to trade and to party.'}
 SHAPE_NAMES = {shape: description[0] for shape, description in DESCRIPTIONS.items()}
 
-# The ability bar: Healing Light, Fireball and Swift Step of the sample spells file, and the
-# cooldown a cast starts.
-FIREBALL, HEALING_LIGHT, SWIFT_STEP = 1, 2, 3
-BAR = {0: HEALING_LIGHT, 1: FIREBALL, 2: SWIFT_STEP}
-COOLDOWN_MS = 3000
+# How often the world looks for what has become due in a fight and for ended cooldowns.
+TICK_S = 0.25
 
 # The miller's quest, two sacks of grain of five brought.
 MILLER = quests.SAMPLE_QUESTS[0]
@@ -107,9 +113,12 @@ FRIENDS = [(WREN, ONLINE, 0, 'met at the pond', WREN_NAME),
 FRIEND_UNKNOWN, FRIEND_ALREADY, FRIEND_NOT_LISTED = 1, 2, 3
 # Codes of the server's fixed texts.
 CANNOT_SELL, NOT_ONLINE, CANNOT_THROW, NOT_ENOUGH_MONEY, CONTAINER_FULL, SLOT_FULL = 4, 6, 8, 11, 25, 26
-# A party member's health and mana when full; what a potion heals, shown as a green number.
+# A party member's health and mana when full; what a potion heals.
 FULL = 200
-HEALING, POTION_HEALS = 3, 20
+POTION_HEALS = 20
+# The outfit the player may wear: the person, whichever of its direction shapes the outfit window
+# names it by (its preview is one of them).
+OUTFIT_SHAPES = {sprites.PERSON} | {sprites.PERSON + 1 + d for d in range(8)}
 
 
 def map_tile(position):
@@ -224,12 +233,12 @@ class Slots:
         return containers.container_replace(self.number, slot, shape, held + count)
 
 
-class GameSession(WorldSession):
+class GameSession(CombatSession):
     """The sample world of one connection with the player's belongings, the merchant's shop, the
     bank, Wren's trade and party, and the friend list. Requests are answered by `answer`."""
 
-    def __init__(self, session, player_id, name, seed=1, start=START):
-        super().__init__(session, player_id, name, seed, start)
+    def __init__(self, session, player_id, name, seed=1, start=START, **options):
+        super().__init__(session, player_id, name, seed, start, **options)
         for creature_id, person_name, position, flags in PEOPLE:
             self.creatures[creature_id] = wm.Creature(
                 creature_id, person_name, position, sprites.PERSON, sub_id=sprites.PERSON_OUTFIT,
@@ -239,6 +248,7 @@ class GameSession(WorldSession):
         self.chest = Bag(CHEST, 'chest', sprites.CHEST, CHEST_SLOTS, START_CHEST)
         self.bank = Slots(BANK, BANK_SLOTS, START_BANK)
         self.goods = [list(good) for good in GOODS]
+        self.offers = []              # the offers the open shop shows, [shape, amount] each
         self.opened = {EQUIPMENT}     # the containers the client has open
         self.shop_open = self.bank_open = False
         self.trade = None             # while trading: the player's offer, [shape, count] each
@@ -254,13 +264,13 @@ class GameSession(WorldSession):
         first, = super().entry()
         first.messages[1] = attach(self.player.id, {slot: (shape, count, 0) for slot, (shape, count)
                                                     in self.equipment.items.items()})
+        first.messages[2] = self.status()
         self.opened.add(BACKPACK)
-        states = [(ability, abilities.NO_TARGET, 0, 0) for ability in BAR.values()]
         return [first, Frame(
             wm.select_map(maps.WORLD_MAP_ID, maps.MAP_KEYS[maps.WORLD_MAP_ID], WORLD_MAP_PAGE,
                           WORLD_MAP_PART, map_tile(self.player.position)),
             self.backpack.opened(), self.purse(),
-            abilities.ability_bar(BAR), abilities.all_ability_states(states),
+            abilities.ability_bar(BAR), self.ability_states(),
             journal.quest_progress(QUESTS),
             social.friend_list([tuple(friend) for friend in self.friends]),
             stores.bank_balance(START_BALANCE))]
@@ -291,9 +301,10 @@ class GameSession(WorldSession):
 
     def answer(self, request):
         """The frames answering a request of the game state (none for those it ignores); a
-        change of the player's things ends with its new weight and coins."""
+        change of the player's things ends with the open shop's offers brought up to date and
+        its new weight and coins."""
         before = self.purse()
-        messages = getattr(self, 'on_' + request['type'])(request)
+        messages = getattr(self, 'on_' + request['type'])(request) + self.offers_held()
         if self.purse() != before:
             messages.append(self.purse())
         return [Frame(*messages)] if messages else []
@@ -343,8 +354,9 @@ class GameSession(WorldSession):
         return [containers.item_description(creature.name, text)]
 
     def on_look_shop_item(self, request):
-        item = self.item_at(SHOP, request['entry'])
-        return [describe(item[0] if item else None)]
+        """An entry of the things the merchant buys."""
+        entry = request['entry']
+        return [describe(self.offers[entry][0] if entry < len(self.offers) else None)]
 
     # Opening, using and moving things
 
@@ -364,14 +376,22 @@ class GameSession(WorldSession):
         return [containers.open_refused()]
 
     def on_use_slot_item(self, request):
-        """The backpack opens; a potion is drunk and heals."""
+        """The backpack opens; a potion is drunk."""
         item = self.item_at(request['container'], request['slot'])
         if item and item[0] == sprites.BACKPACK:
             return self.on_open_slot_item(request)
-        if item and item[0] == sprites.POTION and self.store(request['container']):
-            return [self.store(request['container']).take(request['slot'], 1),
-                    wm.floating_number(self.player.id, HEALING, POTION_HEALS)]
-        return []
+        return self.drink(request)
+
+    def on_use_slot_item_on_creature(self, request):
+        """A potion used on the player itself is drunk; on anyone else it does nothing."""
+        return self.drink(request) if request['creature'] == self.player.id else []
+
+    def drink(self, request):
+        """A potion of an open container's slot is drunk and heals."""
+        item = self.item_at(request['container'], request['slot'])
+        if not item or item[0] != sprites.POTION or not self.store(request['container']):
+            return []
+        return [self.store(request['container']).take(request['slot'], 1)] + self.heal(POTION_HEALS)
 
     def on_container_close(self, request):
         self.opened.discard(request['container'])
@@ -410,24 +430,49 @@ class GameSession(WorldSession):
     # The merchant and the bank
 
     def on_talk(self, request):
-        """A merchant or banker within hearing greets the player and opens its window."""
+        """A merchant or banker within hearing greets the player in the NPC channel (and over
+        its head) and opens its window."""
         messages = []
         for creature_id, opening in ((MERCHANT, self.open_shop), (BANKER, self.open_bank)):
-            if near(self.player.position, self.creatures[creature_id].position, HEARING):
-                messages += [speech(creature_id, GREETINGS[creature_id]), opening()]
+            creature = self.creatures[creature_id]
+            if near(self.player.position, creature.position, HEARING):
+                greeting = GREETINGS[creature_id]
+                messages += [channel_message(NPC_CHANNEL, creature.name, greeting),
+                             speech_kind(creature_id, NPC_SPEECH, greeting), opening()]
         return messages
 
     def open_shop(self):
+        """The shop with the merchant's goods and the things he buys that the player holds."""
         self.shop_open = True
         goods = [(shape, stock, price, SHAPE_NAMES[shape]) for shape, stock, price in self.goods]
-        offers = [(shape, self.backpack.count(shape), price, SHAPE_NAMES[shape])
-                  for shape, price in BUYS]
+        self.offers = self.offers_now()
+        offers = [(shape, amount, BUY_PRICES[shape], SHAPE_NAMES[shape])
+                  for shape, amount in self.offers]
         return stores.shop_open(SHOP_TITLE, goods, offers)
 
+    def offers_now(self):
+        """[shape, amount] of each thing the merchant buys that the backpack holds, in his order."""
+        held = [[shape, self.backpack.count(shape)] for shape, _ in BUYS]
+        return [offer for offer in held if offer[1]]
+
     def offers_held(self):
-        """The merchant's offers with the amounts the player now holds (op 214 each)."""
-        return [stores.shop_offer(entry, shape, self.backpack.count(shape), price,
-                                  SHAPE_NAMES[shape]) for entry, (shape, price) in enumerate(BUYS)]
+        """Op 214 for each change that brings the open shop's offers to what the player holds
+        now. An offer put at a slot replaces the one there (an amount of 0 removes it, and the
+        later ones move up), or goes last when the slot is past the end."""
+        if not self.shop_open:
+            return []
+        messages, wanted = [], self.offers_now()
+        for slot, offer in enumerate(wanted):
+            if slot >= len(self.offers) or self.offers[slot] != offer:
+                messages.append(self.offer_message(slot, *offer))
+        for shape, _ in self.offers[len(wanted):]:
+            messages.append(self.offer_message(len(wanted), shape, 0))
+        self.offers = wanted
+        return messages
+
+    @staticmethod
+    def offer_message(slot, shape, amount):
+        return stores.shop_offer(slot, shape, amount, BUY_PRICES[shape], SHAPE_NAMES[shape])
 
     def open_bank(self):
         self.bank_open = True
@@ -461,18 +506,18 @@ class GameSession(WorldSession):
                                containers.server_text(CONTAINER_FULL)]
         self.goods[slot][1] -= count
         return messages + [self.backpack.put(shape, count),
-                           stores.goods_update(slot, stock - count, price)] + self.offers_held()
+                           stores.goods_update(slot, stock - count, price)]
 
     def on_shop_sell(self, request):
-        """The player sells a count of one of the things the merchant buys."""
+        """The player sells a count of an entry of the shop's offers."""
         entry, count = request['entry'], request['count']
-        if not self.shop_open or entry >= len(BUYS) or not count:
+        if not self.shop_open or entry >= len(self.offers) or not count:
             return [containers.server_text(CANNOT_SELL)]
-        shape, price = BUYS[entry]
+        shape = self.offers[entry][0]
         if self.backpack.count(shape) < count or shape != request['shape']:
             return [containers.server_text(CANNOT_SELL)]
         messages = self.backpack.take_shape(shape, count)
-        return messages + [self.backpack.put(sprites.COINS, price * count)] + self.offers_held()
+        return messages + [self.backpack.put(sprites.COINS, BUY_PRICES[shape] * count)]
 
     # Wren: trade and party
 
@@ -562,14 +607,15 @@ class GameSession(WorldSession):
         self.friends = [f for f in self.friends if f[0] != request['friend']]
         return [friend_removed(request['friend'])]
 
-    # Abilities
+    # The player's look
 
-    def on_cast_self(self, request):
-        """A cast from the bar starts the ability's cooldown."""
-        ability = BAR.get(request['spell'] - 1)
-        if ability is None:
+    def on_outfit(self, request):
+        """The player takes the person's look in the colours chosen; other shapes are not the
+        player's to wear."""
+        if request['shape'] not in OUTFIT_SHAPES or 'colours' not in request:
             return []
-        return [abilities.ability_state(ability, abilities.NO_TARGET, COOLDOWN_MS, COOLDOWN_MS)]
+        self.player.sub_id = request['colours']
+        return [wm.creature_shape(self.player.id, sprites.PERSON, self.player.sub_id)]
 
 
 # The requests a GameSession answers: their names.
@@ -578,7 +624,8 @@ ANSWERED = ['look_map_item', 'look_slot_item', 'look_creature', 'look_shop_item'
             'move_slot_to_slot', 'move_slot_to_map', 'move_map_to_slot', 'move_map_to_map',
             'talk', 'shop_sell', 'shop_close', 'bank_close', 'trade_request', 'trade_accept',
             'trade_cancel', 'party_accept', 'party_invite', 'party_invite_name',
-            'party_leave', 'friend_add', 'friend_remove', 'cast_self']
+            'party_leave', 'friend_add', 'friend_remove', 'use_slot_item_on_creature', 'outfit',
+            'target', 'cast_self', 'cast_creature', 'cast_tile', 'cast_armed']
 
 
 class SampleGame(SampleWorld):
@@ -592,6 +639,13 @@ class SampleGame(SampleWorld):
         opcodes = {name: op for op, (name, _) in requests.REQUESTS.items()}
         handlers.update({(2, opcodes[name]): self.answer for name in ANSWERED})
         return handlers
+
+    def enter(self, session, request):
+        """The world's entry, and from then on the fight's rounds and the ends of cooldowns."""
+        super().enter(session, request)
+        threading.Thread(target=session.world.run_every, args=(TICK_S, session.world.tick),
+                         daemon=True).start()
+        return []
 
     def answer(self, session, request):
         world = session.world

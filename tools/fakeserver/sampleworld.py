@@ -23,7 +23,7 @@ WIDTH, HEIGHT = 40, 30
 HOUSE = (20, 8, 28, 14)                # left, top, right, bottom walls, on every floor
 DOOR = (24, 14)
 START = (15, 15, GROUND_FLOOR)
-SPARRING_PARTNER = 2000
+SPARRING_PARTNER, PARTNER_NAME = 2000, 'Sparring Partner'
 WANDER_PERIOD = 0.5
 HOME_RANGE = 4
 
@@ -122,7 +122,7 @@ def sample_creatures():
         outfit = rng.getrandbits(32) & 0x7F7F7F7F
         creatures.append(wm.Creature(SPARRING_PARTNER + 1 + number, name, spot, sprites.PERSON,
                                      sub_id=outfit, speed=180 + number * 10))
-    creatures.append(wm.Creature(SPARRING_PARTNER, 'Sparring Partner', (16, 12, GROUND_FLOOR),
+    creatures.append(wm.Creature(SPARRING_PARTNER, PARTNER_NAME, (16, 12, GROUND_FLOOR),
                                  sprites.PERSON, sub_id=sprites.PERSON_OUTFIT))
     return creatures
 
@@ -214,12 +214,16 @@ class WorldSession:
         for creature in self.wanderers:
             if self.rng.random() < 0.4:
                 messages += self.step_creature(creature, self.rng.randrange(8))
+        return messages + self.spar()
+
+    def spar(self):
+        """The sparring partner takes a hit from no one: its health runs down and comes back."""
         partner = self.creatures[SPARRING_PARTNER]
         self.damage_step = (self.damage_step + 1) % 8
         partner.health = wm.FULL_HEALTH - 20 * self.damage_step
         if partner.id in self.known:
-            messages.append(wm.creature_damage(partner.id, partner.health, 0, 20))
-        return messages
+            return [wm.creature_damage(partner.id, partner.health, 0, 20)]
+        return []
 
     def step_creature(self, creature, direction):
         dx, dy = wm.DELTAS[direction]

@@ -52,7 +52,8 @@ def _offer(writer, shape, amount, price, name):
 
 
 def shop_offer(slot, shape, amount, price, name):
-    """Op 214: one entry of the things the shop buys."""
+    """Op 214: one entry of the things the shop buys, which replaces the entry at the slot; an
+    amount of 0 removes it (the later ones move up), a slot past the end appends it."""
     return _offer(Writer(214).varint(slot), shape, amount, price, name).bytes()
 
 

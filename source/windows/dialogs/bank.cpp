@@ -112,7 +112,7 @@ void Bank::DrawLive() {
         const uint8_t slot = SlotAt(mouse->x, mouse->y);
         if (slot < StorageSlots) {
             const ItemGrid::SlotRect& rect = slotRects[slot];
-            if (core->inputModes[InputDrop]) {
+            if (core->inputModes[InputClickArmed]) {
                 ItemGrid::PaintDropMark(render, x + rect.x, y + rect.y);
             } else if (Item* item = slots[slot]) {
                 ItemGrid::DrawHoverMark(item, x + rect.x, y + rect.y, countFont);
@@ -141,7 +141,7 @@ void Bank::OnMouseDown(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
     Item* item = ItemAt(slot);
     if (core->inputModes[InputUseWith]) {
-        core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 0;
+        core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 0;
         core->SetCursor(0);
         ReleaseCapture();
         if (dragging || resizing || !item || slot >= StorageSlots) return;
@@ -154,13 +154,13 @@ void Bank::OnMouseDown(int32_t mx, int32_t my) {
     Window::OnMouseDown(mx, my);
     if (dragging || resizing || !item || slot >= StorageSlots) return;
     PickUp(slot, item);
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputThingPicked] = 1;
 }
 
 void Bank::OnMouseUp(int32_t mx, int32_t my) {
     Window::OnMouseUp(mx, my);
-    const bool dropping = core->inputModes[InputDrop];
-    if (!dropping && !core->inputModes[InputDragArmed]) return;
+    const bool dropping = core->inputModes[InputClickArmed];
+    if (!dropping && !core->inputModes[InputThingPicked]) return;
     const uint8_t slot = SlotAt(mx, my);
     if (slot >= StorageSlots) return;
     if (dropping) {
@@ -183,7 +183,7 @@ void Bank::OnRightClick(int32_t mx, int32_t my) {
     if (!KeyHeld(VK_MENU) && !KeyHeld(VK_CONTROL) && !KeyHeld(VK_SHIFT)) {
         if (useWith) {
             PickUp(slot, item);
-            core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
+            core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 1;
             core->SetCursor(UseWithCursor);
         } else if (core->activeConnection) {
             core->activeConnection->SendUseSlotItem(ItemPlace::BankNumber, slot,

@@ -125,7 +125,7 @@ void Brew::DrawLive() {
         if (Item* item = slots[rect.index]; item && item->animated)
             ItemGrid::DrawSlotItem(item, x + rect.x, y + rect.y, countFont);
     const Mouse* mouse = core->GetMouse();
-    if (mouse && core->inputModes[InputDrop]) {
+    if (mouse && core->inputModes[InputClickArmed]) {
         const uint8_t slot = SlotAt(mouse->x, mouse->y);
         if (slot < SlotCount)
             ItemGrid::PaintDropMark(render, x + slotRects[slot].x, y + slotRects[slot].y);
@@ -142,20 +142,20 @@ void Brew::OnMouseDown(int32_t mx, int32_t my) {
     core->drag.useItemY = kind.container;
     core->drag.useItemZ = slot;
     core->drag.dragTo = item;
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputThingPicked] = 1;
 }
 
 void Brew::OnMouseUp(int32_t mx, int32_t my) {
     Window::OnMouseUp(mx, my);
     const uint8_t slot = SlotAt(mx, my);
     if (slot >= SlotCount) return;
-    if (core->inputModes[InputDrop]) {
+    if (core->inputModes[InputClickArmed]) {
         core->drag.dropX = kind.itemX;
         core->drag.dropY = kind.container;
         core->drag.dropZ = slot;
         core->DropThing();
     } else if (Item* item = ItemAt(slot);
-               item && core->inputModes[InputDragArmed] && core->activeConnection) {
+               item && core->inputModes[InputThingPicked] && core->activeConnection) {
         core->activeConnection->SendLookSlotItem(uint8_t(kind.container), slot,
                                                  uint16_t(item->shapeId));
     }

@@ -199,7 +199,7 @@ void Character::PaintExperienceBar() {
 
 void Character::OnMouseUp(int32_t mx, int32_t my) {
     dragging = 0;
-    if (core->inputModes[InputDrop] || resizing) return;
+    if (core->inputModes[InputClickArmed] || resizing) return;
     const int32_t column = mx - x, row = my - y;
     if (column < BarLeft || column >= BarRight) return;
     for (const BarBlock& block : BarBlocks) {

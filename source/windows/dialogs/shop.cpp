@@ -156,7 +156,7 @@ void Shop::Build() {
     BuildFrame(ShopWidth(columns), ShopHeight(goodsRows, offerRows, learnMode));
     smallFont = core->GetFont(FontId::Small);
     AddCloseButton();
-    AddPushButton(12, height - 28, ButtonId::Close, "close");
+    AddPushButton(12, height - 28, BottomCloseButton, "close");
 }
 
 void Shop::ComputeLayout() {
@@ -186,7 +186,7 @@ int32_t Shop::GridTop() const { return learnMode ? GridTopLearn : GridTopTrade; 
 int32_t Shop::OfferTop() const { return GridTop() + goodsRows * Cell + Cell; }
 
 void Shop::OnCommand(Button* button) {
-    if (button->id == ButtonId::Close) Close();
+    if (button->id == ButtonId::Close || button->id == BottomCloseButton) Close();
 }
 
 void Shop::Close() {
@@ -227,9 +227,7 @@ void Shop::SetOfferItem(ShopEntry* item, uint8_t slot) {
     offerCells = offerRows * columns;
     if (offer.size() != before) {
         height = ShopHeight(goodsRows, offerRows, learnMode);
-        for (Button* button : buttons)
-            if (button->id == ButtonId::Close && button->caption == "close")
-                button->y = height - 28;
+        if (Button* close = FindButton(BottomCloseButton)) close->y = height - 28;
         Refresh();
     }
     dirty = 1;
@@ -293,13 +291,13 @@ void Shop::DrawGoodsItem(ShopEntry* item, int32_t cellX, int32_t cellY) {
 
 void Shop::DrawLive() {
     DrawOverlay();
-    if (!core->inputModes[InputDrop]) DrawHovered();
+    if (!core->inputModes[InputClickArmed]) DrawHovered();
 }
 
 void Shop::DrawOverlay() {
     const Mouse* mouse = core->GetMouse();
     const bool held = core->drag.useItemX == ItemPlace::ShopSlot;
-    if (mouse && core->inputModes[InputDrop]) {
+    if (mouse && core->inputModes[InputClickArmed]) {
         // Over the grid the held item came from, the cell's drop mark; over a grid it may be
         // dropped into, that grid's outline.
         const auto mark = [&](int32_t slot, uint16_t row, int32_t top, int32_t rows) {
@@ -363,10 +361,10 @@ void Shop::OnMouseDown(int32_t mx, int32_t my) {
         if (learnMode && IsAbilityLearned(entry))
             return core->AddNotification(NoteRefusal, "You've already learned this ability.");
         PickUp(GoodsRow, goodsSlot, entry);
-        core->inputModes[InputDragArmed] = 1;
+        core->inputModes[InputThingPicked] = 1;
     } else if (ShopEntry* held = offerSlot < offerCells ? GetOffer(offerSlot) : nullptr) {
         PickUp(OfferRow, offerSlot, held);
-        core->inputModes[InputDragArmed] = 1;
+        core->inputModes[InputThingPicked] = 1;
     }
 }
 
@@ -374,11 +372,11 @@ void Shop::OnMouseUp(int32_t mx, int32_t my) {
     Window::OnMouseUp(mx, my);
     Protocol* connection = core->activeConnection;
     const uint8_t goodsSlot = GoodsSlotAt(mx, my), offerSlot = OfferSlotAt(mx, my);
-    if (!core->inputModes[InputDrop]) {
+    if (!core->inputModes[InputClickArmed]) {
         ShopEntry* entry = goodsSlot < goodsCells ? ItemAt(goodsSlot) : nullptr;
         ShopEntry* offered = offerSlot < offerCells ? GetOffer(offerSlot) : nullptr;
         if (!connection) return;
-        if (entry && (core->inputModes[InputDragArmed] || entry->amount == 0))
+        if (entry && (core->inputModes[InputThingPicked] || entry->amount == 0))
             connection->SendLookSlotItem(uint8_t(GoodsRow), goodsSlot, uint16_t(entry->shapeId));
         else if (offered) connection->SendLookShopItem(uint16_t(offered->shapeId), offerSlot);
         return;

@@ -31,6 +31,9 @@ std::string SoldLine(const std::string& name, uint32_t count, uint64_t total);
 class Shop : public Dialog, public ItemSlots {
 public:
     static constexpr uint32_t TypeId = WindowType::Shop;
+    // The "close" button at the bottom; the title bar's close button keeps ButtonId::Close,
+    // which Escape fires.
+    static constexpr uint32_t BottomCloseButton = 11;
     // Takes over the items of both lists.
     Shop(Core* core, std::string name, std::vector<ShopEntry*> goods,
          std::vector<ShopEntry*> offer);

@@ -127,7 +127,7 @@ void Trade::DrawLive() {
     DrawStatus(font, x + width - 39, y + OwnNameY, ownAccepted);
     DrawStatus(font, x + width - 39, y + PartnerNameY, partnerAccepted);
     const Mouse* mouse = core->GetMouse();
-    if (mouse && core->inputModes[InputDrop]) {
+    if (mouse && core->inputModes[InputClickArmed]) {
         const uint8_t cell = OwnSlotAt(mouse->x, mouse->y);
         if (cell < Cells) ItemGrid::PaintDropMark(render, x + CellX(cell), y + CellY(OwnTop, cell));
     }
@@ -145,13 +145,13 @@ void Trade::OnMouseDown(int32_t mx, int32_t my) {
     core->drag.useItemY = ItemPlace::OwnOfferNumber;
     core->drag.useItemZ = cell;
     core->drag.dragTo = item;
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputThingPicked] = 1;
 }
 
 void Trade::OnMouseUp(int32_t mx, int32_t my) {
     Window::OnMouseUp(mx, my);
     Protocol* connection = core->activeConnection;
-    if (core->inputModes[InputDrop]) {
+    if (core->inputModes[InputClickArmed]) {
         const uint8_t cell = OwnSlotAt(mx, my);
         if (cell >= Cells) return;
         core->drag.dropX = ItemPlace::TradeSlot;
@@ -168,7 +168,7 @@ void Trade::OnMouseUp(int32_t mx, int32_t my) {
     }
     if (!connection) return;
     const uint8_t ownCell = OwnSlotAt(mx, my), partnerCell = PartnerSlotAt(mx, my);
-    if (core->inputModes[InputDragArmed]) {
+    if (core->inputModes[InputThingPicked]) {
         if (Item* item = ownSlots.ItemAt(ownCell))
             connection->SendLookSlotItem(ItemPlace::OwnOfferNumber, ownCell,
                                          uint16_t(item->shapeId));

@@ -20,8 +20,17 @@ constexpr float BackdropAspect = 1.7359855f;
 constexpr uint16_t BackdropImage = 100;
 constexpr uint16_t ShadeImage = 6;
 constexpr uint16_t LogoImage = 101;
+// The logo's place near the top-left corner, and its size.
+constexpr int32_t LogoX = 40, LogoY = 30, LogoWidth = 250, LogoHeight = 109;
+// The column of buttons, centred across: the first one above the middle, each next one a
+// spacing lower.
 constexpr int32_t ButtonHalfWidth = 44;
+constexpr int32_t FirstButtonAboveMiddle = 50;
 constexpr int32_t ButtonSpacing = 28;
+// The box behind the buttons, centred on the window.
+constexpr int32_t ButtonBoxWidth = 128, ButtonBoxHeight = 140;
+// Where the screenshot notice starts, from the window's top-left corner.
+constexpr int32_t NoticeX = 4, NoticeY = 3;
 
 // A colour escape: byte 0, then red, green, blue and alpha.
 std::string ColourEscape(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
@@ -69,14 +78,14 @@ void Desktop::LayOutButtons() {
     int32_t row = 0;
     for (Button* button : buttons) {
         button->x = width / 2 - ButtonHalfWidth;
-        button->y = height / 2 - 50 + ButtonSpacing * row++;
+        button->y = height / 2 - FirstButtonAboveMiddle + ButtonSpacing * row++;
     }
 }
 
 void Desktop::Draw() {
     DrawBackdrop();
     render->DrawSkinScaled(0, 0, width, height, ShadeImage);
-    render->DrawSkinScaled(40, 30, 250, 109, LogoImage);
+    render->DrawSkinScaled(LogoX, LogoY, LogoWidth, LogoHeight, LogoImage);
     DrawButtonBox();
     DrawButtons();
     DrawScreenshotNotice();
@@ -99,17 +108,18 @@ void Desktop::DrawBackdrop() {
 
 // A dark box behind the buttons with a light outline and a dark one inside it.
 void Desktop::DrawButtonBox() {
-    const int32_t boxX = width / 2 - 64, boxY = height / 2 - 70;
-    render->FillRect(boxX, boxY, 128, 140, 0x80000000);
-    render->DrawRect(boxX, boxY, 128, 140, 0x2CFFFFFF);
-    render->DrawRect(boxX + 1, boxY + 1, 126, 138, 0x40000000);
+    const int32_t boxX = width / 2 - ButtonBoxWidth / 2, boxY = height / 2 - ButtonBoxHeight / 2;
+    render->FillRect(boxX, boxY, ButtonBoxWidth, ButtonBoxHeight, 0x80000000);
+    render->DrawRect(boxX, boxY, ButtonBoxWidth, ButtonBoxHeight, 0x2CFFFFFF);
+    render->DrawRect(boxX + 1, boxY + 1, ButtonBoxWidth - 2, ButtonBoxHeight - 2, 0x40000000);
 }
 
 void Desktop::DrawScreenshotNotice() {
     if (!core->screenshotBusy || !font) return;
     const uint64_t phase = core->frameTimeMs % 1000;
     const size_t dots = phase < 250 ? 0 : phase < 500 ? 1 : phase < 750 ? 2 : 3;
-    font->DrawText(x + 4, y + 3, "Rendering screenshot" + std::string(dots, '.'), 0xFFFFFFFF);
+    font->DrawText(x + NoticeX, y + NoticeY, "Rendering screenshot" + std::string(dots, '.'),
+                   0xFFFFFFFF);
 }
 
 void Desktop::Place(int32_t screenWidth, int32_t screenHeight) {

@@ -413,7 +413,7 @@ void Action::Execute(uint32_t row) {
         case ActionCode::UseWith:
         case ActionCode::ArmAbilityTarget:
             core->inputModes[InputUseWith] = 1;
-            core->inputModes[InputDrop] = 1;
+            core->inputModes[InputClickArmed] = 1;
             if (code == ActionCode::ArmAbilityTarget) core->inputModes[InputSpellTarget] = 1;
             core->SetCursor(UseWithCursor);
             break;

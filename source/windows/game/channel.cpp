@@ -407,7 +407,7 @@ void Channel::Draw() {
 
 void Channel::DrawSelection() {
     if (!dragging || selStartLine < 0 || selEndLine < 0 || !font) return;
-    if (WideLayout() && core->inputModes[InputDrop] && core->player) {
+    if (WideLayout() && core->inputModes[InputClickArmed] && core->player) {
         const Position& at = core->player->position;
         if (core->drag.useItemZ == at.z &&
             std::abs(int32_t(core->drag.useItemX) - int32_t(at.x)) <= 1 &&

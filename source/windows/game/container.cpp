@@ -103,7 +103,7 @@ Container::~Container() {
             window->owner = nullptr;
             window->state = 3;
         }
-    if (core->inputModes[InputDrop] && core->drag.useItemX == ContainerSlot &&
+    if (core->inputModes[InputClickArmed] && core->drag.useItemX == ContainerSlot &&
         core->drag.useItemY == containerIndex)
         core->drag.dragTo = nullptr;
     ClearItems();
@@ -369,7 +369,7 @@ void Container::Pick(uint8_t slot) {
     Item* item = ItemAt(slot);
     if (!item) return;
     HoldSlotItem(core, {ContainerSlot, containerIndex, slot}, item);
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputThingPicked] = 1;
 }
 
 void Container::OnMouseDown(int32_t mx, int32_t my) {
@@ -382,7 +382,7 @@ void Container::OnMouseDown(int32_t mx, int32_t my) {
     }
     const bool busy = collapsed || dragging || resizing;
     if (modes[InputUseWith]) {
-        modes[InputUseWith] = modes[InputDrop] = 0;
+        modes[InputUseWith] = modes[InputClickArmed] = 0;
         if (busy) return;
         if (slot >= items.size() && slot != NoSlot && slot < slotCount) return;  // an empty cell
         if (Item* item = ItemAt(slot)) {
@@ -396,7 +396,7 @@ void Container::OnMouseDown(int32_t mx, int32_t my) {
         return;
     }
     if (modes[InputTarget]) {
-        modes[InputTarget] = modes[InputDrop] = 0;
+        modes[InputTarget] = modes[InputClickArmed] = 0;
         Protocol* connection = core->activeConnection;
         Item* item = busy ? nullptr : ItemAt(slot);
         if (item) {
@@ -428,8 +428,8 @@ void Container::OnMouseUp(int32_t mx, int32_t my) {
     if (collapsed) return;
     const uint8_t* modes = core->inputModes;
     const uint8_t slot = SlotAt(mx, my);
-    if (!modes[InputDrop] || modes[InputSpellTarget]) {
-        if (modes[InputDragArmed] && ItemAt(slot)) ClickItem(slot);
+    if (!modes[InputClickArmed] || modes[InputSpellTarget]) {
+        if (modes[InputThingPicked] && ItemAt(slot)) ClickItem(slot);
         return;
     }
     if (core->drag.dragTo) DropOn(slot);
@@ -512,7 +512,7 @@ void Container::OnRightClick(int32_t mx, int32_t my) {
 void Container::OnHover(int32_t, int32_t my) {
     if (floating) return;
     const uint8_t* modes = core->inputModes;
-    if (modes[InputDrop] || modes[InputSpellTarget] || modes[InputUseWith] ||
+    if (modes[InputClickArmed] || modes[InputSpellTarget] || modes[InputUseWith] ||
         modes[InputTradeSelect] || modes[InputPartySelect])
         return;
     if (my >= y + height - ResizeBand && my < y + height) core->SetCursor(SizingCursor);
@@ -603,7 +603,7 @@ void Container::DrawHoverMark() {
     const uint8_t slot = SlotAt(mouse->x, mouse->y);
     if (slot == NoSlot) return;
     const int32_t cx = x + CellX(slot), cy = y + CellY(slot);
-    if (floating || core->inputModes[InputDrop]) {
+    if (floating || core->inputModes[InputClickArmed]) {
         if (slot < slotCount)
             render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellImage, CellImage, SkinAtlas);
         return;

@@ -162,7 +162,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
     const uint8_t slot = SlotAt(mx, my);
     Item* item = ItemAt(slot);
     if (modes[InputUseWith]) {
-        modes[InputUseWith] = modes[InputDrop] = 0;
+        modes[InputUseWith] = modes[InputClickArmed] = 0;
         if (item) {
             core->drag.dropX = EquipmentSlot;
             core->drag.dropY = 0;
@@ -174,7 +174,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
         return;
     }
     if (modes[InputTarget]) {
-        modes[InputTarget] = modes[InputDrop] = 0;
+        modes[InputTarget] = modes[InputClickArmed] = 0;
         Protocol* connection = core->activeConnection;
         if (item) {
             if (connection) connection->SendUseWithSlot(0, slot, uint16_t(item->shapeId));
@@ -202,7 +202,7 @@ void Equipment::OnMouseDown(int32_t mx, int32_t my) {
     }
     if (!item) return;
     HoldSlotItem(core, {EquipmentSlot, 0, slot}, item);
-    modes[InputDragArmed] = 1;
+    modes[InputThingPicked] = 1;
 }
 
 void Equipment::ShowTooltip(const std::string& text) {
@@ -219,8 +219,8 @@ void Equipment::OnMouseUp(int32_t mx, int32_t my) {
     }
     const uint8_t* modes = core->inputModes;
     const uint8_t slot = SlotAt(mx, my);
-    if (!modes[InputDrop] || modes[InputSpellTarget]) {
-        if (!modes[InputDragArmed]) {
+    if (!modes[InputClickArmed] || modes[InputSpellTarget]) {
+        if (!modes[InputThingPicked]) {
             const int32_t dx = mx - x - contentX, dy = my - y;
             if (HudLayout() && dx > 4 && dx < width - 18 && dy >= 5 && dy < 23) {
                 ShowTooltip(core->maxHp > 0 ? "Health:  " + std::to_string(core->hp) + " / " +
@@ -347,7 +347,7 @@ void Equipment::Draw() {
     if (slot == NoSlot) return;
     const EquipmentCell& cell = cells[slot];
     const int32_t cx = x + cell.x + contentX, cy = y + cell.y;
-    if (core->inputModes[InputDrop]) {
+    if (core->inputModes[InputClickArmed]) {
         render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlas);
     } else if (Item* item = items[slot]) {
         ItemGrid::DrawHoverMark(item, cx, cy, font);

@@ -61,17 +61,17 @@ void Field::OnMouseDown(int32_t mx, int32_t my) {
         CastArmedSpell(mx, my);
     } else if (modes[InputTradeSelect] || modes[InputPartySelect]) {
         const bool trade = modes[InputTradeSelect] != 0;
-        modes[trade ? InputTradeSelect : InputPartySelect] = modes[InputDrop] = 0;
+        modes[trade ? InputTradeSelect : InputPartySelect] = modes[InputClickArmed] = 0;
         ChoosePartner(mx, my, trade);
     } else if (modes[InputTarget]) {
-        modes[InputTarget] = modes[InputDrop] = 0;
+        modes[InputTarget] = modes[InputClickArmed] = 0;
         ChooseUseTarget(mx, my);
     } else if (modes[InputUseWith]) {
-        modes[InputUseWith] = modes[InputDrop] = 0;
+        modes[InputUseWith] = modes[InputClickArmed] = 0;
         UseHeldThingOn(mx, my);
     } else if (const Tile* tile = core->world->PickThing(mx, my, true, false)) {
         Hold(tile);
-        modes[InputDragArmed] = 1;
+        modes[InputThingPicked] = 1;
     }
 }
 
@@ -104,14 +104,13 @@ void Field::CastArmedSpell(int32_t mx, int32_t my) {
             } else if (spell->IsCoolingDown()) {
                 core->AddNotification(NoteRefusal, "Please wait while cooling down.");
             } else {
-                const Position& at = player->position;
-                spell->CastAtPosition(core->barSlot, tile->x - at.x, tile->y - at.y,
-                                      tile->z - at.z);
+                spell->CastAtPosition(core->barSlot,
+                                      OffsetFrom(player->position, tile->x, tile->y, tile->z));
             }
         }
     }
     core->targetingSpell = nullptr;
-    core->inputModes[InputSpellTarget] = core->inputModes[InputDrop] = 0;
+    core->inputModes[InputSpellTarget] = core->inputModes[InputClickArmed] = 0;
 }
 
 void Field::ChoosePartner(int32_t mx, int32_t my, bool trade) {
@@ -159,8 +158,9 @@ void Field::UseHeldThingOn(int32_t mx, int32_t my) {
             connection->SendUseSlotItemOnCreature(uint8_t(core->drag.useItemY), core->drag.useItemZ,
                                                   creature->id, heldId);
         else
-            connection->SendUseMapItemOnCreature(core->drag.useItemX - player->position.x,
-                                                 core->drag.useItemY - player->position.y,
+            connection->SendUseMapItemOnCreature(OffsetFrom(player->position, core->drag.useItemX,
+                                                            core->drag.useItemY,
+                                                            core->drag.useItemZ),
                                                  core->drag.useItemIndex, creature->id, heldId);
         return;
     }
@@ -191,7 +191,7 @@ void Field::OnMouseUp(int32_t mx, int32_t my) {
     Creature* player = core->player;
     const uint8_t* modes = core->inputModes;
     if (!world || !player || modes[InputSpellTarget]) return;
-    if (modes[InputDrop]) {
+    if (modes[InputClickArmed]) {
         // A drop goes to the thing under the point, or else to the tile under it.
         const Tile* bare = world->PickThing(mx, my, false, false);
         const Tile* target = world->PickThing(mx, my, true, false);
@@ -203,7 +203,7 @@ void Field::OnMouseUp(int32_t mx, int32_t my) {
         core->DropThing();
         return;
     }
-    if (!modes[InputDragArmed]) return;
+    if (!modes[InputThingPicked]) return;
     const Tile* held =
         world->GetTileXY(core->drag.useItemX, core->drag.useItemY, core->drag.useItemZ);
     if (!held || held->things.empty()) return;
@@ -355,7 +355,7 @@ void Field::UsePickedThing(const Tile* tile, int32_t mx, int32_t my, Creature* p
         core->world->ShowSelfMenu(mx, my, player, player->position);
     } else if (shape && shape->useWith) {
         Hold(tile);
-        core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
+        core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 1;
         core->SetCursor(TargetCursor);
     } else if (shape && shape->container) {
         if (!connection) return;

@@ -60,7 +60,7 @@ void Partylist::Paint() {
 void Partylist::PaintMember(size_t index) {
     const PartyMember& member = core->party[index];
     const int32_t top = RowsTop + RowPitch * int32_t(index), left = contentX + RowIndent;
-    const bool dead = member.first == 0;
+    const bool dead = member.health == 0;
     if (font)
         font->DrawText(left, top, (member.leader ? "* " : "") + member.name,
                        dead ? DeadColour : AliveColour);
@@ -76,9 +76,9 @@ void Partylist::PaintMember(size_t index) {
                              DeadHeight, SkinAtlasId);
         return;
     }
-    render->DrawSkinPartTiled(left + 1, top + HealthDrop, BarWidth(member.first), BarHeight, 0, 0,
+    render->DrawSkinPartTiled(left + 1, top + HealthDrop, BarWidth(member.health), BarHeight, 0, 0,
                               BarSkinX, HealthSkinY, BarHeight, BarHeight, SkinAtlasId);
-    render->DrawSkinPartTiled(left + 1, top + ManaDrop, BarWidth(member.second), BarHeight, 0, 0,
+    render->DrawSkinPartTiled(left + 1, top + ManaDrop, BarWidth(member.mana), BarHeight, 0, 0,
                               BarSkinX, ManaSkinY, BarHeight, BarHeight, SkinAtlasId);
 }
 
@@ -110,7 +110,7 @@ void Partylist::OnMouseUp(int32_t mx, int32_t my) {
     }
     const PartyMember member = core->party[size_t(row)];
     if (core->IsOwnName(member.name)) return;
-    if (member.first == 0) {
+    if (member.health == 0) {
         core->AddNotification(NoteRefusal, member.name + " is dead.");
     } else if (auto* console = dynamic_cast<Console*>(core->consoleWindow)) {
         console->OpenPrivatePage(member.name);

@@ -46,7 +46,7 @@ void RightClickSlotItem(Core* core, Window* owner, SlotAddress address, Item* it
     Protocol* connection = core->activeConnection;
     const uint16_t id = uint16_t(item->shapeId);
     if (useWith) {
-        core->inputModes[InputUseWith] = core->inputModes[InputDrop] = 1;
+        core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 1;
         core->SetCursor(UseWithCursor);
     } else if (!connection) {
         return;

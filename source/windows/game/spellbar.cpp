@@ -167,7 +167,7 @@ Spell* Spellbar::SpellAt(uint32_t slotOnPage) const {
 
 void Spellbar::CancelArmedTarget() {
     if (!core->inputModes[InputSpellTarget]) return;
-    core->inputModes[InputSpellTarget] = core->inputModes[InputDrop] = 0;
+    core->inputModes[InputSpellTarget] = core->inputModes[InputClickArmed] = 0;
     core->SetCursor(ArrowCursor);
 }
 
@@ -207,7 +207,7 @@ void Spellbar::CastSlot(uint8_t slot, bool atCursor) {
     if (atCursor && core->options.autocast && mouse) {
         if (spell->IsCoolingDown()) {
             core->AddNotification(NoteRefusal, CoolingText);
-        } else if (modes[InputDrop]) {
+        } else if (modes[InputClickArmed]) {
             core->AddNotification(NoteRefusal, "You cannot cast a spell while moving an object.");
         } else {
             modes[InputSpellTarget] = 1;
@@ -216,7 +216,7 @@ void Spellbar::CastSlot(uint8_t slot, bool atCursor) {
         }
         return;
     }
-    modes[InputSpellTarget] = modes[InputDrop] = 1;
+    modes[InputSpellTarget] = modes[InputClickArmed] = 1;
     core->SetCursor(CrossCursor);
     core->AddNotification(NoteRefusal,
                           spell->TargetsCreature() ? "Select a creature." : "Select a target.");
@@ -283,7 +283,7 @@ void Spellbar::OnMouseDown(int32_t mx, int32_t my) {
         anchorX = mx - x;
         anchorY = my - y;
     }
-    if (core->inputModes[InputDrop] || core->options.widescreen || !owner) return;
+    if (core->inputModes[InputClickArmed] || core->options.widescreen || !owner) return;
     if (my > owner->y && my <= owner->y + OwnerStrip) {
         owner->resizing = 1;
         owner->anchorX = mx - (owner->x + owner->width);
@@ -308,7 +308,7 @@ void Spellbar::OnMouseUp(int32_t mx, int32_t my) {
         if (dragged) return;
     }
     // The mana tooltip answers where the grid draws the mana bar.
-    const bool idle = !core->inputModes[InputDrop] && !(owner && owner->resizing);
+    const bool idle = !core->inputModes[InputClickArmed] && !(owner && owner->resizing);
     if (GridLayout() && idle && mx >= x + BandInset && mx < x + width - BandInset &&
         my >= y + BandTop && my < y + BandBottom) {
         ShowTooltip("", core->maxMana >= 1 ? "Mana:  " + std::to_string(core->mana) + " / " +

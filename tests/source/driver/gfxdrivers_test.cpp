@@ -26,12 +26,14 @@ public:
 
 INSTANTIATE_TEST_SUITE_P(
     , Drivers,
-    ::testing::Values(
-        DriverSetup{"OpenGl", DriverOpenGL, 0},
-        DriverSetup{"OpenGlFallbacks", DriverOpenGL, OpenGlFallbacks},
-        DriverSetup{"Direct3D9", DriverDirectX, 0},
-        DriverSetup{"Direct3D9NoMultitexture", DriverDirectX, GfxInitDx9NoMultitexture},
-        DriverSetup{"Direct3D9FixedFunction", DriverDirectX, GfxInitDx9NoPixelShader}),
+    ::testing::Values(DriverSetup{"OpenGl", DriverOpenGL, 0},
+                      DriverSetup{"OpenGlFallbacks", DriverOpenGL, OpenGlFallbacks},
+                      DriverSetup{"Direct3D9", DriverDirectX, 0},
+                      DriverSetup{"Direct3D9NoMultitexture", DriverDirectX,
+                                  GfxInitDx9NoMultitexture},
+                      DriverSetup{"Direct3D9FixedFunction", DriverDirectX, GfxInitDx9NoPixelShader},
+                      DriverSetup{"Direct3D9FixedFunctionNoMultitexture", DriverDirectX,
+                                  GfxInitDx9NoPixelShader | GfxInitDx9NoMultitexture}),
     [](const ::testing::TestParamInfo<DriverSetup>& info) { return info.param.name; });
 
 // Three opaque rectangles and a translucent one in a 64 x 32 target.
@@ -399,7 +401,10 @@ public:
 INSTANTIATE_TEST_SUITE_P(
     , Overlays,
     ::testing::Values(OverlayWays{{"OpenGl", DriverOpenGL, 0}, GfxInitOglNoMultitexture},
-                      OverlayWays{{"Direct3D9", DriverDirectX, 0}, GfxInitDx9NoMultitexture}),
+                      OverlayWays{{"Direct3D9", DriverDirectX, 0}, GfxInitDx9NoMultitexture},
+                      OverlayWays{{"Direct3D9FixedFunction", DriverDirectX,
+                                   GfxInitDx9NoPixelShader},
+                                  GfxInitDx9NoMultitexture}),
     [](const ::testing::TestParamInfo<OverlayWays>& info) { return info.param.setup.name; });
 
 // A light map whose channels are planar in the pixel position, so bilinear filtering per
@@ -436,7 +441,7 @@ TEST_P(Overlays, SecondTextureAndSampledOverlaysGiveTheSamePixels) {
     bool onProcessor = true;
     const Pixels multitexture = DrawLitScene(image, overlay, &onProcessor);
     EXPECT_FALSE(onProcessor);
-    Load(setup.code, GetParam().samplingFlag);
+    Load(setup.code, setup.flags | GetParam().samplingFlag);
     const Pixels sampled = DrawLitScene(image, overlay, &onProcessor);
     EXPECT_TRUE(onProcessor);
     EXPECT_TRUE(BlockIs(

@@ -21,9 +21,20 @@ public:
     Direct3D9() : DriverFixture({"Direct3D9", DriverDirectX, GetParam()}) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(, Direct3D9, ::testing::Values(0, GfxInitDx9NoMultitexture),
+// Every driver feature, and each of the init flags' fall-backs alone and together: no second
+// texture stage (bit 24), the fixed-function stages instead of pixel shaders (bit 25).
+std::string FeatureName(uint32_t flags) {
+    std::string name;
+    if (flags & GfxInitDx9NoMultitexture) name += "NoMultitexture";
+    if (flags & GfxInitDx9NoPixelShader) name += "FixedFunction";
+    return name.empty() ? "AllFeatures" : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Direct3D9,
+                         ::testing::Values(0, GfxInitDx9NoMultitexture, GfxInitDx9NoPixelShader,
+                                           GfxInitDx9NoMultitexture | GfxInitDx9NoPixelShader),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
-                             return info.param == 0 ? "AllFeatures" : "NoMultitexture";
+                             return FeatureName(info.param);
                          });
 
 TEST_P(Direct3D9, LinesCoverThePixelsFromTheirStartUpToTheirEnd) {
@@ -52,27 +63,29 @@ TEST_P(Direct3D9, Image100x30GetsA128x32TextureTransparentBeyondTheImage) {
         pixels[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);  // opaque, scattered colours
     }
     GfxImage* image = Image(100, 30, pixels);
-    D3DSURFACE_DESC level = {};
-    std::vector<uint32_t> texels;
     DrawScreen([&] {
         GfxDriver::DrawImage(0, 0, image);
         // Texels beyond the image: the part right of it and below it draws nothing.
         GfxDriver::DrawImagePart(200, 0, 100, 0, 28, 32, image);
         GfxDriver::DrawImagePart(200, 100, 0, 30, 128, 2, image);
-        IDirect3DBaseTexture9* bound = nullptr;
-        ASSERT_EQ(DX9_Device()->GetTexture(0, &bound), D3D_OK);
-        auto* texture = static_cast<IDirect3DTexture9*>(bound);
-        texture->GetLevelDesc(0, &level);
-        D3DLOCKED_RECT locked;
-        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        for (UINT y = 0; y < level.Height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
-            texels.insert(texels.end(), row, row + level.Width);
-        }
-        texture->UnlockRect(0);
-        bound->Release();
     });
+    // The image's texture: the one the frame drew with last, still bound to the device.
+    IDirect3DBaseTexture9* bound = nullptr;
+    ASSERT_EQ(DX9_Device()->GetTexture(0, &bound), D3D_OK);
+    ASSERT_NE(bound, nullptr);
+    auto* texture = static_cast<IDirect3DTexture9*>(bound);
+    D3DSURFACE_DESC level = {};
+    texture->GetLevelDesc(0, &level);
+    std::vector<uint32_t> texels;
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < level.Height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+        texels.insert(texels.end(), row, row + level.Width);
+    }
+    texture->UnlockRect(0);
+    bound->Release();
     ASSERT_EQ(level.Width, 128u);
     ASSERT_EQ(level.Height, 32u);
     for (int y = 0; y < 32; ++y) {
@@ -107,9 +120,11 @@ public:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, Direct3D9Shaders, ::testing::Values(0, GfxInitDx9NoPixelShader),
+INSTANTIATE_TEST_SUITE_P(, Direct3D9Shaders,
+                         ::testing::Values(0, GfxInitDx9NoPixelShader,
+                                           GfxInitDx9NoMultitexture | GfxInitDx9NoPixelShader),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
-                             return info.param == 0 ? "PixelShaders" : "FixedFunction";
+                             return info.param == 0 ? "PixelShaders" : FeatureName(info.param);
                          });
 
 // Textured and untextured shapes are drawn by pixel shaders of their own, which a device reset
@@ -117,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(, Direct3D9Shaders, ::testing::Values(0, GfxInitDx9NoPi
 TEST_P(Direct3D9Shaders, EachStageStateHasItsPixelShaderUnlessSwitchedOff) {
     GfxImage* image = Image(1, 1, {0xFFFFFFFF});
     const auto shaders = ShadersOfTwoFrames(image);
-    if (GetParam() == GfxInitDx9NoPixelShader) {
+    if (GetParam() & GfxInitDx9NoPixelShader) {
         EXPECT_EQ(shaders.first, nullptr);
         EXPECT_EQ(shaders.second, nullptr);
         return;
@@ -165,6 +180,114 @@ TEST_P(Direct3D9, TargetThatCannotBeCreatedQueuesWhyAndTheFrameEndUnloads) {
     EXPECT_EQ(huge->driverObject, nullptr);
     EXPECT_EQ(GfxDriver::GetDriverId(), DriverNull);
     GFX_ClearErrors();
+}
+
+// Stands in for the device's own TestCooperativeLevel, Reset and Present while it lives, so
+// that a test can lose the device: the device's table of methods is swapped for a copy with
+// these three replaced (their places in the IDirect3DDevice9 interface: 3, 16 and 17).
+class LosableDevice {
+public:
+    explicit LosableDevice(IDirect3DDevice9* device) : device(device) {
+        original = *reinterpret_cast<void***>(device);
+        table.assign(original, original + MethodCount);
+        table[TestCooperativeLevelSlot] = reinterpret_cast<void*>(&TestCooperativeLevel);
+        table[ResetSlot] = reinterpret_cast<void*>(&Reset);
+        table[PresentSlot] = reinterpret_cast<void*>(&Present);
+        current = this;
+        *reinterpret_cast<void***>(device) = table.data();
+    }
+    ~LosableDevice() {
+        *reinterpret_cast<void***>(device) = original;
+        current = nullptr;
+    }
+    LosableDevice(const LosableDevice&) = delete;
+    LosableDevice& operator=(const LosableDevice&) = delete;
+
+    HRESULT presentResult = D3D_OK;  // what Present answers
+    HRESULT cooperation = D3D_OK;    // what TestCooperativeLevel answers
+    HRESULT resetResult = D3D_OK;    // what Reset answers; D3D_OK resets the device for real
+    int resets = 0;                  // the calls of Reset
+
+private:
+    static constexpr size_t MethodCount = 119, TestCooperativeLevelSlot = 3, ResetSlot = 16,
+                            PresentSlot = 17;
+    using ResetFn = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
+    using PresentFn = HRESULT(STDMETHODCALLTYPE*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND,
+                                                  const RGNDATA*);
+
+    static HRESULT STDMETHODCALLTYPE TestCooperativeLevel(IDirect3DDevice9*) {
+        return current->cooperation;
+    }
+    static HRESULT STDMETHODCALLTYPE Reset(IDirect3DDevice9* self, D3DPRESENT_PARAMETERS* at) {
+        ++current->resets;
+        if (current->resetResult != D3D_OK) return current->resetResult;
+        current->cooperation = D3D_OK;
+        return reinterpret_cast<ResetFn>(current->original[ResetSlot])(self, at);
+    }
+    static HRESULT STDMETHODCALLTYPE Present(IDirect3DDevice9* self, const RECT* from,
+                                             const RECT* to, HWND window, const RGNDATA* dirty) {
+        const HRESULT presented = reinterpret_cast<PresentFn>(
+            current->original[PresentSlot])(self, from, to, window, dirty);
+        return current->presentResult != D3D_OK ? current->presentResult : presented;
+    }
+
+    static LosableDevice* current;
+    IDirect3DDevice9* device;
+    void** original = nullptr;
+    std::vector<void*> table;
+};
+
+LosableDevice* LosableDevice::current = nullptr;
+
+// A lost device is not an error: frames go on without drawing (the screen keeps showing the
+// last frame presented) until the device can be reset, which the next frame of the screen does;
+// render targets are then made again and ask their owners to be redrawn.
+TEST_P(Direct3D9, ALostDeviceDrawsNothingUntilItCanBeResetAtAFrameOfTheScreen) {
+    constexpr uint32_t Red = 0xFFFF0000, Blue = 0xFF0000FF, Green = 0xFF00FF00;
+    GfxRenderTarget* target = Target(16, 16, Green, 0);
+    DrawTarget(target, [] { GfxDriver::FillRect(0, 0, 4, 4, 0xFFFF0000, 3); });
+    ASSERT_FALSE(GFX_CheckRenderTarget(target));
+    LosableDevice device(DX9_Device());
+
+    device.presentResult = D3DERR_DEVICELOST;
+    DrawScreen([] { GfxDriver::FillRect(0, 0, 10, 10, Red, 3); });
+    device.presentResult = D3D_OK;
+    device.cooperation = D3DERR_DEVICELOST;  // lost, and not yet to be reset
+    DrawScreen([] { GfxDriver::FillRect(0, 0, 10, 10, Blue, 3); });
+    DrawTarget(target, [] { GfxDriver::FillRect(0, 0, 4, 4, Blue, 3); });
+    EXPECT_EQ(device.resets, 0);
+    EXPECT_EQ(GfxDriver::GetDriverId(), DriverDirectX);
+    EXPECT_TRUE(BlockIs(Screen(), 0, 0, 10, 10, Red));
+
+    device.cooperation = D3DERR_DEVICENOTRESET;
+    DrawTarget(target, [] { GfxDriver::FillRect(0, 0, 4, 4, Blue, 3); });
+    EXPECT_EQ(device.resets, 0);  // only a frame of the screen resets the device
+    DrawScreen([] { GfxDriver::FillRect(0, 0, 10, 10, Green, 3); });
+    EXPECT_EQ(device.resets, 1);
+    EXPECT_EQ(GfxDriver::GetDriverId(), DriverDirectX);
+    EXPECT_TRUE(BlockIs(Screen(), 0, 0, 10, 10, Green));
+    EXPECT_TRUE(BlockIs(Screen(), 10, 0, 20, 10, ClearColour));
+    EXPECT_TRUE(GFX_CheckRenderTarget(target));
+    EXPECT_EQ(OldestError(), "");
+}
+
+// A new configuration met by a lost device leaves it lost, not unloaded; the frame of the screen
+// that can reset it again draws.
+TEST_P(Direct3D9, AConfigurationThatFindsTheDeviceLostWaitsForTheReset) {
+    LosableDevice device(DX9_Device());
+    device.resetResult = D3DERR_DEVICELOST;
+    device.cooperation = D3DERR_DEVICELOST;
+    GFX_Configure(WindowWidth, WindowHeight, ClearColour, 4);
+    GFX_FlushConfig();
+    EXPECT_EQ(device.resets, 1);
+    EXPECT_EQ(GfxDriver::GetDriverId(), DriverDirectX);
+    DrawScreen([] { GfxDriver::FillRect(0, 0, 10, 10, 0xFF0000FF, 3); });
+    device.resetResult = D3D_OK;
+    device.cooperation = D3DERR_DEVICENOTRESET;
+    DrawScreen([] { GfxDriver::FillRect(0, 0, 10, 10, 0xFF00FF00, 3); });
+    EXPECT_EQ(device.resets, 2);
+    EXPECT_TRUE(BlockIs(Screen(), 0, 0, 10, 10, 0xFF00FF00));
+    EXPECT_EQ(OldestError(), "");
 }
 
 }  // namespace

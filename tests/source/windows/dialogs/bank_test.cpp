@@ -22,7 +22,7 @@ namespace {
 
 using namespace StoreHex;
 
-constexpr uint16_t Backpack = 140, Sword = 141, Key = 143;
+constexpr uint16_t Backpack = 140, Sword = 141, Key = 143, UnknownShape = 4242;
 
 class BankTest : public StoreWindows {
 protected:
@@ -116,6 +116,30 @@ TEST_F(BankTest, RunsInARowLeaveAllTheirSlotsEmpty) {
     EXPECT_FALSE(Deliver("90" + U16(0) + Str("Bank") + "fe" + VarStop(0x80000000u) + "fe" +
                          VarStop(0x80000000u) + U16(Sword) + "ff"));
     EXPECT_EQ(DisconnectText(), "Bank: the slot does not exist. (insert)");
+}
+
+// The bytes 250 to 253 mark nothing in the bank's list, and an item of a shape the client does
+// not know cannot be read: either ends the program, and no bank opens.
+TEST_F(BankTest, UnknownListBytesAndShapesAreFatal) {
+    ASSERT_EQ(core->GetShape(UnknownShape), nullptr);
+    const struct {
+        std::string list;
+        const char* text;
+    } cases[] = {
+        {"fa ff", "bank unknown data."},
+        {"fb ff", "bank unknown data."},
+        {"fc ff", "bank unknown data."},
+        {U16(Sword) + "fd ff", "bank unknown data."},
+        {U16(UnknownShape) + "ff", "bank: unknown shape id. (item)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Reconnect();
+        fatalText.clear();
+        Deliver("90" + U16(0) + Str("Bank") + c.list);
+        EXPECT_EQ(fatalText, c.text);
+        EXPECT_EQ(core->FindWindow(WindowType::Bank), nullptr);
+    }
 }
 
 TEST_F(BankTest, ASlotPastTheMailboxEndsTheConnection) {
@@ -268,7 +292,7 @@ TEST_F(BankTest, RightClicksUseOrOfferChoices) {
     EXPECT_EQ(core->drag.useItemZ, 1);
     bank->OnMouseDown(bank->x + 5, bank->y + 100);
     EXPECT_EQ(core->inputModes[InputUseWith], 0);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {
     }
 }
 
-// Brewing's, crafting's and the trade's close from the server.
 // While an item is dragged, the slot under the pointer (its 36 x 36 box grown by 2 pixels) gets
 // the drop mark, in both windows: the main slot at (197, 86), component slot 4 at (84, 88).
 TEST_F(BrewTest, ADraggedItemMarksTheSlotUnderThePointer) {
@@ -96,24 +95,31 @@ TEST_F(BrewTest, ADraggedItemMarksTheSlotUnderThePointer) {
     }
 }
 
-TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOnlyWithTheWindow) {
+// Brewing's, crafting's and the trade's close from the server take the split window with them
+// whether or not their own window was open; the bank's close only when the bank was.
+TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOfTheTradeBrewingAndCrafting) {
     const struct {
         std::string open, close;
         uint32_t type;
-    } windows[] = {{"5c", "5d", WindowType::Brew},
-                   {"d4", "d5", WindowType::Craft},
-                   {"58 03 426f62", "5a", WindowType::Trade}};
+        bool splitClosesWithoutTheWindow;
+    } windows[] = {{"5c", "5d", WindowType::Brew, true},
+                   {"d4", "d5", WindowType::Craft, true},
+                   {"58 03 426f62", "5a", WindowType::Trade, true},
+                   {"90 0000 0442616e6b ff", "91", WindowType::Bank, false}};
     for (const auto& window : windows) {
-        bool closed = false;
-        core->AddWindow(new SplitStandIn(core.get(), closed));
-        ASSERT_TRUE(Deliver(window.close));
-        EXPECT_FALSE(closed) << "no window to close: " << window.close;
-        ASSERT_TRUE(Deliver(window.open));
-        ASSERT_NE(core->FindWindow(window.type), nullptr) << window.open;
-        ASSERT_TRUE(Deliver(window.close));
-        EXPECT_TRUE(closed) << window.close;
-        EXPECT_EQ(core->FindWindow(window.type), nullptr);
-        core->RemoveWindow(core->FindWindow(WindowType::Split));
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(window.close + (open ? " with its window" : " without its window"));
+            bool closed = false;
+            core->AddWindow(new SplitStandIn(core.get(), closed));
+            if (open) {
+                ASSERT_TRUE(Deliver(window.open));
+                ASSERT_NE(core->FindWindow(window.type), nullptr);
+            }
+            ASSERT_TRUE(Deliver(window.close));
+            EXPECT_EQ(closed, open || window.splitClosesWithoutTheWindow);
+            EXPECT_EQ(core->FindWindow(window.type), nullptr);
+            core->RemoveWindow(core->FindWindow(WindowType::Split));
+        }
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F(CharacterTest, AReleaseOnASkillBarShowsItsProgress) {
     EXPECT_EQ(release(383, 151), "");
     EXPECT_EQ(release(384, 142), "");
     EXPECT_EQ(release(340, 285), "The skill progression is at 7%");
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     EXPECT_EQ(release(340, 142), "");
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using namespace StoreHex;
 
-constexpr uint16_t Coins = 130, Sword = 141, Key = 143;
+constexpr uint16_t Coins = 130, Sword = 141, Key = 143, UnknownShape = 4242;
 const std::string White = MakeColorCode(255, 255, 255, 255),
                   Grey = MakeColorCode(224, 224, 224, 224);
 
@@ -56,6 +56,14 @@ protected:
         return shop.y + 78 + shop.goodsRows * 40 + 40 + j / shop.columns * 40 + 18;
     }
     Sure* Question() const { return core->Find<Sure>(); }
+    // Asks to buy one of a goods entry, as a drag of it out of the shop does.
+    bool AskToBuy(Shop* shop, uint8_t slot) {
+        core->drag.useItemX = 0xFFFC;
+        core->drag.useItemY = 253;
+        core->drag.useItemZ = slot;
+        core->drag.moveCount = core->drag.moveStackCount = 1;
+        return core->ConfirmBuy(shop->goods[slot], false, 1);
+    }
 };
 
 TEST_F(ShopTest, TheListsDecideTheLayout) {
@@ -185,7 +193,7 @@ TEST_F(ShopTest, ClicksExamineAndCloseTellsTheServer) {
     Sent();
     Click(shop, CellX(*shop, 1), GoodsY(*shop, 1));
     Click(shop, CellX(*shop, 1), OfferY(*shop, 1));
-    Press(shop, ButtonId::Close, "close");
+    Press(shop, Shop::BottomCloseButton, "close");
     EXPECT_EQ(Sent(), (Requests{{164, 253, 1, Sword, 0}, {217, Key, 0, 1}, {220}}));
     EXPECT_EQ(core->FindWindow(WindowType::Shop), nullptr);
 }
@@ -268,6 +276,27 @@ TEST_F(ShopTest, BuyingSeveralOfAStackableGoodAsksHowManyAndBuysThose) {
     }
 }
 
+// A multiplier of three buys three bundles: yes repeats the move of one bundle for each.
+TEST_F(ShopTest, YesOnABuyOfSeveralStacksRepeatsTheMove) {
+    Shop* shop = Open({StackedGoods(Coins, 10, 500, 40, "Coin")}, {Offer(Key, 1, 5, "Key")});
+    ASSERT_NE(shop, nullptr);
+    DragTo(shop, CellX(*shop, 0), GoodsY(*shop, 0), shop, CellX(*shop, 0), OfferY(*shop, 0));
+    auto* split = core->Find<Split>();
+    ASSERT_NE(split, nullptr);
+    split->amountInput->SetText("20");
+    Press(split, Split::BulkButton);
+    ASSERT_NE(split->multiplierInput, nullptr);
+    split->multiplierInput->SetText("3");
+    split->OnSubmit();
+    Sure* question = Question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->name, "Buying");
+    Sent();
+    Press(question, ButtonId::Yes);
+    const std::vector<uint8_t> moveOfABundle = {114, 253, 0, 0, 2, Coins, 0, 20};
+    EXPECT_EQ(Sent(), Requests(3, moveOfABundle));
+}
+
 TEST_F(ShopTest, AQuestionWhoseEntryChangedSellsNothing) {
     Shop* shop = Open(SomeGoods(2), {Offer(Key, 1, 5, "Key")});
     ASSERT_NE(shop, nullptr);
@@ -298,6 +327,47 @@ TEST_F(ShopTest, TheServersCloseWithdrawsItsQuestionWithoutAnswering) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The server's close takes the player's buy question with the shop, also when its own sale
+// question stood first, and answers neither.
+TEST_F(ShopTest, TheServersCloseWithdrawsABuyQuestion) {
+    for (const bool saleAsked : {false, true}) {
+        SCOPED_TRACE(saleAsked);
+        Shop* shop = Open(SomeGoods(2), {});
+        ASSERT_NE(shop, nullptr);
+        if (saleAsked) {
+            ASSERT_TRUE(Deliver("de" + U16(Key) + U32(250)));
+        }
+        ASSERT_TRUE(AskToBuy(shop, 0));
+        ASSERT_EQ(Question()->name, saleAsked ? "Selling" : "Buying");
+        Sent();
+        ASSERT_TRUE(Deliver("dc"));
+        EXPECT_EQ(core->FindWindow(WindowType::Shop), nullptr);
+        EXPECT_EQ(Question(), nullptr);
+        EXPECT_TRUE(Sent().empty());
+    }
+}
+
+// An entry of a shape the client does not know cannot be read: the program ends with the shop's
+// text, whichever of its messages carried it.
+TEST_F(ShopTest, AnEntryOfAnUnknownShapeIsFatal) {
+    ASSERT_EQ(core->GetShape(UnknownShape), nullptr);
+    const std::string cases[] = {
+        ShopOpen("Trader", {Goods(UnknownShape, 1, 5, "Odd")}, {}),
+        ShopOpen("Trader", {Goods(Sword, 1, 5, "Sword")}, {Offer(UnknownShape, 1, 5, "Odd")}),
+        "d6" + Varint(0) + Offer(UnknownShape, 1, 5, "Odd"),
+        "de" + U16(UnknownShape) + U32(250),
+    };
+    for (const std::string& message : cases) {
+        SCOPED_TRACE(message);
+        Reconnect();
+        fatalText.clear();
+        Deliver(message);
+        EXPECT_EQ(fatalText, "shop_open: unknown shape id.");
+        EXPECT_EQ(core->FindWindow(WindowType::Shop), nullptr);
+        EXPECT_EQ(Question(), nullptr);
+    }
+}
+
 TEST_F(ShopTest, TheServerKeepsTheListsCurrent) {
     Shop* shop = Open(SomeGoods(2), {});
     ASSERT_NE(shop, nullptr);
@@ -318,11 +388,7 @@ TEST_F(ShopTest, TheServerKeepsTheListsCurrent) {
 TEST_F(ShopTest, QuestionsAboutAnEntryTheServerTakesAwayEndWithIt) {
     Shop* shop = Open(SomeGoods(2), {});
     ASSERT_NE(shop, nullptr);
-    core->drag.useItemX = 0xFFFC;
-    core->drag.useItemY = 253;
-    core->drag.useItemZ = 0;
-    core->drag.moveCount = core->drag.moveStackCount = 1;
-    ASSERT_TRUE(core->ConfirmBuy(shop->goods[0], false, 1));
+    ASSERT_TRUE(AskToBuy(shop, 0));
     ASSERT_NE(Question(), nullptr);
     ASSERT_TRUE(Deliver("57fd00" + U16(Key)));
     EXPECT_EQ(Question(), nullptr);

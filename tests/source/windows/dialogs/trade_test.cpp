@@ -99,7 +99,7 @@ TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     core->drag.useItemX = 0xFFFF;  // an item of a container
     core->drag.useItemY = 3;
     core->drag.dragTo = trade->own[0];
-    core->inputModes[InputDrop] = 1;
+    core->inputModes[InputClickArmed] = 1;
     trade->OnMouseUp(CellX(*trade, 5), OwnY(*trade, 5));
     EXPECT_EQ(Notifications(), std::vector<std::string>{"2:You've got no more trade slots."});
     ClearNotifications();

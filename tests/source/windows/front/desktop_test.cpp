@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/gfxcore.h"
@@ -137,6 +138,18 @@ TEST_F(DesktopTest, TheBackdropCoversTheScreenAtItsOwnShape) {
     desktop.Place(1920, 1080);
     EXPECT_EQ(ScaledDraws(desktop, 100),
               std::vector<std::string>{"DrawImageScaled(0,-13,1920,1106,img:100)"});
+}
+
+// Skin image 101 near the top-left corner, at its own size on a screen of any size.
+TEST_F(DesktopTest, TheLogoKeepsItsPlaceAndSize) {
+    core->render->images[101] = GFX_CreateImage(16, 16, nullptr, 0, 0, 101);
+    for (const auto& size : {std::make_pair(800u, 600u), std::make_pair(1920u, 1080u)}) {
+        Resize(size.first, size.second);
+        Desktop desktop(core.get());
+        EXPECT_EQ(ScaledDraws(desktop, 101),
+                  std::vector<std::string>{"DrawImageScaled(40,30,250,109,img:101)"})
+            << size.first << " x " << size.second;
+    }
 }
 
 TEST_F(DesktopTest, TheBoxBehindTheButtonsIsDarkWithTwoOutlines) {

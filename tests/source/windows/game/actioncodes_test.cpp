@@ -448,7 +448,7 @@ TEST_F(ActionCodes, SittingDownAndStandingUpOnASeat) {
 TEST_F(ActionCodes, UseWithAndTheAbilityTargetArmTheClick) {
     Run(130);
     EXPECT_EQ(core->inputModes[InputUseWith], 1);
-    EXPECT_EQ(core->inputModes[InputDrop], 1);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 1);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
     Run(191);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 1);
@@ -665,11 +665,11 @@ protected:
 };
 
 TEST_F(MarkMyLocation, AMarkerIsPlacedWhereThePlayerStands) {
-    // The sample world map's part shows the world from (1000, 1000) on a 320 x 240 page; here it
+    // The sample world map's part shows the world from (1000, 1000) on a 360 x 240 page; here it
     // is drawn at half size from (20, 10) of the page.
     ASSERT_TRUE(SelectWorld(1101, 1051));
     MapPart& part = *driver->SelectedPart();
-    ASSERT_EQ(driver->SelectedPage()->width, 320);
+    ASSERT_EQ(driver->SelectedPage()->width, 360);
     ASSERT_EQ(driver->SelectedPage()->height, 240);
     ASSERT_EQ(part.worldRect.x0, 1000);
     ASSERT_EQ(part.worldRect.y0, 1000);
@@ -678,14 +678,14 @@ TEST_F(MarkMyLocation, AMarkerIsPlacedWhereThePlayerStands) {
     ASSERT_EQ(part.markers.size(), 1u);
     const MapLabel& marker = part.markers[0];
     EXPECT_EQ(marker.id, 1);
-    // x: 101 / 320 * 160 + 20 = 70.5; y: 51 / 240 * 120 + 10 - 4 = 31.5; both cut.
-    EXPECT_EQ(marker.x, 70);
+    // x: 101 / 360 * 160 + 20 = 64.9; y: 51 / 240 * 120 + 10 - 4 = 31.5; both cut.
+    EXPECT_EQ(marker.x, 64);
     EXPECT_EQ(marker.y, 31);
     EXPECT_EQ(marker.icon, 22);
     EXPECT_EQ(marker.text, "Marker");
     // The server hears of it in world coordinates.
     const Bytes expected = Join({{72, 1, 0},
-                                 {uint8_t(1070 & 0xFF), uint8_t(1070 >> 8)},
+                                 {uint8_t(1064 & 0xFF), uint8_t(1064 >> 8)},
                                  {uint8_t(1031 & 0xFF), uint8_t(1031 >> 8)},
                                  {22},
                                  Text("Marker")});

@@ -12,6 +12,8 @@
 #include "core.h"
 #include "creature.h"
 #include "font.h"
+#include "mouse.h"
+#include "screen.h"
 #include "support/chatconsole.h"
 #include "support/fakeplatform.h"
 #include "support/spritedata.h"
@@ -19,6 +21,7 @@
 #include "windows/game/action.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/input.h"
+#include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -270,6 +273,37 @@ TEST_F(ChannelMouse, ADragOverThreeLinesCopiesTailMiddleAndHead) {
     world->OnMouseDown(X(2), Y(1));
     world->OnMouseUp(X(2), Y(1));
     EXPECT_EQ(Clipboard(), "");
+}
+
+// The wheel scrolls one line: away from the player back to older lines, towards him forward,
+// within the scroll bar's range (a page of 3 lines cannot scroll); a running selection follows
+// to the line now under the pointer.
+TEST_F(ChannelMouse, TheWheelScrollsALineAndASelectionFollows) {
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    for (int i = 0; i < 3; ++i) world->AddLine(224, 224, 224, 224, "line " + std::to_string(i));
+    world->OnWheel(X(1), Y(2), 120);
+    EXPECT_EQ(world->scroll->position, 0);
+
+    for (int i = 3; i < 40; ++i) world->AddLine(224, 224, 224, 224, "line " + std::to_string(i));
+    struct Step {
+        int32_t delta, position;
+    };
+    for (const Step& step :
+         {Step{120, 12}, Step{120, 24}, Step{-120, 12}, Step{-120, 0}, Step{-120, 0}}) {
+        world->OnWheel(X(1), Y(39), step.delta);
+        EXPECT_EQ(world->scroll->position, step.position) << step.delta;
+    }
+
+    // A selection started on the newest line: a step back puts the line before it under the
+    // pointer, which has not moved.
+    core->screen->mouse->x = X(2);
+    core->screen->mouse->y = Y(39);
+    world->OnMouseDown(X(2), Y(39));
+    ASSERT_TRUE(world->dragging);
+    EXPECT_EQ(world->selEndLine, 39);
+    world->OnWheel(X(2), Y(39), 120);
+    EXPECT_EQ(world->selStartLine, 39);
+    EXPECT_EQ(world->selEndLine, 38);
 }
 
 TEST_F(ChannelMouse, SelectionEndsBeyondTheLinesAreClamped) {

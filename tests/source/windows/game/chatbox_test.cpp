@@ -6,17 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "control.h"
 #include "core.h"
+#include "driver/gfxcore.h"
 #include "font.h"
 #include "mouse.h"
 #include "protocol.h"
+#include "render.h"
 #include "screen.h"
 #include "support/chatconsole.h"
+#include "support/drawntext.h"
 #include "support/recordingconnection.h"
+#include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/game/action.h"
 #include "windows/game/channel.h"
@@ -278,6 +284,178 @@ TEST_F(ChatboxTest, CollapsedPagesAreDeletedOnce) {
     core->LeaveGame();  // deletes every page once, current or not, collapsed or not
     core->DeleteClosedWindows();
     EXPECT_EQ(core->channelsPreset, "World,NPC");
+}
+
+// The tab marks the box draws, each as "x,y" of the tab: a tab in its pressed look tinted
+// 0xC080F580 from the skin atlas (logged as img:901).
+std::vector<std::string> UnreadMarks(Core* core, Chatbox* box) {
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    RecordingDriver::Install();
+    box->Draw();
+    std::vector<std::string> marks;
+    for (const std::string& call : RecordingDriver::Take()) {
+        int x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "DrawImagePartTinted(%d,%d,", &x, &y) != 2) continue;
+        const std::string place = std::to_string(x) + "," + std::to_string(y);
+        if (call == "DrawImagePartTinted(" + place + ",219,285,54,16,0xC080F580,img:901)")
+            marks.push_back(place);
+    }
+    UseNullDriver();
+    return marks;
+}
+
+std::string TabPlace(Chatbox* box, uint32_t channelId) {
+    const Button* tab = box->FindButton(255 + channelId);
+    return tab ? std::to_string(box->x + tab->x) + "," + std::to_string(box->y + tab->y) : "none";
+}
+
+// A speaker line in a page behind another marks its tab until the tab is selected; the shown
+// page and Info in the wide layout get no mark.
+struct UnreadCase {
+    const char* name;
+    uint8_t wide;
+    uint32_t page;
+    bool selected;
+    bool marked;
+};
+
+class UnreadTabs : public ChatboxTest, public ::testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(UnreadTabs, MarkTheTabOfAPageBehindAnother) {
+    const UnreadCase& c = GetParam();
+    core->options.widescreen = c.wide;
+    Chatbox* box = Open("World")->mainChatbox;
+    Channel* page = box->FindChannel(c.page);
+    ASSERT_NE(page, nullptr);
+    if (c.selected) box->SelectTab(box->FindButton(255 + c.page));
+    page->AddSpeakerText("Ann", "hello");
+    const std::vector<std::string> marked{TabPlace(box, c.page)};
+    EXPECT_EQ(UnreadMarks(core.get(), box), c.marked ? marked : std::vector<std::string>{});
+    core->options.widescreen = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChatboxTest, UnreadTabs,
+    ::testing::Values(UnreadCase{"APageBehindMain", 0, ChannelId::World, false, true},
+                      UnreadCase{"TheShownPage", 0, ChannelId::World, true, false},
+                      UnreadCase{"APageBehindMainInTheWideLayout", 1, ChannelId::World, false,
+                                 true},
+                      UnreadCase{"InfoInTheWideLayout", 1, ChannelId::Info, false, false}),
+    [](const ::testing::TestParamInfo<UnreadCase>& info) { return info.param.name; });
+
+// The mark stays from frame to frame until the tab is selected, and does not come back when
+// another tab is selected again.
+TEST_F(ChatboxTest, TheUnreadMarkLastsUntilTheTabIsSelected) {
+    Chatbox* box = Open("World")->mainChatbox;
+    box->FindChannel(ChannelId::World)->AddSpeakerText("Ann", "hello");
+    const std::vector<std::string> marked{TabPlace(box, ChannelId::World)};
+    EXPECT_EQ(UnreadMarks(core.get(), box), marked);
+    EXPECT_EQ(UnreadMarks(core.get(), box), marked);
+    box->SelectTab(box->FindButton(255 + ChannelId::World));
+    EXPECT_TRUE(UnreadMarks(core.get(), box).empty());
+    box->SelectTab(box->FindButton(255 + ChannelId::Main));
+    EXPECT_TRUE(UnreadMarks(core.get(), box).empty());
+}
+
+// The texts the box draws that begin as its typing hints do (not its tabs' captions).
+std::vector<DrawnText> Hints(Chatbox* box) {
+    RecordingDriver::Install();
+    box->Draw();
+    std::vector<DrawnText> hints;
+    for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+        if (text.text.rfind("Press", 0) == 0) hints.push_back(text);
+    UseNullDriver();
+    return hints;
+}
+
+// The typing hint of the wide layout's chat box while push-to-talk waits for Enter: the short
+// hint below the shown lines (12 x (lines, at most 14, + 2), 4 more past 24) while the chat
+// shows, the long one at 24 while it hides, and both 33 above the box's bottom with the console
+// at the bottom.
+struct TypeHintCase {
+    const char* name;
+    uint8_t showchat, chatbottom;
+    int32_t lines;
+    int32_t top;  // from the box's top; -33 from its bottom
+    const char* text;
+};
+
+class TypeHints : public ChatboxTest, public ::testing::WithParamInterface<TypeHintCase> {};
+
+TEST_P(TypeHints, StandBelowTheLinesOrAtTheBottom) {
+    const TypeHintCase& c = GetParam();
+    core->options.widescreen = core->options.push = 1;
+    core->options.showchat = c.showchat;
+    core->options.chatbottom = c.chatbottom;
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Chatbox* box = Open("")->mainChatbox;
+    Channel* main = box->FindChannel(ChannelId::Main);
+    main->Clear();
+    for (int32_t i = 0; i < c.lines; ++i) main->AddLine(224, 224, 224, 224, "line");
+    core->frameTimeMs = 3000;  // a whole number of pulses: the hint at its faintest
+    const std::vector<DrawnText> texts = Hints(box);
+    const int32_t top = c.top < 0 ? box->height + c.top : c.top;
+    EXPECT_EQ(texts, (std::vector<DrawnText>{{box->x + 3, box->y + top, 0x80E0E0E0, c.text}}));
+    core->options.widescreen = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChatboxTest, TypeHints,
+    ::testing::Values(TypeHintCase{"NoLines", 1, 0, 0, 24, "Press 'enter' to type."},
+                      TypeHintCase{"OneLine", 1, 0, 1, 40, "Press 'enter' to type."},
+                      TypeHintCase{"ManyLines", 1, 0, 20, 196, "Press 'enter' to type."},
+                      TypeHintCase{"ChatHidden", 0, 0, 3, 24,
+                                   "Press 'enter' to type and show channel contents."},
+                      TypeHintCase{"AtTheBottom", 1, 1, 3, -33, "Press 'enter' to type."}),
+    [](const ::testing::TestParamInfo<TypeHintCase>& info) { return info.param.name; });
+
+// The hint pulses every 1500 ms from its floor of alpha 0x80, up to 64 more, symmetric about the
+// middle of the period; it is not drawn while the player types, without push-to-talk, nor in
+// the normal layout (the console draws its own there).
+TEST_F(ChatboxTest, TheTypeHintPulsesAndGoesWhileTyping) {
+    core->options.widescreen = core->options.push = core->options.showchat = 1;
+    core->options.chatbottom = 0;
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Chatbox* box = Open("")->mainChatbox;
+    auto alpha = [&](uint64_t ms) -> int64_t {
+        core->frameTimeMs = ms;
+        const std::vector<DrawnText> texts = Hints(box);
+        if (texts.size() != 1 || (texts[0].colour & 0xFFFFFF) != 0xE0E0E0) return -1;
+        return int64_t(texts[0].colour >> 24);
+    };
+    EXPECT_EQ(alpha(1500), 0x80);
+    EXPECT_EQ(alpha(3000), 0x80);
+    EXPECT_GT(alpha(1500 + 375), 0x80);
+    EXPECT_EQ(alpha(1500 + 375), alpha(1500 + 1125));
+    EXPECT_GT(alpha(1500 + 750), alpha(1500 + 375));
+    EXPECT_LE(alpha(1500 + 750), 0x80 + 64);
+
+    core->screen->control->talkLatch = 1;
+    EXPECT_EQ(alpha(1500), -1);
+    core->screen->control->talkLatch = 0;
+    core->options.push = 0;
+    EXPECT_EQ(alpha(1500), -1);
+    core->options.push = 1;
+    core->options.widescreen = 0;
+    EXPECT_EQ(alpha(1500), -1);
+}
+
+// In the wide layout the one box offers every standard channel it lacks, NPC too, under the
+// title "Channels", and joins NPC itself.
+TEST_F(ChatboxTest, TheWideChannelListOffersEveryChannelTheBoxLacks) {
+    core->options.widescreen = 1;
+    Chatbox* box = Open("World")->mainChatbox;
+    Sent();
+    box->OnCommand(box->listButton);
+    auto* list = core->Find<Channellist>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->name, "Channels");
+    EXPECT_EQ(list->list->items, (std::vector<std::string>{"Console", "Help", "Trade", "NPC"}));
+    list->list->selected = 3;
+    list->OnCommand(list->FindButton(Channellist::JoinButton));
+    EXPECT_NE(box->FindChannel(ChannelId::Npc), nullptr);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{202, 4}}));
+    core->options.widescreen = 0;
 }
 
 TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {

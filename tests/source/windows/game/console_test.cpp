@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "control.h"
 #include "core.h"
 #include "creature.h"
+#include "driver/gfxcore.h"
 #include "protocolstate.h"
 #include "render.h"
+#include "screen.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
@@ -377,6 +382,142 @@ TEST_F(ConsoleScreenTest, TheBarsTellTheirValuesOnAClick) {
     EXPECT_EQ(TooltipAt(console, 10, 30), "");
     core->inputModes[InputTradeSelect] = 1;
     EXPECT_EQ(TooltipAt(console, 10, 10), "");
+}
+
+// The skin images the bars and the fillers are drawn from, logged as img:901 (the atlas) and
+// img:904 (the fillers' pattern).
+void UseLoggedSkin(Core* core) {
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    core->render->GetImage(4) = GFX_CreateImage(4, 4, nullptr, 0, 0, 904);
+}
+
+// Health fills its track from the left, mana from the right: a quarter of each here. The mana
+// track starts at half + 5 and is the console's width - half - 166 wide.
+TEST_F(ConsoleScreenTest, ManaFillsItsBarFromTheRight) {
+    Console* console = Enter();
+    UseLoggedSkin(core.get());
+    SetBars(0, 0, 1, 4, 1, 4);
+    const int32_t half = (800 - 2 * console->x) / 2;
+    const int32_t healthWidth = half - 166, healthFill = healthWidth / 4;
+    const int32_t manaX = half + 5, manaWidth = console->width - half - 166,
+                  manaFill = manaWidth / 4;
+    RecordingDriver::Install();
+    console->Refresh();
+    console->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    auto drawn = [&calls](const std::string& line) {
+        return std::count(calls.begin(), calls.end(), line);
+    };
+    using RecordingDriver::SkinTilesLine;
+    EXPECT_EQ(drawn(SkinTilesLine(161, 9, healthFill, 9, 222, 191, 4, 9, 901)), 1);
+    EXPECT_EQ(drawn(SkinTilesLine(161 + healthFill, 9, healthWidth - healthFill, 9, 101, 142, 100,
+                                  9, 901)),
+              1);
+    EXPECT_EQ(
+        drawn(SkinTilesLine(manaX + manaWidth - manaFill, 9, manaFill, 9, 216, 191, 4, 9, 901)), 1);
+    EXPECT_EQ(drawn(SkinTilesLine(manaX, 9, manaWidth - manaFill, 9, 101, 142, 100, 9, 901)), 1);
+}
+
+// Beside the console the screen is tiled with skin image 4, with a dark line at the console's
+// side and a light one a pixel further out; with the status option a red glow lies over each
+// strip wider than 2 pixels, strongest at the screen's edge: alpha 32 - hp x 32 / maxHp.
+struct FillerCase {
+    const char* name;
+    uint8_t wide, status;
+    int32_t consoleX, consoleWidth;
+    int32_t hp, maxHp;
+    int32_t leftWidth, rightX;  // the strips: (0, leftWidth) and (rightX, 800)
+    bool glowLeft, glowRight;
+    uint32_t edgeColour;  // the glow's colour at the screen's edge
+};
+
+class ConsoleFillers : public ConsoleScreenTest,
+                       public ::testing::WithParamInterface<FillerCase> {};
+
+TEST_P(ConsoleFillers, TileTheScreenBesideTheConsole) {
+    const FillerCase& c = GetParam();
+    core->options.widescreen = c.wide;
+    core->options.widescale = core->options.panel = 1;
+    core->options.status = c.status;
+    Console* console = Enter();
+    UseLoggedSkin(core.get());
+    SetBars(0, 0, c.hp, c.maxHp, 0, 0);
+    console->x = c.consoleX;
+    console->width = c.consoleWidth;
+    RecordingDriver::Install();
+    console->Draw();
+    std::vector<std::string> calls;
+    // The fillers' calls: the pattern, the two lines and the glow (not the console's shadow).
+    for (std::string& call : RecordingDriver::Take())
+        for (const char* mark : {"img:904", ",0x80000000,0x3)", ",0x18FFFFFF,0x3)", "D41108"})
+            if (call.find(mark) != std::string::npos) {
+                calls.push_back(std::move(call));
+                break;
+            }
+    UseNullDriver();
+
+    using namespace RecordingDriver;
+    const int32_t right = 800 - c.rightX;
+    std::vector<std::string> expected = {TiledLine(0, 0, c.leftWidth, 600, 904),
+                                         FillLine(c.leftWidth - 1, 0, 1, 600, 0x80000000),
+                                         FillLine(c.leftWidth - 2, 0, 1, 600, 0x18FFFFFF)};
+    if (c.glowLeft)
+        expected.push_back(GradientLine(0, 0, c.leftWidth, 600, c.edgeColour, 0x00D41108));
+    for (const std::string& line :
+         {TiledLine(c.rightX, 0, right, 600, 904), FillLine(c.rightX, 0, 1, 600, 0x80000000),
+          FillLine(c.rightX + 1, 0, 1, 600, 0x18FFFFFF)})
+        expected.push_back(line);
+    if (c.glowRight)
+        expected.push_back(GradientLine(c.rightX, 0, right, 600, 0x00D41108, c.edgeColour));
+    EXPECT_EQ(calls, expected);
+    core->options.widescreen = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleScreenTest, ConsoleFillers,
+    ::testing::Values(
+        FillerCase{"WithoutTheGlow", 0, 0, 30, 700, 1, 4, 30, 730, false, false, 0},
+        // 32 - 1 x 32 / 4 = 24.
+        FillerCase{"AQuarterOfTheHealthLeft", 0, 1, 30, 700, 1, 4, 30, 730, true, true, 0x18D41108},
+        // No maximum counts as 1: the glow is whole.
+        FillerCase{"NoMaximum", 0, 1, 30, 700, 0, 0, 30, 730, true, true, 0x20D41108},
+        FillerCase{"FullHealth", 0, 1, 30, 700, 4, 4, 30, 730, true, true, 0x00D41108},
+        // A strip of 2 pixels takes no glow.
+        FillerCase{"ANarrowStrip", 0, 1, 2, 700, 1, 4, 2, 702, false, true, 0x18D41108},
+        // The wide layout with the lossless view: strips as wide as the console's x - 156 at
+        // both screen edges.
+        FillerCase{"Wide", 1, 1, 200, 400, 1, 4, 44, 756, true, true, 0x18D41108}),
+    [](const ::testing::TestParamInfo<FillerCase>& info) { return info.param.name; });
+
+// The typing hint under the chat in the normal layout, while push-to-talk waits for Enter.
+TEST_F(ConsoleScreenTest, TheTypingHintWaitsForEnter) {
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Console* console = Enter();
+    auto hint = [&] {
+        RecordingDriver::Install();
+        console->Draw();
+        std::vector<DrawnText> runs;
+        for (const DrawnText& run : DrawnTexts(RecordingDriver::Take()))
+            if (run.y == console->y + console->height - 17) runs.push_back(run);
+        UseNullDriver();
+        return runs;
+    };
+    core->options.push = 1;
+    const std::vector<DrawnText> runs = hint();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().x, console->x + 29);
+    // The runs of one colour each, without the spaces at their ends.
+    std::vector<std::pair<std::string, uint32_t>> texts;
+    for (const DrawnText& run : runs) texts.emplace_back(run.text, run.colour);
+    EXPECT_EQ(texts, (std::vector<std::pair<std::string, uint32_t>>{
+                         {"Press", 0x40FFFFFF}, {"enter", 0x8080FF80}, {"to type.", 0x40FFFFFF}}));
+
+    core->screen->control->talkLatch = 1;
+    EXPECT_TRUE(hint().empty());
+    core->screen->control->talkLatch = 0;
+    core->options.push = 0;
+    EXPECT_TRUE(hint().empty());
 }
 
 // The wide layout draws no bars, yet a click still tells their values. The console of an 800-px

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "shape.h"
 #include "shapes.h"
 #include "support/drawntext.h"
+#include "support/fakeplatform.h"
 #include "support/gamemessages.h"
 #include "support/recordingdriver.h"
+#include "support/slotmodes.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/equipment.h"
@@ -35,7 +38,7 @@ namespace {
 
 using Payloads = std::vector<std::vector<uint8_t>>;
 
-constexpr uint32_t Coins = 130, Sword = 141, Backpack = 140;
+constexpr uint32_t Coins = 130, Sword = 141, Backpack = 140, UnknownShape = 4242;
 // Pictures of 64 x 64 and of 32 x 64, the second lifted high over its tile.
 constexpr uint32_t GreatAxe = 144, Orb = 145;
 constexpr int32_t ClientWidth = 800, ClientHeight = 600, ConsoleHeight = 220;
@@ -224,7 +227,7 @@ TEST_F(Containers, AFullContainerTakesOnlyAStackOfAtMost999OrAContainer) {
         core->drag.useItemX = 0xFFFF;
         core->drag.useItemY = 8;  // another container
         core->drag.dragTo = &held;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         const auto [x, y] = CellPoint(*window, c.slot);
         window->OnMouseUp(x, y);
         const std::vector<std::string> lines = Notifications();
@@ -294,6 +297,46 @@ TEST_F(Containers, EveryCloseOfAPanelWindowSendsTheCloseOnce) {
     EXPECT_EQ(restored->state, 3u);
     EXPECT_NE(core->FindContainerWindow(8), nullptr);
     EXPECT_EQ(Closes(), (Payloads{{84, 7}}));
+}
+
+// A full area of 24 x 20 empty tiles on one floor: one run over every position.
+std::string EmptyArea() { return "30 00000000 00 00 00 6400 fe" + VarStop(24 * 20 - 1); }
+
+// The first area since entering the game closes the containers restored from the saved layout,
+// from the top of the window list down; the ones the server opened stay, and later areas close
+// none.
+TEST_F(Containers, TheFirstAreaClosesTheRestoredContainersFromTheTopDown) {
+    left->Add(new Container(core.get(), left, 3, 6));
+    InPanel(8, 6, Items(1));
+    left->Add(new Container(core.get(), left, 5, 6));
+    ASSERT_TRUE(Deliver(EmptyArea()));
+    EXPECT_EQ(Closes(), (Payloads{{84, 5}, {84, 3}}));
+    EXPECT_NE(core->FindContainerWindow(8), nullptr);
+
+    auto* later = new Container(core.get(), left, 6, 6);
+    left->Add(later);
+    ASSERT_TRUE(Deliver(EmptyArea()));
+    EXPECT_TRUE(Closes().empty());
+    EXPECT_EQ(core->FindContainerWindow(6), later);
+    EXPECT_EQ(later->state, 1u);
+}
+
+// A window that has sent its close stays in the list until the next frame, but no longer stands
+// for its container: the server opening the bag in the frame of the first area gets a window of
+// its own, and a close from the server for it sends no second close.
+TEST_F(Containers, AWindowThatSentItsCloseIsNoLongerItsContainers) {
+    left->Add(new Container(core.get(), left, 3, 6));
+    ASSERT_TRUE(Deliver(EmptyArea() + "50 03 00 06 0000 " + Title("bag") + Record(Sword) + "ff"));
+    EXPECT_EQ(Closes(), (Payloads{{84, 3}}));
+    Container* bag = core->FindContainerWindow(3);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->state, 1u);
+    EXPECT_EQ(bag->items.size(), 1u);
+
+    left->Add(new Container(core.get(), left, 4, 6));
+    core->CloseContainerWindows();
+    ASSERT_TRUE(Deliver("55 04"));
+    EXPECT_EQ(Closes(), (Payloads{{84, 4}}));
 }
 
 TEST_F(Containers, ServerCloseFadesALootWindow) {
@@ -380,6 +423,33 @@ TEST_F(Containers, AnOpenForAnOpenNumberRefillsTheSameWindow) {
     EXPECT_EQ(window->slotCount, 9);
     ASSERT_EQ(window->items.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(window->items[i]->count, i + 1);
+}
+
+// An item of a shape the client does not know cannot be read (whether a count follows depends on
+// the shape), and 250 is no marker of an open's list: the program ends with the handler's text.
+TEST_F(Containers, UnreadableItemsAreFatal) {
+    ASSERT_EQ(core->GetShape(UnknownShape), nullptr);
+    const struct {
+        std::string message;
+        const char* text;
+    } cases[] = {
+        {"50 04 00 06 0000 " + Title("bag") + Record(Sword) + Record(UnknownShape) + "ff",
+         "container_attach: unknown shape id. (item)"},
+        {"50 04 00 06 0000 " + Title("bag") + Record(Sword) + "fa ff",
+         "container_attach: failed to read the container data."},
+        {"52 03 00 01" + Record(UnknownShape), "container_insert: unknown shape id. (item)"},
+        {"57 03 00" + Record(UnknownShape), "container_replace: unknown shape id. (item)"},
+    };
+    Container* window = InPanel(3, 9, Items(2));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reconnect();
+        fatalText.clear();
+        Deliver(c.message);
+        EXPECT_EQ(fatalText, c.text);
+        EXPECT_EQ(core->FindContainerWindow(4), nullptr);
+        EXPECT_EQ(window->items.size(), 2u);
+    }
 }
 
 TEST_F(Containers, InsertedItemsTakeTheSlotInReverseWireOrder) {
@@ -663,6 +733,177 @@ TEST_F(Containers, TheHoveredItemIsOutlined) {
                                        std::to_string(window->x + window->contentX + 52 + 1) + "," +
                                        std::to_string(window->y + 26 + 1) + ",0x5AE0E0E0,img:0)"});
 }
+
+// --- Input modes and clicks on the cells ---------------------------------------------------------
+
+constexpr uint32_t Key = 143;
+using Notes = std::vector<std::string>;
+
+// Container 3 of 6 slots holds a sword and coins; the held thing is the key in slot 1 of
+// container 4. Presses land on slot 1's item, on the empty slot 2, or in the window above the
+// cells.
+class ContainerModes : public Containers, public ::testing::WithParamInterface<SlotModeCase> {
+protected:
+    void SetUp() override {
+        Containers::SetUp();
+        source = InPanel(4, 3, Items(2, Key));
+        target = InPanel(3, 6, {Items(1, Sword)[0], Items(1, Coins)[0]});
+        core->drag.useItemX = 0xFFFF;
+        core->drag.useItemY = 4;
+        core->drag.useItemZ = 1;
+        core->drag.dragTo = source->items[1];
+    }
+    void ExpectServed(uint8_t mode) {
+        ExpectSlotModeServed(
+            core.get(), *connection, mode, GetParam(),
+            [this](SlotSpot spot) {
+                const auto [x, y] = spot == SlotSpot::OffTheSlots
+                                        ? std::make_pair(target->x + 20, target->y + 23)
+                                        : CellPoint(*target, spot == SlotSpot::Item ? 1 : 2);
+                target->OnMouseDown(x, y);
+            },
+            [this] { return Notifications(); });
+    }
+
+    Container* source = nullptr;
+    Container* target = nullptr;
+};
+
+// A press with the use-with mode armed uses the held thing on the item under it (op 81 from
+// slot to slot); an empty cell does nothing, a point off the cells is refused. The mode ends
+// either way.
+class ContainerUseWith : public ContainerModes {};
+
+TEST_P(ContainerUseWith, UsesTheHeldThingOnTheItem) { ExpectServed(InputUseWith); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ContainerUseWith,
+    ::testing::Values(
+        SlotModeCase{"OnAnItem", SlotSpot::Item, {{81, 4, 1, 3, 1, 143, 0, 130, 0}}, {}},
+        SlotModeCase{"OnAnEmptyCell", SlotSpot::EmptySlot, {}, {}},
+        SlotModeCase{"OffTheCells",
+                     SlotSpot::OffTheSlots,
+                     {},
+                     {"2:You need to select an item to use it with."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
+
+// The server's target mode: a press on an item answers with op 134 (container, slot, item id);
+// anywhere else it is refused and the use cancelled (op 132).
+class ContainerTarget : public ContainerModes {};
+
+TEST_P(ContainerTarget, AnswersWithTheItemOrCancels) { ExpectServed(InputTarget); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ContainerTarget,
+    ::testing::Values(SlotModeCase{"OnAnItem", SlotSpot::Item, {{134, 3, 1, 130, 0}}, {}},
+                      SlotModeCase{"OnAnEmptyCell",
+                                   SlotSpot::EmptySlot,
+                                   {{132}},
+                                   {"2:Unable to pick an container item."}},
+                      SlotModeCase{"OffTheCells",
+                                   SlotSpot::OffTheSlots,
+                                   {{132}},
+                                   {"2:Unable to pick an container item."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
+
+// A plain click on a loot item moves it to the bag on the back (equipment slot 2, op 114 from
+// slot to slot) when there is no equipment window, a bag on the back, or the item is a bag
+// itself; otherwise the window shakes and says so. With Shift the click looks (op 164).
+struct LootCase {
+    const char* name;
+    bool equipmentWindow, bagOnTheBack, shift;
+    uint32_t shapeId;
+    Payloads requests;  // the first 7 bytes of each
+    Notes notes;
+};
+
+class LootClicks : public Containers, public ::testing::WithParamInterface<LootCase> {};
+
+TEST_P(LootClicks, MoveTheItemToTheBagOnTheBack) {
+    const LootCase& c = GetParam();
+    if (c.equipmentWindow) {
+        auto* equipment = static_cast<Equipment*>(core->AddWindow(new Equipment(core.get())));
+        core->equipmentWindow = equipment;
+        if (c.bagOnTheBack) equipment->ReplaceItem(Items(1, Backpack)[0], 2);
+    }
+    if (c.shift) FakePlatform::heldKeys.insert(VK_SHIFT);
+    std::vector<Item*> items = Items(1, c.shapeId);
+    items[0]->count = 1;
+    Container* loot = Loot(9, items);
+    const int32_t x = loot->x + 12 + 5, y = loot->y + 14 + 5;  // the first cell
+    loot->OnMouseDown(x, y);
+    loot->OnMouseUp(x, y);
+    FakePlatform::heldKeys.clear();
+    Payloads heads;
+    for (const std::vector<uint8_t>& request : connection->SentSinceLastCall())
+        heads.emplace_back(request.begin(), request.begin() + std::min<size_t>(7, request.size()));
+    EXPECT_EQ(heads, c.requests);
+    EXPECT_EQ(Notifications(), c.notes);
+    EXPECT_EQ(loot->flashActive, c.notes.empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, LootClicks,
+    ::testing::Values(
+        LootCase{"WithoutAnEquipmentWindow",
+                 false,
+                 false,
+                 false,
+                 Sword,
+                 {{114, 9, 0, 0, 2, 141, 0}},
+                 {}},
+        LootCase{"WithABagOnTheBack", true, true, false, Sword, {{114, 9, 0, 0, 2, 141, 0}}, {}},
+        LootCase{"ABagItself", true, false, false, Backpack, {{114, 9, 0, 0, 2, 140, 0}}, {}},
+        LootCase{"NoBagOnTheBack",
+                 true,
+                 false,
+                 false,
+                 Sword,
+                 {},
+                 {"2:No container to move the loot to."}},
+        LootCase{"WithShift", true, false, true, Sword, {{164, 9, 0, 141, 0}}, {}}),
+    [](const ::testing::TestParamInfo<LootCase>& info) { return info.param.name; });
+
+// A right click on a bag opens it (op 167) and asks for the new window in the column of this
+// one: 1 for the right column, 2 for the left, 0 from a loot window.
+struct OpenColumnCase {
+    const char* name;
+    int32_t side;  // 0: a loot window
+    uint8_t column;
+};
+
+class OpenColumns : public Containers, public ::testing::WithParamInterface<OpenColumnCase> {};
+
+TEST_P(OpenColumns, ABagOpensInTheColumnOfItsWindow) {
+    const OpenColumnCase& c = GetParam();
+    Container* window = nullptr;
+    int32_t x = 0, y = 0;
+    if (c.side == 0) {
+        window = Loot(6, Items(1, Backpack));
+        x = window->x + 12 + 5;
+        y = window->y + 14 + 5;
+    } else {
+        Panel* column = c.side == Panel::Left ? left : right;
+        window = new Container(core.get(), column, 6, 0, 0, 3, "bag", Items(1, Backpack));
+        column->Add(window);
+        std::tie(x, y) = CellPoint(*window, 0);
+    }
+    protocol->pendingOpens.clear();
+    window->OnRightClick(x, y);
+    EXPECT_EQ(connection->SentSinceLastCall(), (Payloads{{167, 0, 6, 0, 140, 0}}));
+    ASSERT_EQ(protocol->pendingOpens.size(), 1u);
+    const PendingOpen& open = protocol->pendingOpens.back();
+    EXPECT_EQ((std::vector<int32_t>{open.x, open.y, open.kind}),
+              (std::vector<int32_t>{x, y, c.column}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, OpenColumns,
+                         ::testing::Values(OpenColumnCase{"FromTheRightColumn", Panel::Right, 1},
+                                           OpenColumnCase{"FromTheLeftColumn", Panel::Left, 2},
+                                           OpenColumnCase{"FromALootWindow", 0, 0}),
+                         [](const ::testing::TestParamInfo<OpenColumnCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(Containers, SlotsUnderPoints) {
     Container* window = InPanel(3, 9, Items(9));

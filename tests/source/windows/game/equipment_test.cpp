@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,15 @@
 #include "font.h"
 #include "item.h"
 #include "mouse.h"
+#include "protocolstate.h"
 #include "render.h"
 #include "screen.h"
 #include "shape.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
+#include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
+#include "support/slotmodes.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/windowtypes.h"
@@ -112,6 +116,122 @@ TEST_F(EquipmentTest, TheStatusRowsNameTheActiveEffects) {
     EXPECT_NE(core->statusEffects[7].shown, shown);
     EXPECT_EQ(core->statusEffects[3].shown, otherShown);
 }
+
+// The status rows lie 8 pixels below the window's top, 19 more in the HUD layout (widescreen
+// and inventory both on, the health bar above them); a row names the next active effect, and a
+// release on it shows the effect's name.
+struct StatusRowCase {
+    const char* name;
+    uint8_t widescreen, inventory;
+    int32_t firstRow;
+};
+
+class EquipmentStatusRows : public EquipmentTest,
+                            public ::testing::WithParamInterface<StatusRowCase> {};
+
+TEST_P(EquipmentStatusRows, StartBelowTheHealthBarOnlyInTheHudLayout) {
+    const StatusRowCase& c = GetParam();
+    core->options.widescreen = c.widescreen;
+    core->options.inventory = c.inventory;
+    SetStatus(3, true);
+    SetStatus(7, true);
+    const int32_t u = equipment->x + equipment->width - 19 + 3, v = equipment->y + c.firstRow;
+    EXPECT_EQ(equipment->StatusAt(u, v - 1), -1);
+    EXPECT_EQ(equipment->StatusAt(u, v), 3);
+    EXPECT_EQ(equipment->StatusAt(u, v + 13), 3);
+    EXPECT_EQ(equipment->StatusAt(u, v + 14), 7);
+    EXPECT_EQ(equipment->StatusAt(u, v + 28), -1);
+
+    equipment->OnMouseUp(u, v + 14);
+    auto* look = Newest<Look>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->title, core->statusEffects[7].name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EquipmentTest, EquipmentStatusRows,
+                         ::testing::Values(StatusRowCase{"HudLayout", 1, 1, 27},
+                                           StatusRowCase{"WideWithoutInventory", 1, 0, 8},
+                                           StatusRowCase{"NormalLayout", 0, 1, 8}),
+                         [](const ::testing::TestParamInfo<StatusRowCase>& info) {
+                             return info.param.name;
+                         });
+
+// Presses with an input mode armed: the held thing is a key in slot 5, slot 2 holds coins.
+// Presses land on slot 2's coins, on the empty slot 7, or off every slot.
+constexpr uint32_t Key = 143;
+
+class EquipmentModes : public EquipmentTest, public ::testing::WithParamInterface<SlotModeCase> {
+protected:
+    void SetUp() override {
+        EquipmentTest::SetUp();
+        connection = std::make_unique<RecordingConnection>(core.get(), StateGame);
+        SpawnPlayer({100, 100, 7});
+        Item* key = new Item(core.get(), Key, 0, 0, 0, 0, 1, ItemIdle);
+        equipment->ReplaceItem(key, 5);
+        equipment->ReplaceItem(NewCoins(), 2);
+        core->drag.useItemX = 0xFFFE;
+        core->drag.useItemY = 0;
+        core->drag.useItemZ = 5;
+        core->drag.dragTo = key;
+    }
+    void TearDown() override {
+        connection.reset();
+        EquipmentTest::TearDown();
+    }
+    // The HUD layout's cells start 26 pixels down, 12 in; 40 apart.
+    void ExpectServed(uint8_t mode) {
+        ExpectSlotModeServed(
+            core.get(), *connection, mode, GetParam(),
+            [this](SlotSpot spot) {
+                const int32_t left = equipment->x + equipment->contentX + 12 + 5,
+                              top = equipment->y + 26 + 5;
+                if (spot == SlotSpot::OffTheSlots)
+                    equipment->OnMouseDown(equipment->x + 2, top + 50);
+                else if (spot == SlotSpot::Item) equipment->OnMouseDown(left + 80, top);
+                else equipment->OnMouseDown(left + 40, top + 80);
+            },
+            [this] { return Notifications(); });
+    }
+
+    std::unique_ptr<RecordingConnection> connection;
+};
+
+// With the use-with mode armed a press on an item uses the held thing on it (op 81 from slot to
+// slot, container 0 being the equipment); an empty slot does nothing, a point off the slots is
+// refused. The mode ends either way.
+class EquipmentUseWith : public EquipmentModes {};
+
+TEST_P(EquipmentUseWith, UsesTheHeldThingOnTheItem) { ExpectServed(InputUseWith); }
+
+INSTANTIATE_TEST_SUITE_P(
+    EquipmentTest, EquipmentUseWith,
+    ::testing::Values(
+        SlotModeCase{"OnAnItem", SlotSpot::Item, {{81, 0, 5, 0, 2, 143, 0, 130, 0}}, {}},
+        SlotModeCase{"OnAnEmptySlot", SlotSpot::EmptySlot, {}, {}},
+        SlotModeCase{"OffTheSlots",
+                     SlotSpot::OffTheSlots,
+                     {},
+                     {"2:You need to select an item to use it with."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
+
+// The server's target mode: a press on an item answers with op 134 (0, slot, item id); anywhere
+// else it is refused and the use cancelled (op 132).
+class EquipmentTarget : public EquipmentModes {};
+
+TEST_P(EquipmentTarget, AnswersWithTheItemOrCancels) { ExpectServed(InputTarget); }
+
+INSTANTIATE_TEST_SUITE_P(
+    EquipmentTest, EquipmentTarget,
+    ::testing::Values(SlotModeCase{"OnAnItem", SlotSpot::Item, {{134, 0, 2, 130, 0}}, {}},
+                      SlotModeCase{"OnAnEmptySlot",
+                                   SlotSpot::EmptySlot,
+                                   {{132}},
+                                   {"2:Unable to pick an equipment item."}},
+                      SlotModeCase{"OffTheSlots",
+                                   SlotSpot::OffTheSlots,
+                                   {{132}},
+                                   {"2:Unable to pick an equipment item."}}),
+    [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
 
 TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     const uint32_t none = ImageUsers();

@@ -49,8 +49,9 @@ protected:
         core->fieldWindow = field;
         core->consoleWindow = console;
         connection = std::make_unique<RecordingConnection>(core.get(), StateGame);
-        FloorAround(100, 100, 6);
-        player = SpawnPlayer({100, 100, 7}, "Hero");
+        const Position home = Home();
+        FloorAround(home.x, home.y, 6, home.z);
+        player = SpawnPlayer(home, "Hero");
         player->playerFlag = 1;
         world->RebuildView(8);
     }
@@ -58,6 +59,8 @@ protected:
         core->consoleWindow = nullptr;
         CreatureWorld::TearDown();
     }
+    // Where the player stands, with stone floor around it.
+    virtual Position Home() const { return {100, 100, 7}; }
 
     // The screen point at the middle of the tile dx, dy from the player's.
     static int32_t X(int32_t dx) { return 164 + (9 + dx) * 25 + 12; }
@@ -142,12 +145,12 @@ TEST_F(FieldInput, TradeAndPartyPickAnotherPlayer) {
         SCOPED_TRACE(c.name);
         ClearNotifications();
         core->inputModes[c.mode] = 1;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         Click(c.dx, c.dy);
         EXPECT_EQ(Notifications(), c.notes);
         EXPECT_EQ(NewOpcodes(), c.sent);
         EXPECT_EQ(core->inputModes[c.mode], 0);  // the mode is spent either way
-        EXPECT_EQ(core->inputModes[InputDrop], 0);
+        EXPECT_EQ(core->inputModes[InputClickArmed], 0);
     }
     core->RemovePartyInvite(ann->id);
     core->inputModes[InputPartySelect] = 1;
@@ -220,6 +223,44 @@ TEST_F(FieldInput, AnArmedAbilityIsCastAtTheCreatureOrTheTile) {
     core->spells.clear();
 }
 
+// The player far from the map's origin, so that an absolute tile and its offset differ.
+class FieldInputAwayFromTheOrigin : public FieldInput {
+protected:
+    Position Home() const override { return {1000, 1000, 7}; }
+};
+
+// The ability's request names its spell (bar slot + 1) and the tile's offset from the player's,
+// each axis modulo 256.
+TEST_F(FieldInputAwayFromTheOrigin, AnAbilityGoesToTheTileClickedAsItsOffsetFromThePlayer) {
+    Spell spell(core.get(), 7, 0, "Bolt", "", "", "");
+    core->spells.push_back(&spell);
+    spell.SetFlags(1 << 2);  // aims at tiles
+    core->barSlot = 4;
+    const struct {
+        int32_t dx, dy;
+        Bytes sent;
+    } cases[] = {
+        {-2, 1, {210, 5, 0xfe, 0x01, 0x00}},
+        {3, -4, {210, 5, 0x03, 0xfc, 0x00}},
+        {0, 0, {210, 5, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        core->targetingSpell = &spell;
+        core->inputModes[InputSpellTarget] = 1;
+        Click(c.dx, c.dy);
+        EXPECT_EQ(NewRequests(), Requests{c.sent});
+    }
+    // Without a player the field does nothing with the press.
+    core->player = nullptr;
+    core->targetingSpell = &spell;
+    core->inputModes[InputSpellTarget] = 1;
+    Click(-2, 1);
+    EXPECT_TRUE(NewRequests().empty());
+    core->player = player;
+    core->spells.clear();
+}
+
 // --- Use-with ----------------------------------------------------------------------------------
 
 // A held thing is used on the creature under the point: from a window's slot by its container and
@@ -250,14 +291,14 @@ TEST_F(FieldInput, UseWithOnACreatureNamesWhereTheHeldThingLies) {
         core->drag.useItemZ = c.z;
         core->drag.useItemIndex = c.stack;
         core->inputModes[InputUseWith] = 1;
-        core->inputModes[InputDrop] = 1;
+        core->inputModes[InputClickArmed] = 1;
         Click(1, 0);
         Bytes expected = c.head;
         expected.insert(expected.end(), id.begin(), id.end());
         expected.insert(expected.end(), {uint8_t(Key), uint8_t(Key >> 8)});
         EXPECT_EQ(NewRequests(), Requests{expected});
         EXPECT_EQ(core->inputModes[InputUseWith], 0);
-        EXPECT_EQ(core->inputModes[InputDrop], 0);
+        EXPECT_EQ(core->inputModes[InputClickArmed], 0);
     }
     EXPECT_TRUE(Notifications().empty());
 }
@@ -306,7 +347,7 @@ TEST_F(FieldInput, APressHoldsTheThingUnderThePointer) {
     EXPECT_EQ(core->drag.useItemY, 101);
     EXPECT_EQ(core->drag.useItemZ, 7);
     EXPECT_EQ(core->drag.useItemIndex, 1);
-    EXPECT_EQ(core->inputModes[InputDragArmed], 1);
+    EXPECT_EQ(core->inputModes[InputThingPicked], 1);
 }
 
 TEST_F(FieldInput, ShiftClickOnAThingLooksAtIt) {
@@ -366,13 +407,13 @@ TEST_F(FieldInput, ADragDropsOnTheTileUnderThePointer) {
     Put(101, 100, Sword);
     mouse->OnLeftDown(0, At(1, 0));
     mouse->OnMove(MK_LBUTTON, At(2, 0));
-    ASSERT_EQ(core->inputModes[InputDrop], 1);
+    ASSERT_EQ(core->inputModes[InputClickArmed], 1);
     mouse->OnLeftUp(0, At(2, 0));
     EXPECT_EQ(core->drag.dropX, 102);
     EXPECT_EQ(core->drag.dropY, 100);
     EXPECT_EQ(core->drag.dropZ, 7);
     EXPECT_EQ(NewOpcodes().size(), 1u);
-    EXPECT_EQ(core->inputModes[InputDrop], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
 // --- Walking and following ----------------------------------------------------------------------
@@ -431,7 +472,7 @@ TEST_P(WalkMarkerFloors, MarkTheTileTheWalkIsSeenFrom) {
     core->drag.useItemX = c.goal.x;
     core->drag.useItemY = c.goal.y;
     core->drag.useItemZ = c.goal.z;
-    core->inputModes[InputDragArmed] = 1;
+    core->inputModes[InputThingPicked] = 1;
     field->OnMouseUp(X(3), Y(0));
     EXPECT_TRUE(player->followingPath);
     EXPECT_EQ(player->goalPosition, c.goal);

@@ -2,6 +2,7 @@
 // rows and on the player's own row, and the person menu's codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,19 @@ TEST_F(FriendlistTest, LeftClicksOpenAPrivatePageOnceOrTellWhoIsOffline) {
     look = dynamic_cast<Look*>(NewWindow(before));
     ASSERT_NE(look, nullptr);
     EXPECT_NE(look->title.find(" to add a person."), std::string::npos);
+}
+
+// A right click below the rows opens the add-a-person popup, and none while one is open.
+TEST_F(FriendlistTest, ARightClickBelowTheRowsOpensOneAddAPersonPopup) {
+    auto popups = [this] {
+        return std::count_if(core->windows.begin(), core->windows.end(),
+                             [](const Window* window) { return window->typeId == 124; });
+    };
+    ASSERT_EQ(list->rows.size(), 4u);
+    list->OnRightClick(RowX(), RowY(5));
+    EXPECT_EQ(popups(), 1);
+    list->OnRightClick(RowX(), RowY(6));
+    EXPECT_EQ(popups(), 1);
 }
 
 TEST_F(FriendlistTest, ThePersonMenuCarriesTheFriendsId) {

@@ -1,4 +1,4 @@
-// The minimap on the sample world map (a 320 x 240 page showing the world from (1000, 1000), one
+// The minimap on the sample world map (a 360 x 240 page showing the world from (1000, 1000), one
 // pixel a tile): the wheel's zoom and its limits, centring on the player and the page edges, the
 // markers' fade, what it draws, and its menu.
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 constexpr uint16_t WorldX0 = 1000, WorldY0 = 1000;
-constexpr int32_t PageWidth = 320, PageHeight = 240;
+constexpr int32_t PageWidth = 360, PageHeight = 240;
 constexpr int32_t WheelNotch = 120;
 constexpr uint16_t MarkerIcons = 10;  // the skin image of the marker icons
 
@@ -130,9 +130,9 @@ TEST_F(PanelmapTest, NearThePageEdgeTheZoomIsLowered) {
     // at once the zoom is not raised either.
     for (const Case& c :
          {Case{1060, 1120, 1 - 2 * 13.0f / 73}, Case{1160, 1060, 1 - 2 * 13.0f / 73},
-          Case{1000, 1000, 0.5f}, Case{1257, 1100, 1.0f}, Case{1160, 1239, 1.0f},
-          Case{1060, 1239, 1 - 2 * 13.0f / 73}, Case{1257, 1060, 1 - 2 * 13.0f / 73},
-          Case{1319, 1239, 1.0f}}) {
+          Case{1000, 1000, 0.5f}, Case{1297, 1100, 1.0f}, Case{1160, 1239, 1.0f},
+          Case{1060, 1239, 1 - 2 * 13.0f / 73}, Case{1297, 1060, 1 - 2 * 13.0f / 73},
+          Case{1359, 1239, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         minimap->zoom = 1.0f;
         PlayerAt(c.x, c.y);
@@ -227,7 +227,7 @@ TEST_F(PanelmapDrawing, ThePageIsDrawnScaledWithTheMarkersFadedOver) {
     minimap->zoom = 1.1f;
     minimap->CenterOnPlayer();
     const Log log = Drawn();
-    EXPECT_TRUE(Has(log, "DrawTargetScaled(0,0,290.909,218.182,rt:0)"))
+    EXPECT_TRUE(Has(log, "DrawTargetScaled(0,0,327.273,218.182,rt:0)"))
         << testing::PrintToString(log);
     EXPECT_TRUE(Has(log, "DrawTargetTinted(")) << testing::PrintToString(log);
     bool faded = false;
@@ -264,6 +264,46 @@ TEST_F(PanelmapDrawing, TheAtlasMarkersAreDrawnFromTheIconStrip) {
               (Log{"BeginFrame(rt:0)", "DrawImagePartTinted(92,72,32,0,16,16,0xFFFFFFFF,img:10)",
                    "EndFrame()"}));
 }
+
+// The journal's markers follow their option as the custom markers follow theirs; the atlas's
+// own markers always show. Each is the icon of its number centred on its page point.
+struct MarkerOptionCase {
+    const char* name;
+    uint8_t sjournal, smarkers;
+    Log icons;
+};
+
+class MarkerOptions : public PanelmapDrawing,
+                      public ::testing::WithParamInterface<MarkerOptionCase> {};
+
+TEST_P(MarkerOptions, ChooseTheMarkerLists) {
+    const MarkerOptionCase& c = GetParam();
+    MapPart& part = *driver->SelectedPart();
+    part.labels = {{0, 100, 80, 3, "Mines", 0}};
+    part.journalMarkers = {{0, 60, 50, 5, "Quest", 0}};
+    part.markers = {{1, 120, 90, 22, "Marker", 0}};
+    core->options.sjournal = c.sjournal;
+    core->options.smarkers = c.smarkers;
+    minimap->RenderMarkers();
+    Log expected{"BeginFrame(rt:0)"};
+    expected.insert(expected.end(), c.icons.begin(), c.icons.end());
+    expected.push_back("EndFrame()");
+    EXPECT_EQ(RecordingDriver::Take(), expected);
+    // The marker layer is laid over the map while either option is on.
+    EXPECT_EQ(Has(Drawn(), "DrawTargetTinted("), c.sjournal || c.smarkers);
+}
+
+const char* const AtlasIcon = "DrawImagePartTinted(92,72,32,0,16,16,0xFFFFFFFF,img:10)";
+const char* const JournalIcon = "DrawImagePartTinted(52,42,64,0,16,16,0xFFFFFFFF,img:10)";
+const char* const CustomIcon = "DrawImagePartTinted(112,82,336,0,16,16,0xFFFFFFFF,img:10)";
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelmapDrawing, MarkerOptions,
+    ::testing::Values(MarkerOptionCase{"Both", 1, 1, {AtlasIcon, JournalIcon, CustomIcon}},
+                      MarkerOptionCase{"JournalOff", 0, 1, {AtlasIcon, CustomIcon}},
+                      MarkerOptionCase{"CustomOff", 1, 0, {AtlasIcon, JournalIcon}},
+                      MarkerOptionCase{"Neither", 0, 0, {AtlasIcon}}),
+    [](const ::testing::TestParamInfo<MarkerOptionCase>& info) { return info.param.name; });
 
 TEST_F(PanelmapDrawing, ADraggedMinimapFillsItsWholeSlotWithTheSeparatorImage) {
     constexpr uint16_t SeparatorImage = 2;

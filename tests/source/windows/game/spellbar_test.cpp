@@ -196,6 +196,101 @@ TEST_F(SpellbarTest, CastingChecksTheAbilityFirst) {
     EXPECT_TRUE(connection->SentSinceLastCall().empty());
 }
 
+// A toggle ability (flag bit 5) ends an armed target mode; its key arms it and sends nothing,
+// the key again fires it (op 215 with the bar slot, which goes out plus one) and disarms it;
+// while that request is on its way the key does nothing.
+TEST_F(SpellbarTest, AToggleAbilityIsArmedThenFired) {
+    Spell* aura = AddSpell(9, 0x20);
+    Assign(0, 0, bolt);
+    Assign(0, 4, aura);
+    connection->SentSinceLastCall();
+    bar->CastSlot(0, false);
+    ASSERT_EQ(core->inputModes[InputSpellTarget], 1);
+    ClearNotifications();
+
+    bar->CastSlot(4, false);
+    EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
+    EXPECT_TRUE(aura->armed);
+    EXPECT_EQ(core->barSlot, 4);
+    EXPECT_TRUE(connection->SentSinceLastCall().empty());
+
+    bar->CastSlot(4, false);
+    EXPECT_EQ(connection->SentSinceLastCall(), (Payloads{{215, 5}}));
+    EXPECT_FALSE(aura->armed);
+    bar->CastSlot(4, false);
+    EXPECT_TRUE(connection->SentSinceLastCall().empty());
+    EXPECT_TRUE(Notifications().empty());
+}
+
+// A window that notes the presses and releases it gets, and whether an ability waited for its
+// target at the press.
+class PressProbe : public Window {
+public:
+    explicit PressProbe(Core* core) : Window(core) {
+        Build();
+        width = 800;
+        height = 600;
+    }
+    void OnMouseDown(int32_t mx, int32_t my) override {
+        events.push_back("down " + std::to_string(mx) + "," + std::to_string(my) + " armed " +
+                         std::to_string(core->inputModes[InputSpellTarget]));
+    }
+    void OnMouseUp(int32_t mx, int32_t my) override {
+        events.push_back("up " + std::to_string(mx) + "," + std::to_string(my));
+    }
+    std::vector<std::string> events;
+};
+
+// With the auto-cast option a targeted ability's key casts at the pointer at once: the target
+// mode is armed and a press and a release are made where the pointer is, for the window there
+// (the game field) to take the target. A cooling ability and a thing being moved are refused;
+// without the option, or from no key, the ability waits for a click.
+struct AutocastCase {
+    const char* name;
+    uint8_t autocast;
+    bool atCursor, cooling, moving;
+    std::vector<std::string> events;
+    std::vector<std::string> notes;
+};
+
+class Autocast : public SpellbarTest, public ::testing::WithParamInterface<AutocastCase> {};
+
+TEST_P(Autocast, CastsAtThePointerAtOnce) {
+    const AutocastCase& c = GetParam();
+    Assign(0, 2, bolt);
+    core->options.autocast = c.autocast;
+    if (c.cooling) {
+        bolt->cooldownTotal = 5000;
+        bolt->cooldownStart = core->frameTimeMs;
+    }
+    core->inputModes[InputClickArmed] = c.moving;
+    auto* probe = static_cast<PressProbe*>(core->AddWindow(new PressProbe(core.get())));
+    core->screen->mouse->x = 300;
+    core->screen->mouse->y = 200;
+    bar->CastSlot(2, c.atCursor);
+    EXPECT_EQ(probe->events, c.events);
+    EXPECT_EQ(Notifications(), c.notes);
+    EXPECT_EQ(core->barSlot, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpellbarTest, Autocast,
+    ::testing::Values(
+        AutocastCase{
+            "AtThePointer", 1, true, false, false, {"down 300,200 armed 1", "up 300,200"}, {}},
+        AutocastCase{"Cooling", 1, true, true, false, {}, {"2:Please wait while cooling down."}},
+        AutocastCase{"WhileMovingAThing",
+                     1,
+                     true,
+                     false,
+                     true,
+                     {},
+                     {"2:You cannot cast a spell while moving an object."}},
+        AutocastCase{"WithoutTheOption", 0, true, false, false, {}, {"2:Select a creature."}},
+        AutocastCase{"FromNoKey", 1, false, false, false, {}, {"2:Select a creature."}}),
+    [](const ::testing::TestParamInfo<AutocastCase>& info) { return info.param.name; });
+
 TEST_F(SpellbarTest, RightClickWithoutAbilitiesSaysNoneWereLearned) {
     for (Spell* spell : core->spells) spell->usable = false;
     bar->OnRightClick(bar->x + 10, bar->y + 10);

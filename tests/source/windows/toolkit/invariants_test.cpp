@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -545,6 +546,99 @@ TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
             EXPECT_EQ(window->width, descriptor->width);
         }
         EXPECT_GE(window->height, descriptor->height);
+    }
+}
+
+// The modal and movable flags each window's own description gives it, by window type id. A
+// dialog of the game is modal and movable unless its build says otherwise; a build that names
+// only one of the flags leaves the other cleared, as the layout reset does.
+struct PartFlags {
+    uint8_t modal, movable;
+};
+
+const std::map<uint32_t, PartFlags>& FlagsOfTheParts() {
+    static const std::map<uint32_t, PartFlags> flags = {
+        // The toolkit's boxes: message, status (not movable) and yes/no.
+        {122, {1, 1}},
+        {121, {1, 0}},
+        {120, {1, 1}},
+        // The front screens: the main screen is neither; the account panel, the login window
+        // and the account dialogs, the avatar creation and the server notices are modal only.
+        {1, {0, 0}},
+        {101, {1, 0}},
+        {100, {1, 0}},
+        {116, {1, 0}},
+        {117, {1, 0}},
+        {118, {1, 0}},
+        {130, {1, 1}},
+        {131, {1, 0}},
+        {125, {1, 0}},
+        {126, {1, 0}},
+        // The settings window and its pages: the network and video pages and the key-binding
+        // pages stay where they are centred.
+        {102, {1, 1}},
+        {103, {1, 1}},
+        {104, {1, 1}},
+        {107, {1, 1}},
+        {106, {1, 0}},
+        {105, {1, 0}},
+        {170, {1, 1}},
+        {171, {1, 1}},
+        {172, {1, 1}},
+        {173, {1, 1}},
+        {112, {1, 1}},
+        {113, {1, 0}},
+        {114, {1, 0}},
+        // The channel list of the chat boxes, and the guide.
+        {141, {1, 0}},
+        {140, {1, 1}},
+        // The game's dialogs. The shop, trade, bank, brewing, crafting, world map and marker
+        // windows are movable only: the game goes on beside them.
+        {152, {1, 1}},
+        {159, {0, 1}},
+        {161, {1, 1}},
+        {179, {1, 0}},
+        {158, {0, 1}},
+        {160, {1, 0}},
+        {153, {0, 1}},
+        {154, {0, 1}},
+        {155, {0, 1}},
+        {132, {1, 1}},
+        {151, {1, 1}},
+        {150, {1, 1}},
+        {162, {1, 0}},
+        {156, {1, 1}},
+        {163, {1, 0}},
+        {181, {1, 1}},
+        {183, {1, 1}},
+        {187, {1, 1}},
+        {142, {1, 0}},
+        {124, {1, 1}},
+        {180, {1, 1}},
+        {182, {1, 1}},
+        {176, {0, 1}},
+        {177, {0, 1}},
+        {178, {1, 1}},
+    };
+    return flags;
+}
+
+// Every window class the table above names carries the flags of its description, and every
+// dialog laid out from a descriptor is named there.
+TEST(WindowInvariants, EveryWindowHasTheModalAndMovableFlagsOfItsDescription) {
+    const std::map<uint32_t, PartFlags>& flags = FlagsOfTheParts();
+    for (const DialogDescriptor* descriptor : Dialog::Descriptors())
+        EXPECT_EQ(flags.count(descriptor->typeId), 1u)
+            << "type " << descriptor->typeId << " has no flags in the table";
+    std::unique_ptr<Core> core = MakeTestCore();
+    Window* owner = core->AddWindow(new Owner(core.get()));
+    for (const WindowClass& windowClass : WindowClasses()) {
+        const auto expected = flags.find(windowClass.typeId);
+        if (expected == flags.end()) continue;
+        SCOPED_TRACE(windowClass.name);
+        Window* window = core->AddWindow(windowClass.make(core.get(), owner));
+        EXPECT_EQ(window->modal, expected->second.modal);
+        EXPECT_EQ(window->movable, expected->second.movable);
     }
 }
 

@@ -467,4 +467,45 @@ TEST_F(PanelTest, TheWideLayoutGivesTheColumnsTheFullHeight) {
               (std::vector<int32_t>{ClientWidth - 156, ClientHeight - 1}));
 }
 
+// The lossless wide view: the columns stand beside the game field's view, as close to the
+// screen's edges as the view lets them. The left column without the panel option stays beside
+// the console strip.
+struct WideScaleCase {
+    const char* name;
+    uint8_t panelOption;
+    int32_t viewX;
+    int32_t leftX, leftHeight;
+    int32_t rightX, rightHeight;
+};
+
+class WideScaleColumns : public PanelTest, public ::testing::WithParamInterface<WideScaleCase> {};
+
+TEST_P(WideScaleColumns, StandBesideTheView) {
+    const WideScaleCase& c = GetParam();
+    core->options.widescreen = core->options.widescale = 1;
+    core->options.panel = c.panelOption;
+    console->x = 20;
+    Window* view = core->AddWindow(new Strip(core.get()));
+    view->x = c.viewX;
+    core->fieldWindow = view;
+    left->Place(ClientWidth, ClientHeight);
+    right->Place(ClientWidth, ClientHeight);
+    EXPECT_EQ((std::vector<int32_t>{left->x, left->height}),
+              (std::vector<int32_t>{c.leftX, c.leftHeight}));
+    EXPECT_EQ((std::vector<int32_t>{right->x, right->height}),
+              (std::vector<int32_t>{c.rightX, c.rightHeight}));
+    core->fieldWindow = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelTest, WideScaleColumns,
+    ::testing::Values(
+        // x = 300 - 156 on the left, x = min(800 - 156, 800 - 300) on the right.
+        WideScaleCase{"BesideAViewAwayFromTheEdges", 1, 300, 144, 599, 500, 599},
+        // x = max(0, 100 - 156) on the left, min(644, 700) on the right.
+        WideScaleCase{"AtTheEdgesBesideAWideView", 1, 100, 0, 599, 644, 599},
+        // The left column beside the console strip: x 20, 600 - 220 - 1 high.
+        WideScaleCase{"LeftBesideTheConsoleWithoutThePanelOption", 0, 300, 20, 379, 500, 599}),
+    [](const ::testing::TestParamInfo<WideScaleCase>& info) { return info.param.name; });
+
 }  // namespace
