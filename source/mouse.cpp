@@ -48,7 +48,7 @@ void Mouse::PressAtPointer() {
         } else if (button->enabled && !core->inputModes[InputSpellTarget]) {
             if (button->toggle) {
                 button->pressed = !button->pressed;
-                window->OnCommand(button);  // may delete the window and the button
+                button->Fire();  // may delete the window and the button
             } else {
                 button->pressed = 1;
                 core->pressedButton = button;
@@ -64,9 +64,7 @@ void Mouse::ReleaseAtPointer() {
         if (!button->toggle) button->pressed = 0;
         core->pressedButton = nullptr;
         // The command may delete the window and the button: forget the button before firing.
-        if (core->ButtonAt(x, y) == button) {
-            if (Window* window = core->WindowAt(x, y)) window->OnCommand(button);
-        }
+        if (core->ButtonAt(x, y) == button) button->Fire();
     }
     if (swallowRelease) {
         swallowRelease = 0;

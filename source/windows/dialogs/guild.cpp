@@ -42,20 +42,12 @@ const GuildInfo* FindOwnGuild(const std::vector<GuildInfo>& guilds) {
 
 Guild::Guild(Core* core) : Dialog(core, Descriptor) { Build(); }
 
-Guild::~Guild() { delete list; }
-
 void Guild::Build() {
     Dialog::Build();
     isLeader = 0;
-    list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
-    list->Place(0, 0);
+    HostList(new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h));
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
-}
-
-void Guild::Place(int32_t screenWidth, int32_t screenHeight) {
-    Dialog::Place(screenWidth, screenHeight);
-    if (list) list->Place(0, 0);
 }
 
 void Guild::OnOpen() {
@@ -92,10 +84,6 @@ void Guild::Close() { core->RemoveWindow(this); }
 void Guild::OnSubmit() { Close(); }
 
 void Guild::OnCommand(Button* button) {
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     if (button->id == ButtonId::Close || button->id == ButtonId::Ok) OnSubmit();
 }
 

@@ -18,12 +18,10 @@ public:
     static constexpr uint8_t MemberFlag = 1, PatronFlag = 2, LeaderFlag = 4;
 
     explicit Guild(Core* core);
-    ~Guild() override;
     void Build() override;
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnRightClick(int32_t mx, int32_t my) override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Copies the player's own guild record (the first that is not an invitation) into the
     // window and lists its members.

@@ -31,22 +31,14 @@ std::string RowText(const HouseGuest& guest) {
 
 House::House(Core* core) : InputDialog(core, Descriptor) { Build(); }
 
-House::~House() { delete list; }
-
 void House::Build() {
     InputDialog::Build();
-    list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
-    list->Place(0, 0);
+    HostList(new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h));
     input = Hold(new Input(core, this, MaxNameLength, InputRect, 1));
     AddPushButton(234, 237, ButtonId::No, "remove");
     AddPushButton(176, 237, ButtonId::Yes, "add");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
-}
-
-void House::Place(int32_t screenWidth, int32_t screenHeight) {
-    InputDialog::Place(screenWidth, screenHeight);
-    if (list) list->Place(0, 0);
 }
 
 void House::OnOpen() {
@@ -76,10 +68,6 @@ void House::ReloadGuests() {
 void House::OnSubmit() { Close(); }
 
 void House::OnCommand(Button* button) {
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case ButtonId::Close:
         case ButtonId::Ok: OnSubmit(); break;

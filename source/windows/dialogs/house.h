@@ -15,12 +15,9 @@ class House : public InputDialog {
 public:
     static constexpr uint32_t TypeId = WindowType::House;
     explicit House(Core* core);
-    ~House() override;
     void Build() override;
     // Enter in the name field and the ok and close buttons: the window goes.
     void OnSubmit() override;
-    // The hosted list moves with the window.
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     void OnOpen() override;
 

@@ -41,10 +41,7 @@ void Ignored::OnOpen() {
 
 void Ignored::OnSubmit() { Close(); }
 
-void Ignored::Close() {
-    CloseControlsLater();
-    core->CloseLater(this);
-}
+void Ignored::Close() { CloseWithControls(); }
 
 void Ignored::OnCommand(Button* button) {
     switch (button->id) {

@@ -17,7 +17,7 @@ public:
     void Build() override;
     // Enter closes the window; it adds no name.
     void OnSubmit() override;
-    // Takes the input, the list and the window out of the window list.
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
     void OnCommand(Button* button) override;
     // Lists the list and the input, focuses the input and fills the list from Core::muted.

@@ -21,8 +21,4 @@ void InputDialog::Place(int32_t screenWidth, int32_t screenHeight) {
     if (input) input->UpdatePosition();
 }
 
-void InputDialog::Close() {
-    ReleaseControls();
-    input = nullptr;
-    core->RemoveWindow(this);
-}
+void InputDialog::Close() { CloseWithControls(); }

@@ -9,7 +9,7 @@ class InputDialog : public Dialog {
 public:
     // Lists the field and gives it the keyboard.
     void OnOpen() override;
-    // Removes the field, then the dialog (deleted: nothing may touch it afterwards).
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
     // The field moves with the dialog.
     void OnDrag(int32_t mx, int32_t my) override;

@@ -105,11 +105,7 @@ void Marker::OnOpen() {
     core->focusedInput = nameInput;
 }
 
-void Marker::Close() {
-    ReleaseControls();
-    nameInput = nullptr;
-    core->RemoveWindow(this);
-}
+void Marker::Close() { CloseWithControls(); }
 
 void Marker::EditMarker(int32_t id) {
     editId = id;

@@ -25,7 +25,7 @@ public:
     void OnCommand(Button* button) override;
     // Lists the name field and gives it the focus.
     void OnOpen() override;
-    // Removes the name field, then the dialog.
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
 
     // Switches the dialog to editing the custom marker of the id of the open world map.

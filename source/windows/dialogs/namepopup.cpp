@@ -30,11 +30,6 @@ void NamePopup::Build() {
     AddCloseButton();
 }
 
-void NamePopup::Close() {
-    CloseControlsLater();
-    core->CloseLater(this);
-}
-
 void NamePopup::OnCommand(Button* button) {
     if (button->id == ButtonId::Close) Close();
     else if (button->id == ButtonId::Yes) OnSubmit();

@@ -15,9 +15,6 @@ public:
     // Checks the name, sends the request and closes, also after a refusal.
     void OnSubmit() override;
     void OnCommand(Button* button) override;
-    // Takes the input and the popup out of the window list; both are deleted at the next tick,
-    // as Enter in the input may still be on the way back through them.
-    void Close() override;
 
 protected:
     NamePopup(Core* core, const DialogDescriptor& descriptor, std::string caption);

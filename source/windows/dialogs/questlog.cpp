@@ -57,12 +57,10 @@ std::string PrintableOnly(const std::string& text) {
 
 Questlog::Questlog(Core* core) : Dialog(core, Descriptor) { Build(); }
 
-Questlog::~Questlog() { delete list; }
-
 void Questlog::Build() {
     Dialog::Build();
     filter = uint8_t(core->journalFilter <= Unfinished ? core->journalFilter : AllTopics);
-    list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
+    HostList(new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h));
     list->markColour = UnfinishedColour;
     list->markSelectedColour = UnfinishedSelectedColour;
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
@@ -209,11 +207,6 @@ void Questlog::OnSubmit() {
 
 void Questlog::OnCommand(Button* button) {
     if (button->id == ButtonId::Close || button->id == ButtonId::Ok) OnSubmit();
-}
-
-void Questlog::Place(int32_t screenWidth, int32_t screenHeight) {
-    Dialog::Place(screenWidth, screenHeight);
-    if (list) list->Place(0, 0);
 }
 
 void Questlog::PaintContent() {

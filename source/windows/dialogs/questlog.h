@@ -18,14 +18,12 @@ public:
                              Finished = 4, Unfinished = 5;
 
     explicit Questlog(Core* core);
-    ~Questlog() override;
 
     void Build() override;
     // A release on the filter box opens the filter menu.
     void OnMouseUp(int32_t mx, int32_t my) override;
     // Keeps the filter and the selection, then closes.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
 
     // Shows the topics of another filter.

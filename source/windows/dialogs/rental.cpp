@@ -31,24 +31,16 @@ Rental::Rental(Core* core, std::string title) : Dialog(core, Descriptor) {
     Build();
 }
 
-Rental::~Rental() { delete list; }
-
 // The server's title, when it sent one, stands for the descriptor's.
 void Rental::Build() {
     const std::string title = name;
     Dialog::Build();
     if (!title.empty()) name = title;
     referenceTime = HalfPingAgo(core);
-    list = new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h);
-    list->Place(0, 0);
+    HostList(new List(core, this, ListRect.x, ListRect.y, ListRect.w, ListRect.h));
     bidButton = AddPushButton(width - 66, height - 124, BidButtonId, "bid");
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
-}
-
-void Rental::Place(int32_t screenWidth, int32_t screenHeight) {
-    Dialog::Place(screenWidth, screenHeight);
-    if (list) list->Place(0, 0);
 }
 
 void Rental::SetHouses(HouseEntry entry) {
@@ -85,10 +77,6 @@ const HouseEntry* Rental::SelectedHouse() const {
 }
 
 void Rental::OnCommand(Button* button) {
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case ButtonId::Close:
         case ButtonId::Ok: OnSubmit(); break;

@@ -38,11 +38,9 @@ public:
     static constexpr int32_t BidButtonX = 522;
 
     Rental(Core* core, std::string title);
-    ~Rental() override;
     void Build() override;
     // Tells the server and removes the window.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Removes the window without a word to the server (the server closed the list).
     void Close() override;

@@ -96,10 +96,7 @@ void Spellbook::PaintContent() {
     }
 }
 
-void Spellbook::Close() {
-    CloseControlsLater();
-    core->CloseLater(this);
-}
+void Spellbook::Close() { CloseWithControls(); }
 
 void Spellbook::AssignAndClose(Spell* spell) {
     if (auto* bar = dynamic_cast<Spellbar*>(owner)) bar->AssignSlot(spell);

@@ -26,7 +26,7 @@ public:
     // Lists the list control and fills it with the known abilities.
     void OnOpen() override;
     void OnListSelect(int32_t index) override;
-    // Takes the list, then the book out of the window list.
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
 
     List* abilities = nullptr;

@@ -223,10 +223,7 @@ void Split::OnSubmit() {
     Close();
 }
 
-void Split::Close() {
-    ReleaseControls();
-    core->RemoveWindow(this);
-}
+void Split::Close() { CloseWithControls(); }
 
 bool Split::HitTest(int32_t px, int32_t py) {
     if (!Window::HitTest(px, py)) return false;

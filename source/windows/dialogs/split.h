@@ -29,7 +29,7 @@ public:
     void OnCommand(Button* button) override;
     // Lists the slider and the field and gives the field the keyboard.
     void OnOpen() override;
-    // Removes the slider, the fields and the window (deleted: nothing may touch it afterwards).
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
     bool HitTest(int32_t px, int32_t py) override;
 

@@ -58,11 +58,7 @@ void AccountForm::OnOpen() {
     if (!inputs.empty()) core->focusedInput = inputs.front();
 }
 
-void AccountForm::Close() {
-    ReleaseControls();
-    inputs.clear();
-    core->RemoveWindow(this);
-}
+void AccountForm::Close() { CloseWithControls(); }
 
 void AccountForm::Refuse(const std::string& title, const std::string& text) {
     core->ShowMessage(title, text, 0);

@@ -24,7 +24,7 @@ public:
     void OnCommand(Button* button) override;
     // Puts the inputs into the window list above the dialog and focuses the first one.
     void OnOpen() override;
-    // Takes the inputs out of the window list, then the dialog.
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
 
     // The dialog's checks, then the connection.

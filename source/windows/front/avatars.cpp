@@ -35,13 +35,10 @@ const DialogDescriptor& Descriptor =
 
 Avatars::Avatars(Core* core) : Dialog(core, Descriptor) { Build(); }
 
-Avatars::~Avatars() { delete list; }
-
 void Avatars::Build() {
     BuildFrame(descriptor.width,
                descriptor.height + (core->nobleDaysLeft > 0 ? ExpiryLineHeight : 0));
-    list = new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h);
-    list->Place(0, 0);
+    HostList(new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h));
 
     // The disabled look of play and create is their normal look; the caption dims.
     AddPushButton(width - 66, height - 28, PlayButton, "play")
@@ -146,17 +143,7 @@ void Avatars::RestoreSelected() { MarkSelected(0); }
 
 void Avatars::OnSubmit() { Play(); }
 
-void Avatars::Place(int32_t screenWidth, int32_t screenHeight) {
-    Dialog::Place(screenWidth, screenHeight);
-    if (list) list->Place(0, 0);
-}
-
 void Avatars::OnCommand(Button* button) {
-    // The list's scroll bar arrows fire on the bar.
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case PlayButton: Play(); return;
         case FrontButton::Create: OpenCreate(); return;

@@ -32,13 +32,11 @@ public:
     static constexpr uint32_t DeleteRestoreButton = 70;
 
     explicit Avatars(Core* core);
-    ~Avatars() override;
 
     // The dialog one line taller while noble days are left.
     void Build() override;
     // Enter plays.
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // The avatars of the login; with none, the new-avatar dialog opens above the list.
     void SetAvatarList(const std::vector<AvatarEntry>& entries);

@@ -1,7 +1,6 @@
 #include "windows/front/consoles.h"
 
 #include "core.h"
-#include "windows/front/settings.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -28,5 +27,3 @@ void Consoles::Toggle(const OptionRow& row, Button*) {
     if (row.id != TimeBox && row.id != SmileyBox) return;
     if (auto* console = dynamic_cast<Console*>(core->consoleWindow)) console->RefreshChannels();
 }
-
-Window* Consoles::Back() { return new Settings(core); }

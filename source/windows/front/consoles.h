@@ -20,5 +20,4 @@ public:
 
 private:
     void Toggle(const OptionRow& row, Button* box) override;
-    Window* Back() override;
 };

@@ -4,7 +4,6 @@
 #include "windows/front/controlsfunction.h"
 #include "windows/front/controlshotkey.h"
 #include "windows/front/controlsmove.h"
-#include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -26,15 +25,11 @@ void Controls::Build() {
     AddCloseButton();
 }
 
-void Controls::OnSubmit() { HandOver(new Settings(core)); }
-
 void Controls::OnCommand(Button* button) {
     switch (button->id) {
         case MovementButton: HandOver(new ControlsMove(core)); break;
         case HotkeysButton: HandOver(new ControlsHotkey(core)); break;
         case FunctionsButton: HandOver(new ControlsFunction(core)); break;
-        case ButtonId::Ok: HandOver(new Settings(core)); break;
-        case ButtonId::Close: core->RemoveWindow(this); break;
-        default: break;
+        default: SettingsPage::OnCommand(button); break;
     }
 }

@@ -17,6 +17,5 @@ public:
     ~Controls() override;
 
     void Build() override;
-    void OnSubmit() override;
     void OnCommand(Button* button) override;
 };

@@ -82,11 +82,7 @@ void Create::OnOpen() {
     core->focusedInput = nameInput;
 }
 
-void Create::Close() {
-    ReleaseControls();
-    nameInput = nullptr;
-    core->RemoveWindow(this);
-}
+void Create::Close() { CloseWithControls(); }
 
 void Create::Submit() {
     std::string text = nameInput->text;

@@ -22,7 +22,7 @@ public:
     void OnCommand(Button* button) override;
     // Lists the name input and gives it the focus.
     void OnOpen() override;
-    // Removes the name input, then the dialog.
+    // Closes with its controls (Window::CloseWithControls).
     void Close() override;
 
     void Submit();

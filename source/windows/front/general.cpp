@@ -6,7 +6,6 @@
 #include "windows/front/generalinterface.h"
 #include "windows/front/generalmiscellaneous.h"
 #include "windows/front/networks.h"
-#include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -28,8 +27,6 @@ void General::Build() {
     AddCloseButton();
 }
 
-void General::OnSubmit() { HandOver(new Settings(core)); }
-
 void General::OnCommand(Button* button) {
     switch (button->id) {
         case GameplayButton: HandOver(new GeneralGameplay(core)); break;
@@ -37,8 +34,6 @@ void General::OnCommand(Button* button) {
         case EstheticsButton: HandOver(new GeneralEsthetics(core)); break;
         case MiscellaneousButton: HandOver(new GeneralMiscellaneous(core)); break;
         case NetworkButton: HandOver(new Networks(core)); break;
-        case ButtonId::Ok: HandOver(new Settings(core)); break;
-        case ButtonId::Close: core->RemoveWindow(this); break;
-        default: break;
+        default: SettingsPage::OnCommand(button); break;
     }
 }

@@ -18,6 +18,5 @@ public:
     explicit General(Core* core);
 
     void Build() override;
-    void OnSubmit() override;
     void OnCommand(Button* button) override;
 };

@@ -2,8 +2,6 @@
 
 #include "core.h"
 #include "font.h"
-#include "windows/front/settings.h"
-#include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -27,14 +25,4 @@ void Info::PaintContent() {
     const int32_t middle = 31 + (height - 69) / 2;
     font->DrawTextCentered(width / 2, middle - 14, "Veltor client 14", LabelColour);
     font->DrawTextCentered(width / 2, middle + 2, "by the Veltor project", LabelColour);
-}
-
-void Info::OnSubmit() { HandOver(new Settings(core)); }
-
-void Info::OnCommand(Button* button) {
-    switch (button->id) {
-        case ButtonId::Ok: HandOver(new Settings(core)); break;
-        case ButtonId::Close: core->RemoveWindow(this); break;
-        default: break;
-    }
 }

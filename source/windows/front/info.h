@@ -9,8 +9,6 @@ public:
     explicit Info(Core* core);
 
     void Build() override;
-    void OnSubmit() override;
-    void OnCommand(Button* button) override;
 
 private:
     void PaintContent() override;

@@ -47,8 +47,6 @@ void OptionPage::Refuse(Button* box, const std::string& title, const std::string
     core->ShowMessage(title, text, 0);
 }
 
-void OptionPage::OnSubmit() { HandOver(Back()); }
-
 void OptionPage::OnCommand(Button* button) {
     for (const OptionRow& row : rows) {
         if (row.id == button->id) {
@@ -56,6 +54,5 @@ void OptionPage::OnCommand(Button* button) {
             return;
         }
     }
-    if (button->id == ButtonId::Ok) HandOver(Back());
-    else if (button->id == ButtonId::Close) core->RemoveWindow(this);
+    SettingsPage::OnCommand(button);
 }

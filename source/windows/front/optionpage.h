@@ -16,8 +16,8 @@ struct OptionRow {
 };
 
 // A settings page with one column of labelled check boxes, each editing one option byte of Core
-// at the moment it is clicked (a click on the label counts too). "ok" and Enter lead to the page
-// `Back` names; the close button and Escape remove the page only.
+// at the moment it is clicked (a click on the label counts too). "ok", Enter and the close button
+// act as on every settings page; Escape removes the page only.
 class OptionPage : public SettingsPage {
 public:
     static constexpr int32_t BoxX = 28;
@@ -28,7 +28,6 @@ public:
 
     // The page with its boxes ticked as the options stand, "ok" and close.
     void Build() override;
-    void OnSubmit() override;
     void OnCommand(Button* button) override;
 
 protected:
@@ -37,8 +36,6 @@ protected:
     // A click on a row's box, which has flipped its own tick already; the base flips the option.
     virtual void Toggle(const OptionRow& row, Button* box);
     virtual std::string Label(const OptionRow& row) const;
-    // The window "ok" and Enter open in the page's place.
-    virtual Window* Back() = 0;
     void Flip(const OptionRow& row);
     // The option keeps its value, the box shows it again, and a message says why.
     void Refuse(Button* box, const std::string& title, const std::string& text);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core.h"
+#include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 
 namespace {
@@ -43,7 +44,13 @@ void SettingsPage::HandOver(Window* next) {
     core->RemoveWindow(this);
 }
 
-void SettingsPage::Close() {
-    ReleaseControls();
-    core->RemoveWindow(this);
+Window* SettingsPage::Back() { return new Settings(core); }
+
+void SettingsPage::OnSubmit() { HandOver(Back()); }
+
+void SettingsPage::OnCommand(Button* button) {
+    if (button->id == ButtonId::Ok) HandOver(Back());
+    else if (button->id == ButtonId::Close) core->RemoveWindow(this);
 }
+
+void SettingsPage::Close() { CloseWithControls(); }

@@ -1,6 +1,7 @@
 // What the rows of the popup menu do: Action::Execute carries out the action code of the chosen
-// row, whichever window opened the menu. Codes that need a window, a creature, the player or a
-// connection do nothing while it is missing.
+// row, whichever window opened the menu, in one switch. Codes that need a window, a creature, the
+// player or a connection do nothing while it is missing; the creature of the menu's context is
+// looked up only by the codes that act on it.
 #include <cstdint>
 #include <string>
 
@@ -92,39 +93,12 @@ void PlaceLookAtMenu(Protocol& connection, size_t looksBefore, const Action& men
         connection.pendingLooks.back() = {menu.x, menu.y};
 }
 
-// The codes that only send a request made of the menu's title or context.
-void SendRequest(Protocol& connection, const Action& menu, uint32_t code) {
-    const uint32_t id = menu.context;
-    const std::string& name = menu.title;
-    switch (code) {
-        case ActionCode::StackContainer:
-            // Not for a container that closed while its menu was open.
-            if (menu.core->FindContainerWindow(uint8_t(id)))
-                connection.SendContainerStack(uint8_t(id));
-            break;
-        case ActionCode::RemoveFriend: connection.SendFriendRemove(id); break;
-        case ActionCode::AddToFriendlist: connection.SendFriendAdd(name, 0, ""); break;
-        case ActionCode::InviteToParty: connection.SendPartyInviteName(name); break;
-        case ActionCode::PartyWith: connection.SendPartyInvite(id); break;
-        case ActionCode::AcceptInvite:
-        case ActionCode::AcceptAndJoin: connection.SendPartyAccept(id); break;
-        case ActionCode::RejectInvitation: connection.SendPartyReject(id); break;
-        case ActionCode::MakePartyLeader: connection.SendPartyLeader(id); break;
-        case ActionCode::ExpelFromParty: connection.SendPartyExpel(id); break;
-        case ActionCode::StartTrading: connection.SendTradeRequest(id); break;
-        case ActionCode::UninviteFromGuild: connection.SendGuildUninvite(name); break;
-        case ActionCode::JoinGuild: connection.SendGuildJoin(id); break;
-        case ActionCode::RejectGuildInvite: connection.SendGuildReject(id); break;
-        case ActionCode::LeaveGuild: connection.SendGuildMembership(id, 1); break;
-        case ActionCode::PatronGuild: connection.SendGuildMembership(id, 2); break;
-        case ActionCode::UnpatronGuild: connection.SendGuildMembership(id, 3); break;
-        case ActionCode::KickFromGuild: connection.SendGuildKick(name); break;
-        case ActionCode::TransferLeadership: connection.SendGuildLeadership(name); break;
-        default: break;
-    }
-}
-
 // --- The creature of the menu's context -----------------------------------------------------
+
+Creature* ContextCreature(const Action& menu) {
+    const Core* core = menu.core;
+    return core->world ? core->world->GetCreature(menu.context) : nullptr;
+}
 
 void ToggleFollow(Core* core, Creature* player, Creature* creature) {
     if (core->followTarget == creature) {
@@ -309,7 +283,6 @@ void Action::Execute(uint32_t row) {
     if (core->gameHalted || row >= entries.size()) return;
     const uint32_t code = entries[row].code;
     Creature* player = core->player;
-    Creature* creature = core->world ? core->world->GetCreature(context) : nullptr;
     Channel* channel = OwnerOpen() ? dynamic_cast<Channel*>(owner) : nullptr;
     const bool itemHeld = core->drag.dragTo != nullptr;
     Protocol* connection = core->activeConnection;
@@ -412,23 +385,28 @@ void Action::Execute(uint32_t row) {
             break;
         case ActionCode::SitOrStand:
             // Only the player's own creature sits at the player's request.
-            if (creature && creature == player) core->world->SitOrStand(creature);
+            if (player && ContextCreature(*this) == player) core->world->SitOrStand(player);
             break;
         case ActionCode::Attack:
-            if (player && creature) core->world->ShowTalkHint(x, y, player, creature);
+            if (Creature* creature = ContextCreature(*this); player && creature)
+                core->world->ShowTalkHint(x, y, player, creature);
             break;
         case ActionCode::Follow:
-            if (player && creature) ToggleFollow(core, player, creature);
+            if (Creature* creature = ContextCreature(*this); player && creature)
+                ToggleFollow(core, player, creature);
             break;
         case ActionCode::ExamineCreatureById:
         case ActionCode::ExamineCreature:
-            if (creature) ExamineCreature(*this, *creature);
+            if (const Creature* creature = ContextCreature(*this))
+                ExamineCreature(*this, *creature);
             break;
         case ActionCode::TradeWith:
-            if (creature && connection) connection->SendTradeRequest(creature->id);
+            if (const Creature* creature = ContextCreature(*this); creature && connection)
+                connection->SendTradeRequest(creature->id);
             break;
         case ActionCode::SendMessage:
-            if (creature) OpenPrivateChannel(core, creature->name);
+            if (const Creature* creature = ContextCreature(*this))
+                OpenPrivateChannel(core, creature->name);
             break;
         case ActionCode::StartTalking: StartTalking(core, title); break;
 
@@ -478,9 +456,67 @@ void Action::Execute(uint32_t row) {
             break;
 
         case ActionCode::JoinGuild:
+            core->CloseWindowOfType(WindowType::Guildinvite);
+            if (connection) connection->SendGuildJoin(context);
+            break;
         case ActionCode::RejectGuildInvite:
             core->CloseWindowOfType(WindowType::Guildinvite);
-            [[fallthrough]];
+            if (connection) connection->SendGuildReject(context);
+            break;
+
+        // The requests made of the menu's context or title alone.
+        case ActionCode::StackContainer:
+            // Not for a container that closed while its menu was open.
+            if (connection && core->FindContainerWindow(uint8_t(context)))
+                connection->SendContainerStack(uint8_t(context));
+            break;
+        case ActionCode::RemoveFriend:
+            if (connection) connection->SendFriendRemove(context);
+            break;
+        case ActionCode::AddToFriendlist:
+            if (connection) connection->SendFriendAdd(title, 0, "");
+            break;
+        case ActionCode::InviteToParty:
+            if (connection) connection->SendPartyInviteName(title);
+            break;
+        case ActionCode::PartyWith:
+            if (connection) connection->SendPartyInvite(context);
+            break;
+        case ActionCode::AcceptInvite:
+        case ActionCode::AcceptAndJoin:
+            if (connection) connection->SendPartyAccept(context);
+            break;
+        case ActionCode::RejectInvitation:
+            if (connection) connection->SendPartyReject(context);
+            break;
+        case ActionCode::MakePartyLeader:
+            if (connection) connection->SendPartyLeader(context);
+            break;
+        case ActionCode::ExpelFromParty:
+            if (connection) connection->SendPartyExpel(context);
+            break;
+        case ActionCode::StartTrading:
+            if (connection) connection->SendTradeRequest(context);
+            break;
+        case ActionCode::UninviteFromGuild:
+            if (connection) connection->SendGuildUninvite(title);
+            break;
+        case ActionCode::LeaveGuild:
+            if (connection) connection->SendGuildMembership(context, 1);
+            break;
+        case ActionCode::PatronGuild:
+            if (connection) connection->SendGuildMembership(context, 2);
+            break;
+        case ActionCode::UnpatronGuild:
+            if (connection) connection->SendGuildMembership(context, 3);
+            break;
+        case ActionCode::KickFromGuild:
+            if (connection) connection->SendGuildKick(title);
+            break;
+        case ActionCode::TransferLeadership:
+            if (connection) connection->SendGuildLeadership(title);
+            break;
+
         default:
             if (code >= ActionCode::AllTopics && code <= ActionCode::LastTopicTab) {
                 if (auto* journal = core->Find<Questlog>())
@@ -488,8 +524,6 @@ void Action::Execute(uint32_t row) {
             } else if (code >= ActionCode::ToggleConnection && code <= ActionCode::ToggleReport) {
                 Flip(core->options.*StatusPanelOptions[code - ActionCode::ToggleConnection]);
                 if (core->inGame && core->paneltopWindow) core->paneltopWindow->Refresh();
-            } else if (connection) {
-                SendRequest(*connection, *this, code);
             }
             break;
     }

@@ -10,36 +10,24 @@
 
 namespace {
 
-constexpr int32_t ListWidth = 176, ListHeight = 249;
 constexpr WindowRect NamesRect{38, 57, 100, 128};
+
+const DialogDescriptor& Descriptor =
+    Dialog::Register({nullptr, Channellist::TypeId, 176, 249, FontId::Text, 1, 0});
 
 }  // namespace
 
-Channellist::Channellist(Core* core, uint8_t left) : Window(core), left(left) { Build(); }
-
-Channellist::~Channellist() { delete list; }
-
-void Channellist::Build() {
-    ResetLayout();
-    typeId = TypeId;
-    modal = 1;
-    font = core->GetFont(FontId::Text);
-    width = ListWidth;
-    height = ListHeight;
-    if (core->options.widescreen) name = "Channels";
-    else name = left ? "Left Channels" : "Right Channels";
-    delete list;
-    list = new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h);
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    CreateSurface();
-    AddPushButton(width - 66, height - 28, JoinButton, "join");
-    AddButton(width - 21, 3, ButtonId::Close, 0, 80, 18, 80, 36, 80, 18, 16, {1, 1, 16, 14}, "", 0,
-              0);
+Channellist::Channellist(Core* core, uint8_t left) : Dialog(core, Descriptor), left(left) {
+    Build();
 }
 
-void Channellist::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-    if (list) list->Place(0, 0);
+void Channellist::Build() {
+    Dialog::Build();
+    if (core->options.widescreen) name = "Channels";
+    else name = left ? "Left Channels" : "Right Channels";
+    HostList(new List(core, this, NamesRect.x, NamesRect.y, NamesRect.w, NamesRect.h));
+    AddPushButton(width - 66, height - 28, JoinButton, "join");
+    AddCloseButton();
 }
 
 Chatbox* Channellist::Target() const {
@@ -64,11 +52,6 @@ void Channellist::OnOpen() {
 }
 
 void Channellist::OnCommand(Button* button) {
-    // The list's scroll bar arrows fire on the bar.
-    if (button->owner != this) {
-        Window::OnCommand(button);
-        return;
-    }
     if (button->id == ButtonId::Close) {
         core->RemoveWindow(this);
         return;
@@ -80,18 +63,4 @@ void Channellist::OnCommand(Button* button) {
     Chatbox* box = Target();
     core->RemoveWindow(this);
     if (box) box->JoinStandardChannel(channel);
-}
-
-void Channellist::PaintContent() { PaintBoxBackground(); }
-
-void Channellist::Paint() {
-    PaintCached([this] { PaintContent(); });
-    list->Paint();
-}
-
-void Channellist::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
-    list->Draw();
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t WindowWidth = 600, WindowHeight = 595;
 constexpr uint32_t LabelColour = 0xCEFFFFFF, White = 0xFFFFFFFF;
 constexpr int32_t LanguageBoxX = 103, LanguageBoxY = 57, LanguageBoxW = 120, LanguageBoxH = 26;
 // The box's last pixels do not open the menu.
@@ -39,9 +38,12 @@ bool IsBlankLine(const std::string& line) {
     return at + 1 == line.size() && line[at] == '\n';
 }
 
+const DialogDescriptor& Descriptor =
+    Dialog::Register({"Guide on how to play Veltor", Help::TypeId, 600, 595, FontId::Text, 1, 1});
+
 }  // namespace
 
-Help::Help(Core* core) : Window(core) { Build(); }
+Help::Help(Core* core) : Dialog(core, Descriptor) { Build(); }
 
 Help::~Help() {
     for (List* pageListOfLanguage : pageLists) delete pageListOfLanguage;
@@ -50,16 +52,7 @@ Help::~Help() {
 
 void Help::Build() {
     pageList = nullptr;
-    width = WindowWidth;
-    height = WindowHeight;
-    Place(int32_t(core->display.clientWidth), int32_t(core->display.clientHeight));
-    ResetLayout();
-    movable = 1;
-    modal = 1;
-    CreateSurface();
-    name = "Guide on how to play Veltor";
-    typeId = TypeId;
-    font = core->GetFont(FontId::Text);
+    Dialog::Build();
     listRect = {38, 99, 185, 432};
     AddPushButton(width - 66, height - 28, ButtonId::Ok, "ok");
     AddCloseButton();
@@ -126,11 +119,6 @@ void Help::OnMouseUp(int32_t mx, int32_t my) {
     core->AddWindow(menu);
 }
 
-void Help::Place(int32_t screenWidth, int32_t screenHeight) {
-    PlaceCentred(screenWidth, screenHeight);
-    if (pageList) pageList->Place(0, 0);
-}
-
 void Help::OnSubmit() { core->RemoveWindow(this); }
 
 void Help::OnCommand(Button* button) {
@@ -184,18 +172,6 @@ void Help::PaintPictures() {
     } else if (page == ChannelsPage) {
         render->DrawSkinPart(PageX, 131, 0, 64, 18, 16, SkinImage);
     }
-}
-
-void Help::Paint() {
-    PaintCached([this] { PaintContent(); });
-    if (pageList) pageList->Paint();
-}
-
-void Help::Draw() {
-    DrawFrame();
-    DrawCached([this] { PaintContent(); });
-    DrawButtons();
-    if (pageList) pageList->Draw();
 }
 
 // --- Layout -------------------------------------------------------------------------------------

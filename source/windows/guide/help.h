@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "windows/toolkit/window.h"
+#include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 
 // The guide: a movable, modal window with the page titles of the chosen language in a list on
 // the left and the selected page's coloured text on the right, a language box above the list,
 // and on the first page buttons to the help chat channel and two web pages. The pages of both
 // languages are built when the window opens, with the player's name and key bindings in them.
-class Help : public Window {
+class Help : public Dialog {
 public:
     static constexpr uint32_t TypeId = WindowType::Help;
     static constexpr uint32_t HelpChannelButton = 23;
@@ -22,12 +22,9 @@ public:
     ~Help() override;
 
     void Build() override;
-    void Paint() override;
-    void Draw() override;
     // A release on the language box opens the language menu.
     void OnMouseUp(int32_t mx, int32_t my) override;
     void OnSubmit() override;
-    void Place(int32_t screenWidth, int32_t screenHeight) override;
     void OnCommand(Button* button) override;
     // Builds the pages of both languages and shows the one of the language setting.
     void OnOpen() override;
@@ -43,8 +40,9 @@ public:
     // after the first starts with the colour in force where the one before was cut.
     void LayoutPage(std::string body);
 
-    // The page list on display is also the window's hosted `list`: presses, releases and drags
-    // reach it as they reach any hosted list, and a drag of the window moves it along.
+    // The page list on display is also the window's `list`: presses, releases and drags reach it
+    // as they reach a hosted list, and a drag of the window moves it along. The window owns the
+    // page lists of every language, not the dialog.
     std::vector<std::string> lines;
     std::map<uint8_t, std::vector<std::string>> pageBodies;
     List* pageList = nullptr;
@@ -64,6 +62,6 @@ private:
     std::string KeyList(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const;
     void ShowLinkButtons(bool shown);
     void OpenHelpChannel();
-    void PaintContent();
+    void PaintContent() override;
     void PaintPictures();
 };

@@ -25,6 +25,8 @@ Button::Button(Core* core, Window* owner, int32_t x, int32_t y, uint8_t pressed,
 
 Button::~Button() = default;
 
+void Button::Fire() { owner->OnCommand(this); }
+
 void Button::SetRect(WindowRect rect) { hitRect = rect; }
 
 void Button::SetStateSkins(const ButtonSkin& normal, const ButtonSkin& hover,

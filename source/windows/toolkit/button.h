@@ -32,6 +32,10 @@ public:
     void SetGeometry(uint32_t imageId, int32_t sx, int32_t sy, int32_t skinWidth,
                      int32_t skinHeight, uint8_t isEnabled);
     void SetText(std::string text);
+    // Calls the owner's OnCommand with the button: the window it was added to, also where a
+    // look-up found it through another window (the bar arrows of a list that a window hosts fire
+    // on the bar). The owner may delete itself and the button meanwhile.
+    void Fire();
     // The hit rectangle at the owner's current position; an invisible button is never hit.
     bool HitTest(int32_t px, int32_t py);
     // Draws the button at the owner's position: white caption, grey when pressed or disabled.

@@ -29,6 +29,8 @@ std::vector<const DialogDescriptor*> Dialog::Descriptors() {
 Dialog::Dialog(Core* core, const DialogDescriptor& descriptor)
     : Window(core), descriptor(descriptor) {}
 
+Dialog::~Dialog() = default;
+
 void Dialog::Build() { BuildFrame(descriptor.width, descriptor.height); }
 
 void Dialog::BuildFrame(int32_t frameWidth, int32_t frameHeight) {
@@ -44,8 +46,15 @@ void Dialog::BuildFrame(int32_t frameWidth, int32_t frameHeight) {
     movable = descriptor.movable;
 }
 
+List* Dialog::HostList(List* hosted) {
+    hostedList.reset(hosted);
+    list = hosted;
+    return hosted;
+}
+
 void Dialog::Place(int32_t screenWidth, int32_t screenHeight) {
     PlaceCentred(screenWidth, screenHeight);
+    if (list) list->Place(0, 0);
 }
 
 void Dialog::PaintContent() { PaintBoxBackground(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "windows/toolkit/window.h"
@@ -20,6 +21,9 @@ struct DialogDescriptor {
 // them can be walked.
 class Dialog : public Window {
 public:
+    // Deletes the list it hosts.
+    ~Dialog() override;
+
     // Keeps a copy of a dialog class's descriptor for the whole run and returns it.
     static const DialogDescriptor& Register(const DialogDescriptor& descriptor);
     // Every registered descriptor, in the order of registration.
@@ -30,6 +34,7 @@ public:
     void Build() override;
     void Paint() override;
     void Draw() override;
+    // Centres the dialog; the hosted list moves with it.
     void Place(int32_t screenWidth, int32_t screenHeight) override;
 
     const DialogDescriptor& descriptor;
@@ -38,10 +43,16 @@ protected:
     Dialog(Core* core, const DialogDescriptor& descriptor);
     // Build with a size of the dialog's own, for a dialog sized by its content.
     void BuildFrame(int32_t frameWidth, int32_t frameHeight);
+    // Makes the list the hosted `list`, owned by the dialog until the next build hosts another
+    // (the old one is deleted then) or the dialog ends.
+    List* HostList(List* hosted);
     // What the surface holds; the message boxes' background in the base.
     virtual void PaintContent();
     // What is drawn live each frame over the surface, under the buttons; nothing in the base.
     virtual void DrawLive() {}
     // The buttons, over what DrawLive drew; all of them, each in its own look, in the base.
     virtual void DrawDialogButtons() { DrawButtons(); }
+
+private:
+    std::unique_ptr<List> hostedList;
 };

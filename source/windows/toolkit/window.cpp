@@ -151,12 +151,6 @@ void Window::Reserved19() {}
 void Window::Place(int32_t, int32_t) {}
 
 void Window::OnCommand(Button* button) {
-    // A button of another window found through this one (the scroll bar arrows of a hosted
-    // list) fires on its own window.
-    if (button->owner && button->owner != this) {
-        button->owner->OnCommand(button);
-        return;
-    }
     switch (button->id) {
         case ButtonId::Close:
             // Deletes this window: nothing may touch it afterwards.
@@ -354,6 +348,11 @@ void Window::ReleaseControls() {
         if (core) core->RemoveWindow(control);
         else delete control;
     }
+}
+
+void Window::CloseWithControls() {
+    CloseControlsLater();
+    core->CloseLater(this);
 }
 
 void Window::DrawSurface() {

@@ -136,6 +136,10 @@ public:
     void CloseControlsLater();
     // Deletes the held controls now.
     void ReleaseControls();
+    // How a window that holds controls closes: it and its controls leave the window list now and
+    // are deleted at the next frame. The call may come from a control's own handler (Enter in a
+    // text input, a double click in a list), which must return through a live control.
+    void CloseWithControls();
     // Whether the surface must be painted again; a surface the device cannot hold is released
     // first, and the window draws without it from then on.
     bool NeedsPaint();

@@ -11,12 +11,14 @@
 
 #include "core.h"
 #include "driver/gfxcore.h"
+#include "mouse.h"
 #include "render.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/startup.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/list.h"
+#include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -84,6 +86,25 @@ TEST_F(Journal, TheWindowIsACentredModalMovableBox) {
               (std::vector<int32_t>{clientWidth / 2 - 315, clientHeight / 2 - 252, 630, 504}));
     EXPECT_TRUE(journal->modal);
     EXPECT_TRUE(journal->movable);
+}
+
+// A click on an arrow of the topic list's bar steps the list by one row (12 pixels), as on any
+// list.
+TEST_F(Journal, AClickOnTheTopicListsArrowStepsIt) {
+    for (uint16_t k = 1; k <= 40; ++k)
+        core->quests.push_back(Topic(k, "Topic " + std::to_string(k), {Entry(1, 20)}));
+    core->journalSelection = "Topic 1";
+    Questlog* journal = Open();
+    ASSERT_NE(journal->list->scroll, nullptr);
+    ASSERT_EQ(journal->list->scroll->position, 0);
+    // The list stands at (38, 99), 235 x 341; its bar's down arrow fills the bar's last 14 rows.
+    const LPARAM downArrow = MAKELPARAM(journal->x + 38 + 235 - 10, journal->y + 99 + 341 - 7);
+    Mouse* mouse = core->GetMouse();
+    ASSERT_NE(mouse, nullptr);
+    mouse->OnLeftDown(0, downArrow);
+    mouse->OnLeftUp(0, downArrow);
+    EXPECT_EQ(journal->list->scroll->position, 12);
+    EXPECT_TRUE(IsOpen(journal));
 }
 
 TEST_F(Journal, CountsAndFilters) {

@@ -306,6 +306,24 @@ TEST_F(WindowTest, ControlsClosedWithTheirWindowAreDeletedOnceAtTheNextFrame) {
     EXPECT_TRUE(core->closedWindows.empty());
 }
 
+// A window that holds controls closes with them: out of the window list at once, both alive until
+// the next frame (the close may come from the control's own handler), then deleted once.
+TEST_F(WindowTest, AWindowClosingWithItsControlsKeepsThemUntilTheNextFrame) {
+    bool controlDeleted = false, holderDeleted = false;
+    Plain* holder = Open(50, 50, 200, 100, &holderDeleted);
+    Plain* control = holder->Hold(new Plain(core.get(), 60, 60, 50, 20, &controlDeleted));
+    holder->ListControls();
+    holder->CloseWithControls();
+    EXPECT_FALSE(Listed(core->windows, holder));
+    EXPECT_FALSE(Listed(core->windows, control));
+    EXPECT_FALSE(controlDeleted);
+    EXPECT_FALSE(holderDeleted);
+    core->DeleteClosedWindows();
+    EXPECT_TRUE(controlDeleted);
+    EXPECT_TRUE(holderDeleted);
+    EXPECT_TRUE(core->closedWindows.empty());
+}
+
 // The clearing of the whole list deletes in list order: a control brought in front of its window
 // goes first and must not be deleted again by the window.
 TEST_F(WindowTest, ClearingTheListDeletesAControlBeforeItsWindowOnce) {
