@@ -9,7 +9,8 @@ from fakeserver import combat
 from fakeserver import samplegame as game
 from fakeserver.sampleworld import SPARRING_PARTNER
 from harness.waits import wait_client_time
-from worldscreen import DRIVERS, FIELD, STEP_TIME, WorldScreenTestCase, tile_box, tile_centre
+from worldscreen import (DRIVERS, FIELD, STEP_TIME, STILL_DIFFERENCE, WorldScreenTestCase,
+                         mean_difference, tile_box, tile_centre)
 
 # From the start (15, 15) two steps north to (15, 13): the partner at (16, 12) is one tile east
 # and one north.
@@ -22,6 +23,10 @@ CAST_CREATURE, TARGET = 209, 51
 # Fireball's cooldown (2.5 s) and a fight to the end (150 hit points, at least 8 a round of a
 # second) well within this.
 SHOWN, FOUGHT = 30, 60
+# The top left corner of the bar's second cell, Fireball's, beside its animated icon: dark while
+# the ability cools down. The bar is 508 x 48 at (w / 2 - 244, owner y + 23) of the 800 x 600
+# client area, its owner the lower part whose top is at 379; its cells at (6 + 40 i, 6).
+FIREBALL_CORNER = (800 // 2 - 244 + 6 + 40 + 2, 379 + 23 + 6 + 2, 4, 4)
 # The partner's tile shows the body instead of the standing person: a clear change.
 BODY_SHOWN = 8
 
@@ -37,6 +42,7 @@ class SampleFightTest(WorldScreenTestCase):
                 world = server.sessions[0].world
                 self.walk_to_the_partner(server, client, world)
                 partner_before = self.box_picture(client, PARTNER_BOX)
+                ready = self.box_picture(client, FIREBALL_CORNER)
 
                 for cast in (1, 2):
                     self.cast_fireball(client)
@@ -49,7 +55,9 @@ class SampleFightTest(WorldScreenTestCase):
                     # slot may be used again.
                     self.wait(server, lambda t: combat.FIREBALL not in world.cooldowns,
                               "the end of the cooldown", SHOWN)
-                    self.settle(client)
+                    # The slot shows it may be used again once the client has read that.
+                    self.wait_box_still(client, FIREBALL_CORNER, lambda corner: mean_difference(
+                        corner, ready) < STILL_DIFFERENCE, "Fireball's slot ready again")
                 self.assertLess(world.partner_hit_points, combat.PARTNER_HIT_POINTS)
 
                 client.click(*tile_centre(*PARTNER_TILE), 3, area=self.area(client))
