@@ -23,7 +23,6 @@ namespace {
 constexpr float Pi = 3.14159265358979f;
 constexpr uint8_t MarkerAlpha = 120;
 constexpr uint64_t TypingTimeoutMs = 10000;
-constexpr uint16_t StatusIconsImage = 9;
 constexpr int32_t BarLift = 14;
 
 int32_t Difference(uint16_t a, uint16_t b) { return int32_t(a) - int32_t(b); }
@@ -380,8 +379,8 @@ void Creature::DrawStatusIcons(float x, float top) {
         const int32_t sx = 12 * int32_t(icons[i]) - 12;
         for (const auto& off : outline)
             render->DrawSkinPartTintedF(px + off[0], top + off[1], sx, 0, 12, 12, 0xFF000000,
-                                        StatusIconsImage);
-        render->DrawSkinPartTintedF(px, top, sx, 0, 12, 12, GfxWhite, StatusIconsImage);
+                                        SkinStatusIconsImage);
+        render->DrawSkinPartTintedF(px, top, sx, 0, 12, 12, GfxWhite, SkinStatusIconsImage);
     }
 }
 

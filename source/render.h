@@ -11,8 +11,19 @@ class Core;
 class Render;
 struct GfxImage;
 
-// The image id of the interface skin, the atlas of the windows' frames, buttons and bars.
+// The interface skin's images, by their ids in the image table.
+// The atlas of the windows' frames, buttons, cells, bars and key labels.
 constexpr uint16_t SkinAtlasId = 1;
+// Tiled into the bands round the field and the lines under the column windows.
+constexpr uint16_t SkinBandImage = 2;
+// The pattern behind a window's content, the chat lines and the strips beside the console.
+constexpr uint16_t SkinBackgroundImage = 4;
+// Stretched over the game field and the map views as a shade.
+constexpr uint16_t SkinShadeImage = 6;
+// The 12 x 12 status effect icons.
+constexpr uint16_t SkinStatusIconsImage = 9;
+// The 16 x 16 map marker icons.
+constexpr uint16_t SkinMarkerIconsImage = 10;
 
 // "screenshots/" and the local time as year-month-day-hhmmss, then ".png".
 std::string ScreenshotFileName(const SYSTEMTIME& time);

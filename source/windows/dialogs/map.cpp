@@ -26,7 +26,6 @@ namespace {
 
 constexpr int32_t WindowWidth = 700, WindowHeight = 500;
 constexpr int32_t ViewInset = 5, ViewTop = 21;
-constexpr uint16_t OverlayImage = 6, MarkerIconImage = 10;
 constexpr float IconSize = float(MarkerIconSize);
 constexpr uint32_t LayerFlags = GfxFlagLinear;
 constexpr uint8_t FirstNoIconKind = 240;
@@ -386,7 +385,7 @@ void Map::DrawIcons(const std::vector<MapLabel>& labels, float scale) {
                                     float(int16_t(label.y)) / scale - IconSize / 2,
                                     (label.icon - 1) * int32_t(MarkerIconSize), 0,
                                     int32_t(MarkerIconSize), int32_t(MarkerIconSize), White,
-                                    MarkerIconImage);
+                                    SkinMarkerIconsImage);
     }
 }
 
@@ -466,7 +465,7 @@ void Map::Draw() {
     DrawCross();
     GFX_SetOrigin(-origin.x, -origin.y);
     GFX_PopClip();
-    render->DrawSkinScaled(x + view.x, y + view.y, view.w, view.h, OverlayImage);
+    render->DrawSkinScaled(x + view.x, y + view.y, view.w, view.h, SkinShadeImage);
     DrawTooltip();
 }
 

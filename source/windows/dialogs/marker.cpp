@@ -17,7 +17,6 @@ constexpr int32_t GridSide = int32_t(MarkerGridColumns * MarkerCellPitch);  // 9
 constexpr int32_t Pitch = int32_t(MarkerCellPitch);
 constexpr int32_t Columns = int32_t(MarkerGridColumns);
 constexpr int32_t IconSize = int32_t(MarkerIconSize);
-constexpr uint16_t MarkerIconImage = 10;
 // The cells' top-left inside the dialog, and the icons' inside their cells.
 constexpr int32_t GridX = 33, GridY = 85;
 constexpr int32_t IconInset = 1;
@@ -53,7 +52,7 @@ void Marker::PaintContent() {
         render->DrawSkinPartTinted((cell % Columns) * Pitch + GridX + IconInset,
                                    (cell / Columns) * Pitch + GridY + IconInset,
                                    int32_t(MarkerIconOrder[cell]) * IconSize, 0, IconSize, IconSize,
-                                   White, MarkerIconImage);
+                                   White, SkinMarkerIconsImage);
 }
 
 void Marker::Draw() {

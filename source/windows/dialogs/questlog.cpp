@@ -20,7 +20,6 @@ constexpr WindowRect ListRect = {38, 99, 235, 341};
 constexpr uint32_t UnfinishedColour = 0xC0E0A078, UnfinishedSelectedColour = 0xFFE0A078;
 constexpr uint32_t LabelColour = 0xCEFFFFFF, White = 0xFFFFFFFF;
 constexpr uint32_t HeadingColour = 0xE0FFFFFF, FilterHoverColour = 0x20FFFFFF;
-constexpr uint16_t MarkerIconImage = 10, SkinImage = 1;
 constexpr int32_t IconSize = 16, MarkSize = 14, LineHeight = 12;
 constexpr int32_t PageTextWidth = 300;
 // The progress bar: a track between two caps and two bands of skin image 1, the caps and bands
@@ -233,7 +232,7 @@ void Questlog::DrawPage() {
     const QuestRecord& topic = shown[size_t(index)];
     if (topic.lines.empty()) return;
     render->DrawSkinPart(x + 290, y + 62, int32_t(IconOf(topic.lines.back())) * IconSize, 0,
-                         IconSize, IconSize, MarkerIconImage);
+                         IconSize, IconSize, SkinMarkerIconsImage);
     if (Font* heading = core->GetFont(FontId::Title))
         heading->DrawText(x + 305, y + 51, topic.title, HeadingColour);
     const bool unfinished = !IsFinished(topic.lines.back());
@@ -260,7 +259,8 @@ int32_t Questlog::DrawEntry(const QuestLine& entry, bool current, int32_t top) {
         render->FillRect(x0 - 22, top - 12, 310, textHeight + 24, CompletedFill);
     } else if (state != Greyed) {
         const bool mark = current && state != NoCurrentMark;
-        render->DrawSkinPart(x0 - 22, top - 3, mark ? 65 : 79, 236, MarkSize, MarkSize, SkinImage);
+        render->DrawSkinPart(x0 - 22, top - 3, mark ? 65 : 79, 236, MarkSize, MarkSize,
+                             SkinAtlasId);
     }
     for (size_t i = 0; i < lines.size(); ++i)
         font->DrawTextSmileys(x0, top + int32_t(i) * LineHeight, lines[i]);
@@ -277,19 +277,19 @@ void Questlog::DrawProgressBar(int32_t left, int32_t top, int32_t fill) {
     const int32_t track = top + BarEdge, bottom = track + BarTrackHeight;
     for (const int32_t capSkinX : {LeftCapSkinX, RightCapSkinX}) {
         const int32_t at = capSkinX == LeftCapSkinX ? left - BarEdge : left + BarWidth;
-        render->DrawSkinPart(at, top, capSkinX, TopBandSkinY, BarEdge, BarEdge, SkinImage);
-        render->DrawSkinPart(at, track, capSkinX, TrackSkinY, BarEdge, BarTrackHeight, SkinImage);
-        render->DrawSkinPart(at, bottom, capSkinX, BottomBandSkinY, BarEdge, BarEdge, SkinImage);
+        render->DrawSkinPart(at, top, capSkinX, TopBandSkinY, BarEdge, BarEdge, SkinAtlasId);
+        render->DrawSkinPart(at, track, capSkinX, TrackSkinY, BarEdge, BarTrackHeight, SkinAtlasId);
+        render->DrawSkinPart(at, bottom, capSkinX, BottomBandSkinY, BarEdge, BarEdge, SkinAtlasId);
     }
     render->DrawSkinPartTiled(left, top, BarWidth, BarEdge, 0, 0, BandSkinX, TopBandSkinY,
-                              BandSkinWidth, BarEdge, SkinImage);
+                              BandSkinWidth, BarEdge, SkinAtlasId);
     render->DrawSkinPartTiled(left, bottom, BarWidth, BarEdge, 0, 0, BandSkinX, BottomBandSkinY,
-                              BandSkinWidth, BarEdge, SkinImage);
+                              BandSkinWidth, BarEdge, SkinAtlasId);
     if (fill > 0)
         render->DrawSkinPartTiled(left, track, fill, BarTrackHeight, 0, 0, FilledSkinX, FilledSkinY,
-                                  FilledSkinWidth, BarTrackHeight, SkinImage);
+                                  FilledSkinWidth, BarTrackHeight, SkinAtlasId);
     if (fill < BarWidth)
         render->DrawSkinPartTiled(left + fill, track, BarWidth - fill, BarTrackHeight, 0, 0,
                                   EmptySkinX, EmptySkinY, EmptySkinWidth, BarTrackHeight,
-                                  SkinImage);
+                                  SkinAtlasId);
 }

@@ -22,7 +22,6 @@ constexpr uint16_t ShopChoiceY = 249;
 constexpr uint32_t MaxStockShown = 1000, MaxMultiplier = 30;
 // The top of the two preview cells: what stays, and what moves.
 constexpr int32_t PreviewTop = 58;
-constexpr uint16_t SkinAtlas = 1;
 constexpr uint32_t LabelColour = 0xE0E0E0E0;
 
 const DialogDescriptor& Descriptor =
@@ -139,9 +138,9 @@ void Split::PaintContent() {
     PaintBoxBackground();
     for (const int32_t cellX : {33, width - 81}) render->DrawFrame3Edges(cellX, 52, 48, 48);
     if (multiplierShown) render->DrawBox(33, 156, width - 66, 40, 0);
-    render->DrawSkinPart(47, 120, 244, 304, 3, 18, SkinAtlas);
-    render->DrawSkinPartTiled(50, 120, width - 97, 18, 0, 0, 248, 304, 2, 18, SkinAtlas);
-    render->DrawSkinPart(width - 50, 120, 251, 304, 3, 18, SkinAtlas);
+    render->DrawSkinPart(47, 120, 244, 304, 3, 18, SkinAtlasId);
+    render->DrawSkinPartTiled(50, 120, width - 97, 18, 0, 0, 248, 304, 2, 18, SkinAtlasId);
+    render->DrawSkinPart(width - 50, 120, 251, 304, 3, 18, SkinAtlasId);
 }
 
 void Split::DrawLive() {

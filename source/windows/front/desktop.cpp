@@ -18,7 +18,6 @@ namespace {
 // The backdrop's width over its height: it is scaled to cover the screen at this shape.
 constexpr float BackdropAspect = 1.7359855f;
 constexpr uint16_t BackdropImage = 100;
-constexpr uint16_t ShadeImage = 6;
 constexpr uint16_t LogoImage = 101;
 // The logo's place near the top-left corner, and its size.
 constexpr int32_t LogoX = 40, LogoY = 30, LogoWidth = 250, LogoHeight = 109;
@@ -79,7 +78,7 @@ void Desktop::LayOutButtons() {
 
 void Desktop::Draw() {
     DrawBackdrop();
-    render->DrawSkinScaled(0, 0, width, height, ShadeImage);
+    render->DrawSkinScaled(0, 0, width, height, SkinShadeImage);
     render->DrawSkinScaled(LogoX, LogoY, LogoWidth, LogoHeight, LogoImage);
     DrawButtonBox();
     DrawButtons();

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint16_t BackgroundImage = 4;
 constexpr int32_t TextLeft = 5;
 constexpr int32_t WrapMargin = 9;
 constexpr int32_t ScrollStrip = 18, TabStrip = 16;
@@ -340,14 +339,14 @@ void Channel::PaintBackground() {
         for (int32_t i = last; i >= FirstVisibleLine(); --i) {
             const int32_t top = baseline - LinePitch * (last - i) - 2;
             const int32_t textWidth = font ? font->MeasureText(displayLines[size_t(i)]) : 0;
-            render->DrawSkinTiled(3, top, textWidth + 4, 13, 3, top, BackgroundImage);
+            render->DrawSkinTiled(3, top, textWidth + 4, 13, 3, top, SkinBackgroundImage);
         }
         return;
     }
     const WindowRect box = owner ? owner->GetRect() : WindowRect{x, y, 0, 0};
     const int32_t scrolled = scroll ? std::max(0, scroll->position) / LinePitch * LinePitch : 0;
     render->DrawSkinTiled(2, 2, width - 4, height - 4, x - box.x + 2, y - box.y - scrolled + 2,
-                          BackgroundImage);
+                          SkinBackgroundImage);
     const int32_t w = width, h = height;
     render->DrawSkinPart(0, 0, 54, 20, 3, 3, SkinAtlasId);
     render->DrawSkinPart(0, h - 3, 54, 33, 3, 3, SkinAtlasId);

@@ -60,7 +60,6 @@ constexpr uint32_t GaugeTextColour = 0xE0E0E0E0;
 
 // The strips beside the console: skin image 4, a dark and a light line along the console, and
 // with `status` a red glow that grows as health drops.
-constexpr uint16_t FillerImage = 4;
 constexpr uint32_t EdgeDark = 0x80000000, EdgeLight = 0x18FFFFFF;
 constexpr uint32_t GlowColour = 0x00D41108, GlowAlpha = 32;
 
@@ -259,7 +258,7 @@ void Console::DrawFiller(int32_t left, int32_t right, bool consoleOnRight) {
     const int32_t stripWidth = right - left;
     if (stripWidth <= 0) return;
     const int32_t H = core->ScreenHeight();
-    render->DrawSkinTiled(left, 0, stripWidth, H, 0, 0, FillerImage);
+    render->DrawSkinTiled(left, 0, stripWidth, H, 0, 0, SkinBackgroundImage);
     // The dark line touches the console, the light one lies a pixel further out.
     const int32_t darkX = consoleOnRight ? right - 1 : left;
     const int32_t lightX = consoleOnRight ? right - 2 : left + 1;

@@ -48,8 +48,6 @@ constexpr uint32_t SizingCursor = 2;
 constexpr uint8_t BagSlot = 2;
 constexpr uint8_t MoveToSlotMode = 1;
 constexpr uint32_t MaxStackBelowFull = 999;
-// Skin pictures of the cells (skin image 1).
-constexpr uint16_t SkinAtlas = 1;
 constexpr int32_t CellSkinX = 256, FilledSkinY = 56, EmptySkinY = 96, DisabledSkinY = 16,
                   TargetSkinY = 136;
 constexpr uint32_t TitleColour = 0xFFFFFFFF;
@@ -546,13 +544,14 @@ void Container::PaintCells() {
     for (uint32_t slot = 0; slot < cells; ++slot) {
         const int32_t cx = CellX(slot), cy = CellY(slot);
         if (slot < items.size()) {
-            render->DrawSkinPart(cx, cy, CellSkinX, FilledSkinY, CellImage, CellImage, SkinAtlas);
+            render->DrawSkinPart(cx, cy, CellSkinX, FilledSkinY, CellImage, CellImage, SkinAtlasId);
             Item* item = items[slot];
             if (floating || !item->animated) ItemGrid::DrawSlotItem(item, cx, cy, font);
         } else if (slot < slotCount) {
-            render->DrawSkinPart(cx, cy, CellSkinX, EmptySkinY, CellImage, CellImage, SkinAtlas);
+            render->DrawSkinPart(cx, cy, CellSkinX, EmptySkinY, CellImage, CellImage, SkinAtlasId);
         } else if (!floating || slotCount >= 4) {
-            render->DrawSkinPart(cx, cy, CellSkinX, DisabledSkinY, CellImage, CellImage, SkinAtlas);
+            render->DrawSkinPart(cx, cy, CellSkinX, DisabledSkinY, CellImage, CellImage,
+                                 SkinAtlasId);
         }
     }
 }
@@ -605,7 +604,7 @@ void Container::DrawHoverMark() {
     const int32_t cx = x + CellX(slot), cy = y + CellY(slot);
     if (floating || core->inputModes[InputClickArmed]) {
         if (slot < slotCount)
-            render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellImage, CellImage, SkinAtlas);
+            render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellImage, CellImage, SkinAtlasId);
         return;
     }
     if (Item* item = ItemAt(slot)) ItemGrid::DrawHoverMark(item, cx, cy, font);

@@ -34,7 +34,6 @@ constexpr int32_t EmptySkinX = 295, EmptySkinStep = 36;
 // Slots 12 to 14 hold what the three action keys use: their cells carry the keys' names, and
 // an empty one shows a plain picture.
 constexpr uint8_t FirstActionSlot = 12;
-constexpr uint16_t SkinAtlas = 1, StatusAtlas = 9;
 constexpr int32_t CellSkinX = 256, FilledSkinY = 56, EmptySkinY = 96, TargetSkinY = 136;
 constexpr int32_t TitleDrag = 22, OwnerStrip = 6;
 constexpr uint32_t SizingCursor = 2;
@@ -291,7 +290,7 @@ void Equipment::PaintStatusStrip() {
         if (!effect.active || effect.index == 0) continue;  // entry 0 has no icon
         render->DrawSkinPart(stripX + 2, top + 3 + IconRow * row++,
                              IconSize * int32_t(effect.index - 1), 0, IconSize, IconSize,
-                             StatusAtlas);
+                             SkinStatusIconsImage);
     }
 }
 
@@ -306,15 +305,16 @@ void Equipment::Paint() {
                              Rows);
         for (const EquipmentCell& cell : cells) {
             const int32_t cx = cell.x + contentX;
-            render->DrawSkinPart(cx, cell.y, CellSkinX, FilledSkinY, CellSize, CellSize, SkinAtlas);
+            render->DrawSkinPart(cx, cell.y, CellSkinX, FilledSkinY, CellSize, CellSize,
+                                 SkinAtlasId);
             Item* item = items[cell.slot];
             if (!item) {
                 if (cell.slot < FirstActionSlot)
                     render->DrawSkinPart(cx, cell.y, cell.iconX, cell.iconY, CellSize, CellSize,
-                                         SkinAtlas);
+                                         SkinAtlasId);
                 else
                     render->DrawSkinPart(cx, cell.y, CellSkinX, EmptySkinY, CellSize, CellSize,
-                                         SkinAtlas);
+                                         SkinAtlasId);
             } else if (!item->animated) {
                 ItemGrid::DrawSlotItem(item, cx, cell.y, font);
             }
@@ -348,7 +348,7 @@ void Equipment::Draw() {
     const EquipmentCell& cell = cells[slot];
     const int32_t cx = x + cell.x + contentX, cy = y + cell.y;
     if (core->inputModes[InputClickArmed]) {
-        render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlas);
+        render->DrawSkinPart(cx, cy, CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlasId);
     } else if (Item* item = items[slot]) {
         ItemGrid::DrawHoverMark(item, cx, cy, font);
     }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t SkinAtlas = 1;
 constexpr int32_t BarLeft = 9, BarTop = 9, BarHeight = 9, BandTop = 5, BandBottom = 18,
                   BandHeight = 4, LeftCapX = 5;
 // Skin columns of the left and right caps, the bands and the empty part.
@@ -25,21 +24,21 @@ void PaintHudBar(Render* render, Font* font, int32_t barWidth, int32_t fill, uin
                  int32_t value, int32_t maximum) {
     for (const int32_t capX : {LeftCapX, barWidth + BarLeft}) {
         const uint16_t skinX = capX == LeftCapX ? LeftCapSkinX : RightCapSkinX;
-        render->DrawSkinPart(capX, BandTop, skinX, 153, 4, BandHeight, SkinAtlas);
-        render->DrawSkinPart(capX, BarTop, skinX, 157, 4, BarHeight, SkinAtlas);
-        render->DrawSkinPart(capX, BandBottom, skinX, 166, 4, BandHeight, SkinAtlas);
+        render->DrawSkinPart(capX, BandTop, skinX, 153, 4, BandHeight, SkinAtlasId);
+        render->DrawSkinPart(capX, BarTop, skinX, 157, 4, BarHeight, SkinAtlasId);
+        render->DrawSkinPart(capX, BandBottom, skinX, 166, 4, BandHeight, SkinAtlasId);
     }
     render->DrawSkinPartTiled(BarLeft, BandTop, barWidth, BandHeight, 0, 0, BandSkinX, 153, 4,
-                              BandHeight, SkinAtlas);
+                              BandHeight, SkinAtlasId);
     render->DrawSkinPartTiled(BarLeft, BandBottom, barWidth, BandHeight, 0, 0, BandSkinX, 166, 4,
-                              BandHeight, SkinAtlas);
+                              BandHeight, SkinAtlasId);
     // A part of no width is not drawn at all.
     if (fill > 0)
         render->DrawSkinPartTiled(BarLeft, BarTop, fill, BarHeight, 0, 0, fillSkinX, FillSkinY, 4,
-                                  BarHeight, SkinAtlas);
+                                  BarHeight, SkinAtlasId);
     if (fill < barWidth)
         render->DrawSkinPartTiled(BarLeft + fill, BarTop, barWidth - fill, BarHeight, 0, 0,
-                                  EmptySkinX, EmptySkinY, 4, BarHeight, SkinAtlas);
+                                  EmptySkinX, EmptySkinY, 4, BarHeight, SkinAtlasId);
     if (maximum != 0 && font)
         font->DrawTextCentered(barWidth / 2 + BarLeft, 8,
                                std::to_string(value) + " / " + std::to_string(maximum),
@@ -48,7 +47,7 @@ void PaintHudBar(Render* render, Font* font, int32_t barWidth, int32_t fill, uin
 
 void DrawSkinKeyLabel(Render* render, int32_t x, int32_t y, uint32_t slot) {
     render->DrawSkinPartTinted(x, y, SkinLabelX, SkinLabelY + SkinLabelHeight * int32_t(slot),
-                               SkinLabelWidth, SkinLabelHeight, KeyLabelColour, SkinAtlas);
+                               SkinLabelWidth, SkinLabelHeight, KeyLabelColour, SkinAtlasId);
 }
 
 void DrawKeyLabel(Render* render, Font* font, int32_t right, int32_t top, const std::string& name) {

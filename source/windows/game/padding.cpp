@@ -40,7 +40,6 @@ struct PixelSizes {
 constexpr PixelSizes PlainPixelSizes{602, 474, 1210, 954};
 constexpr PixelSizes ElasticPixelSizes{574, 446, 1150, 894};
 
-constexpr uint16_t SkinAtlas = 1, FrameImage = 2, FieldImage = 6;
 constexpr uint32_t DarkEdge = 0xFF0E0C0B, LightEdge = 0xFF3A3634;
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t DebugColour = 0xE0E0E0E0;
@@ -221,7 +220,7 @@ bool Padding::HitTest(int32_t px, int32_t py) {
 void Padding::RefreshDrawArea() { drawArea = core->options.widescreen ? GetRect() : fieldRect; }
 
 void Padding::BlitField() {
-    render->DrawSkinScaled(drawArea.x, drawArea.y, drawArea.w, drawArea.h, FieldImage);
+    render->DrawSkinScaled(drawArea.x, drawArea.y, drawArea.w, drawArea.h, SkinShadeImage);
 }
 
 WindowRect Padding::NoticeArea() {
@@ -244,10 +243,10 @@ void Padding::Draw() {
 void Padding::DrawFrame() {
     const WindowRect& f = fieldRect;
     const int32_t fieldRight = f.x + f.w, fieldBottom = f.y + f.h;
-    render->DrawSkinTiled(x, y, f.x - x, height, 0, 0, FrameImage);
-    render->DrawSkinTiled(fieldRight, y, x + width - fieldRight, height, 0, 0, FrameImage);
-    render->DrawSkinTiled(f.x, y, f.w, f.y - y, 0, 0, FrameImage);
-    render->DrawSkinTiled(f.x, fieldBottom, f.w, y + height - fieldBottom, 0, 0, FrameImage);
+    render->DrawSkinTiled(x, y, f.x - x, height, 0, 0, SkinBandImage);
+    render->DrawSkinTiled(fieldRight, y, x + width - fieldRight, height, 0, 0, SkinBandImage);
+    render->DrawSkinTiled(f.x, y, f.w, f.y - y, 0, 0, SkinBandImage);
+    render->DrawSkinTiled(f.x, fieldBottom, f.w, y + height - fieldBottom, 0, 0, SkinBandImage);
     render->FillRect(f.x - 1, f.y - 1, f.w + 2, 1, DarkEdge);
     render->FillRect(f.x - 1, f.y, 1, f.h, DarkEdge);
     render->FillRect(f.x - 1, fieldBottom, f.w + 2, 1, LightEdge);
@@ -332,7 +331,8 @@ void Padding::DrawGauges(int32_t x0, int32_t y0) {
         const int64_t share = int64_t(gauge.value) * GaugeFill / gauge.maximum;
         const int32_t fill = int32_t(std::clamp<int64_t>(share, 0, GaugeFill));
         const int32_t fillX = gauge.fromRight ? gauge.x + 3 + GaugeFill - fill : gauge.x + 3;
-        render->DrawSkinPartTiled(fillX, y0 + 3, fill, 4, 0, 0, 228, gauge.skinY, 4, 4, SkinAtlas);
+        render->DrawSkinPartTiled(fillX, y0 + 3, fill, 4, 0, 0, 228, gauge.skinY, 4, 4,
+                                  SkinAtlasId);
         if (font)
             font->DrawTextCentered(
                 gauge.x + GaugeWidth / 2, y0,

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint16_t FieldShadeImage = 6, MarkerIconImage = 10;
 constexpr int32_t IconSize = int32_t(MarkerIconSize);
 constexpr uint32_t MarkerColour = 0xFFFFFFFF;
 // The window is as high as its view is wide, plus its title band and frame.
@@ -172,7 +171,7 @@ void Panelmap::DrawMarkers() {
             const float lx = float(int16_t(label.x)) / zoom - float(IconSize / 2);
             const float ly = float(int16_t(label.y)) / zoom - float(IconSize / 2);
             render->DrawSkinPartTintedF(lx, ly, (label.icon - 1) * IconSize, 0, IconSize, IconSize,
-                                        MarkerColour, MarkerIconImage);
+                                        MarkerColour, SkinMarkerIconsImage);
         }
     };
     drawList(part->labels);
@@ -222,7 +221,7 @@ void Panelmap::DrawMap() {
     render->FillRectF(cx - 2, cy - 3, 5, 7, CrossEdge);
     render->FillRectF(cx - 3, cy - 2, 7, 5, CrossEdge);
     render->FillRectF(cx - 2, cy - 2, 5, 5, CrossFill);
-    render->DrawSkinScaled(x + view.x, y + view.y, view.w, view.h, FieldShadeImage);
+    render->DrawSkinScaled(x + view.x, y + view.y, view.w, view.h, SkinShadeImage);
 }
 
 void Panelmap::OnMouseDown(int32_t mx, int32_t my) {

@@ -38,7 +38,6 @@ constexpr int32_t GridLeft = 12, GridTop = 31, StripLeft = 6, StripTop = 6;
 // A hit is tested one pixel before the grid's cell pictures, two past the strip's.
 constexpr int32_t GridHitLeft = 11, GridHitTop = 30, StripHit = 8;
 constexpr int32_t TitleDrag = 22, OwnerStrip = 6, MinOwnerWidthForButtons = 845;
-constexpr uint16_t SkinAtlas = 1;
 constexpr int32_t CellSkinX = 256, EmptySkinY = 96, TargetSkinY = 136;
 constexpr uint32_t ArrowCursor = 0, CrossCursor = 1, SizingCursor = 2;
 // The mana bar of the grid layout, filled from this skin column, and the band its tooltip
@@ -386,7 +385,7 @@ void Spellbar::Paint() {
         }
         for (uint32_t slot = 0; slot < SlotsPerPage; ++slot)
             render->DrawSkinPart(CellX(slot), CellY(slot), CellSkinX, EmptySkinY, CellSize,
-                                 CellSize, SkinAtlas);
+                                 CellSize, SkinAtlasId);
     });
 }
 
@@ -407,7 +406,7 @@ void Spellbar::Draw() {
     DrawSurface();
     if (!core->options.widescreen && !core->screenshotBusy)
         for (int32_t k = 1; k < int32_t(SlotsPerPage); ++k)
-            render->DrawSkinPart(x + Cell * k, y - 28, 178, 1, 8, 7, SkinAtlas);
+            render->DrawSkinPart(x + Cell * k, y - 28, 178, 1, 8, 7, SkinAtlasId);
     for (uint32_t slot = 0; slot < SlotsPerPage; ++slot) {
         const BarEntry& entry = pages[size_t(page)][slot];
         const int32_t cellX = x + CellX(slot), cellY = y + CellY(slot);
@@ -427,6 +426,6 @@ void Spellbar::Draw() {
     if (core->inputModes[InputSpellTarget] && !core->inputModes[InputUseWith] &&
         pending / SlotsPerPage == uint32_t(page))
         render->DrawSkinPart(x + CellX(pending % SlotsPerPage), y + CellY(pending % SlotsPerPage),
-                             CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlas);
+                             CellSkinX, TargetSkinY, CellSize, CellSize, SkinAtlasId);
     DrawButtons();
 }

@@ -23,7 +23,6 @@ constexpr int32_t LanguageBoxX = 103, LanguageBoxY = 57, LanguageBoxW = 120, Lan
 constexpr int32_t LanguageHotWidth = 110;
 constexpr int32_t PageX = 249, PageY = 63, PageLineHeight = 12;
 constexpr int32_t LinkButtonX = 248;
-constexpr uint16_t SkinImage = 1;
 // The second page's pictures stand in the blank lines its text leaves after the key lists, 10
 // pixels into the first of them: they move down with the lists when long key names wrap.
 constexpr int32_t MovementPicturesInset = 10;
@@ -167,10 +166,10 @@ void Help::PaintPictures() {
         if (blank == lines.end()) return;
         const int32_t top =
             PageY + PageLineHeight * int32_t(blank - lines.begin()) + MovementPicturesInset;
-        render->DrawSkinPart(322, top, 299, 188, 70, 47, SkinImage);
-        render->DrawSkinPart(409, top, 369, 188, 70, 47, SkinImage);
+        render->DrawSkinPart(322, top, 299, 188, 70, 47, SkinAtlasId);
+        render->DrawSkinPart(409, top, 369, 188, 70, 47, SkinAtlasId);
     } else if (page == ChannelsPage) {
-        render->DrawSkinPart(PageX, 131, 0, 64, 18, 16, SkinImage);
+        render->DrawSkinPart(PageX, 131, 0, 64, 18, 16, SkinAtlasId);
     }
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 // The right column leaves room for the console below it in the normal layout.
 constexpr int32_t ConsoleRoom = 221;
-constexpr uint16_t SeparatorImage = 2;
 // A window shrunk to fit keeps this much of the free height for the gap and the free margin.
 constexpr int32_t FitSlack = 7;
 
@@ -92,7 +91,7 @@ void Panel::Draw() {
     if (!Shown() || height <= 0) return;
     if (surface)
         GfxDriver::DrawTargetPart(float(x), float(y), 0, 0, float(width), float(height), surface);
-    render->DrawSkinTiled(x, y + height, width, 1, 0, 0, SeparatorImage);
+    render->DrawSkinTiled(x, y + height, width, 1, 0, 0, SkinBandImage);
 }
 
 void Panel::Place(int32_t screenWidth, int32_t screenHeight) {

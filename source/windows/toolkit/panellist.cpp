@@ -28,7 +28,6 @@ constexpr int32_t CollapseSkinY = 96, ExpandSkinY = 112;
 constexpr uint32_t TitleColour = 0xFFFFFFFF;
 constexpr int32_t TitleX = 8, TitleY = 6;
 constexpr uint32_t TitleBandColour = 0x40000000, TitleLineColour = 0x60000000;
-constexpr uint16_t SeparatorImage = 2, ContentImage = 4, SkinAtlas = 1;
 // The scroll track: 18 pixels wide, from y 33 down to the height less 21.
 constexpr int32_t TrackTop = 33, TrackBottomInset = 21, TrackWidth = 18;
 constexpr int32_t TrackSkinX = 260, TrackTopSkinY = 227, TrackMiddleSkinY = 231,
@@ -143,7 +142,7 @@ WindowRect Panellist::ContentArea() const { return {contentX + 5, 21, width - 28
 void Panellist::DrawContentBackground() {
     const int32_t position = scroll ? std::max(0, scroll->position) : 0;
     const WindowRect area = ContentArea();
-    render->DrawSkinTiled(area.x, area.y, area.w, area.h, 0, position, ContentImage);
+    render->DrawSkinTiled(area.x, area.y, area.w, area.h, 0, position, SkinBackgroundImage);
 }
 
 void Panellist::PaintList(const std::function<void()>& paintRows) {
@@ -169,20 +168,20 @@ void Panellist::DrawBorder() { render->DrawFrame3Edges(contentX + 3, 19, width -
 void Panellist::DrawScrollTrack() {
     const int32_t trackX = ScrollEdgeX();
     const int32_t bottomY = height - TrackBottomInset;
-    render->DrawSkinPart(trackX, TrackTop, TrackSkinX, TrackTopSkinY, TrackWidth, 3, SkinAtlas);
+    render->DrawSkinPart(trackX, TrackTop, TrackSkinX, TrackTopSkinY, TrackWidth, 3, SkinAtlasId);
     render->DrawSkinPartTiled(trackX, TrackTop + 3, TrackWidth, bottomY - TrackTop - 3, 0, 0,
-                              TrackSkinX, TrackMiddleSkinY, TrackWidth, 2, SkinAtlas);
-    render->DrawSkinPart(trackX, bottomY, TrackSkinX, TrackBottomSkinY, TrackWidth, 3, SkinAtlas);
+                              TrackSkinX, TrackMiddleSkinY, TrackWidth, 2, SkinAtlasId);
+    render->DrawSkinPart(trackX, bottomY, TrackSkinX, TrackBottomSkinY, TrackWidth, 3, SkinAtlasId);
 }
 
 void Panellist::DrawDragLine() {
     const int32_t lineY = (dragging ? homeY : y) + VisibleHeight();
-    render->DrawSkinTiled(x, lineY, width, 1, 0, 0, SeparatorImage);
+    render->DrawSkinTiled(x, lineY, width, 1, 0, 0, SkinBandImage);
 }
 
 void Panellist::DrawDragSlot() {
     if (dragging)
-        render->DrawSkinTiled(x, homeY, width, VisibleHeight() + Panel::Gap, 0, 0, SeparatorImage);
+        render->DrawSkinTiled(x, homeY, width, VisibleHeight() + Panel::Gap, 0, 0, SkinBandImage);
     else DrawDragLine();
 }
 
