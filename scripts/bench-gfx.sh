@@ -61,8 +61,7 @@ veltor_wine_prefix
 veltor_start_xvfb
 cleanup() { wineserver -k 2>/dev/null || true; veltor_stop_xvfb; rm -rf "$logs"; }
 trap cleanup EXIT
-wineserver -p 9>&- </dev/null >/dev/null 2>&1
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+veltor_warm_wineserver
 export LP_NUM_THREADS=0 MALLOC_MMAP_THRESHOLD_=1073741824 MALLOC_TRIM_THRESHOLD_=1073741824
 
 # csmt 0|1: switches Wine's Direct3D command thread off or on in the prefix.

@@ -171,8 +171,7 @@ source "$root/scripts/wine-env.sh"
 source "$root/scripts/xvfb.sh"
 veltor_wine_prefix
 veltor_start_xvfb 8>&-
-wineserver -p 9>&- 8>&- </dev/null >/dev/null 2>&1
-wine cmd /c exit 8>&- </dev/null >/dev/null 2>&1 || true
+veltor_warm_wineserver
 
 # run_programs LOG NAME...: runs the programs through CTest and writes to LOG one line for each
 # failed test, "PROGRAM TEST", or "PROGRAM (STATUS)" for a program that ended without naming a
@@ -192,7 +191,8 @@ run_programs() {
       }
       next
     }
-    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { failed[program " " $4] = 1; named[program] = 1 }
+    # A parameterised test is named with a comma behind it: "Suite/Test.Name/Case, where ...".
+    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { test = $4; sub(/,$/, "", test); failed[program " " test] = 1; named[program] = 1 }
     END {
       for (test in failed) print test
       for (program in ended) if (!(program in named)) print program " (" ended[program] ")"

@@ -79,9 +79,8 @@ cleanup() {
   rm -rf "$logs"
 }
 trap cleanup EXIT
-# One warm wineserver for the unit tests: its helper processes must not hold CTest's pipes.
-wineserver -p 9>&- </dev/null >/dev/null 2>&1
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# One warm wineserver for the unit tests.
+veltor_warm_wineserver
 
 # A failed check stops the program with an illegal instruction; addr2line names its source line:
 # $VELTOR_ARCH-w64-mingw32-addr2line -f -C -i -e BUILD_DIR-ubsan/PROGRAM.exe ADDRESS

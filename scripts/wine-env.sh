@@ -59,3 +59,11 @@ veltor_wine_pool() {
   for index in "${makers[@]}"; do wait "$index" || status=1; done
   return "$status"
 }
+
+# One warm wineserver for the prefix, that stays until `wineserver -k`, so that each Wine program
+# after it starts quickly. Its helper processes hold no descriptor of the caller (a CTest pipe or
+# a lock would never close); a server already running for the prefix serves as well.
+veltor_warm_wineserver() {
+  wineserver -p 8>&- 9>&- </dev/null >/dev/null 2>&1 || true
+  wine cmd /c exit 8>&- 9>&- </dev/null >/dev/null 2>&1 || true
+}
