@@ -112,7 +112,7 @@ class TranscriptSession:
 
 
 def protocol_streams(out):
-    avatars = [Avatar(1, 'Hero', shape=200, outfit=0x01020304, value2=12),
+    avatars = [Avatar(1, 'Hero', shape=200, outfit=0x01020304, level=12),
                Avatar(2, 'Rat', shape=200, outfit=0)]
     login = [messages.hello(0x12345678), messages.login_text('Welcome'), messages.ip_blocked(),
              messages.login_timeout(), messages.invalid_login(), messages.client_too_old()]

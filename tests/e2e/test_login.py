@@ -18,7 +18,7 @@ CLIENT_VERSION = 14
 
 def sample_avatar():
     """An avatar that looks like the person of the sample sprite data (with outfit colours)."""
-    return Avatar(1001, "Aria", shape=sprites.PERSON, outfit=sprites.PERSON_OUTFIT, value2=12)
+    return Avatar(1001, "Aria", shape=sprites.PERSON, outfit=sprites.PERSON_OUTFIT, level=12)
 
 
 class LoginTest(ClientTestCase):

@@ -163,7 +163,8 @@ class LiveServerTest(unittest.TestCase):
             self.assertEqual((r.u8(), r.u32(), r.u8(), r.u8()), (8, 7, 0, 1))
             self.assertEqual((r.u32(), r.u8(), r.u16(), r.u32()),
                              (1001, 0, sprites.PERSON, sprites.PERSON_OUTFIT))
-            self.assertEqual((r.u16(), r.bytes8(), r.u32()), (0, b'Aria', 0))
+            # Level 1, at which the sample world starts her.
+            self.assertEqual((r.u16(), r.bytes8(), r.u32()), (1, b'Aria', 0))
             client.counter += 2
             client.state = 1
             client.send(struct.pack('<BI', 7, 1001), encrypted=True)

@@ -8,15 +8,15 @@ class Avatar:
     """One avatar of the account. `outfit` is None when the avatar's shape has no colour flag:
     the outfit colours are then not on the wire."""
 
-    def __init__(self, avatar_id, name, shape=1, outfit=None, flags=0, value2=0, value3=0):
+    def __init__(self, avatar_id, name, shape=1, outfit=None, flags=0, level=0, extra_word=0):
         self.avatar_id, self.name, self.shape, self.outfit = avatar_id, name, shape, outfit
-        self.flags, self.value2, self.value3 = flags, value2, value3
+        self.flags, self.level, self.extra_word = flags, level, extra_word
 
     def entry(self):
         w = Writer().u32(self.avatar_id).u8(self.flags).u16(self.shape)
         if self.outfit is not None:
             w.u32(self.outfit)
-        return w.u16(self.value2).string8(self.name).u32(self.value3).bytes()
+        return w.u16(self.level).string8(self.name).u32(self.extra_word).bytes()
 
 
 # State 0 (login)

@@ -95,7 +95,8 @@ class Scenario:
         self.answer = 'accept'
         self.accept_frames = 1
         self.account_id = 7
-        self.avatars = [Avatar(1001, 'Aria', shape=sprites.PERSON, outfit=sprites.PERSON_OUTFIT)]
+        self.avatars = [Avatar(1001, 'Aria', shape=sprites.PERSON, outfit=sprites.PERSON_OUTFIT,
+                               level=1)]
         self.notice = ''
         self.noble_days = 0
         self.split = 0
