@@ -31,6 +31,9 @@ build=${BUILD_DIR:-$root/build}
 soak_dir=$root/run/soak
 rm -rf "$soak_dir"
 /usr/bin/python3 "$root/tools/datagen/generate.py" "$soak_dir"
+# A prefix of its own: the tests and checks run meanwhile in this checkout end the checkout
+# prefix's wineserver, and every program it serves, when they finish.
+export WINEPREFIX=$build/soak-prefix
 source "$root/scripts/wine-env.sh"
 veltor_wine_prefix
 # Without DISPLAY the harness runs the client on a private Xvfb of its own.
