@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "benchcommon.h"
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
 #include "framerecorder.h"
 #include "worldscene.h"

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "item.h"
-#include "layer.h"
-#include "motions.h"
-#include "notification.h"
-#include "paragraphs.h"
-#include "platform.h"
-#include "steprecord.h"
-#include "tile.h"
-#include "weather.h"
-#include "world.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/layer.h"
+#include "world/motions.h"
+#include "world/notification.h"
+#include "world/paragraphs.h"
+#include "world/steprecord.h"
+#include "world/tile.h"
+#include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 

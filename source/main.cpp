@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core.h"
-#include "platform.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "core/screen.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     // A running client is brought forward; this one starts as well.

@@ -17,7 +17,7 @@ SCENARIO_TEST = "MapDriverTest.SessionScenarioSaveReadsBack"
 def unit_test_program():
     build = Path(os.environ["VELTOR_EXE"]).parent if "VELTOR_EXE" in os.environ else \
         Path(os.environ.get("BUILD_DIR") or Path(__file__).resolve().parents[2] / "build")
-    return build / "tests" / "test_source.exe"
+    return build / "tests" / "test_source_assets.exe"
 
 
 def expected_records():

@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <memory>
 
-#include "config.h"
-#include "core.h"
+#include "assets/mapdriver.h"
+#include "assets/recordfile.h"
+#include "assets/shapes.h"
+#include "assets/xtea.h"
+#include "core/config.h"
+#include "core/core.h"
 #include "fuzz/fuzztarget.h"
-#include "mapdriver.h"
-#include "recordfile.h"
-#include "render.h"
-#include "renderer.h"
-#include "shapes.h"
-#include "spell.h"
+#include "net/renderer.h"
+#include "render/render.h"
 #include "support/mapdata.h"
 #include "support/packbytes.h"
 #include "support/spritedata.h"
 #include "support/startup.h"
 #include "windows/toolkit/list.h"
-#include "xtea.h"
+#include "world/spell.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <random>
 #include <string>
 
-#include "core.h"
+#include "core/core.h"
 #include "fuzz/fuzztarget.h"
 #include "fuzz/mutator.h"
 #include "support/fakeplatform.h"

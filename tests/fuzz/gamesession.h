@@ -1,8 +1,8 @@
 #pragma once
 // What the targets of the game state share: a connection in the game state with a world around
 // the player, and the platform calls kept across a session.
-#include "core.h"
-#include "platform.h"
+#include "core/core.h"
+#include "core/platform.h"
 #include "support/gamemessages.h"
 
 // A connection in the game state with a world around the player and one other creature. The

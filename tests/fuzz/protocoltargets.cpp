@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "core.h"
+#include "core/core.h"
 #include "fuzz/fuzztarget.h"
 #include "fuzz/gamesession.h"
-#include "protocol.h"
+#include "net/protocol.h"
 #include "support/spritedata.h"
 #include "support/testcore.h"
 

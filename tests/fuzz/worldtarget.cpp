@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
+#include "core/core.h"
 #include "fuzz/fuzztarget.h"
 #include "fuzz/gamesession.h"
-#include "position.h"
-#include "protocol.h"
+#include "net/protocol.h"
 #include "support/creatureworld.h"
 #include "support/gamefield.h"
 #include "support/serverend.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/position.h"
+#include "world/world.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/chatconsole.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/game/channel.h"
 #include "windows/game/console.h"
 

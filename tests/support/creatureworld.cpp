@@ -1,15 +1,15 @@
 #include "support/creatureworld.h"
 
-#include "creature.h"
-#include "item.h"
-#include "mouse.h"
-#include "notification.h"
-#include "platform.h"
-#include "screen.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "core/screen.h"
 #include "support/spritedata.h"
 #include "support/testcore.h"
-#include "tile.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/notification.h"
+#include "world/tile.h"
+#include "world/world.h"
 
 void CreatureWorld::SetUp() {
     core = MakeTestCore();

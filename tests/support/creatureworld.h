@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "position.h"
+#include "core/core.h"
+#include "world/position.h"
 
 class Creature;
 class Tile;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
 #include "support/drawntext.h"
 #include "support/gamemessages.h"

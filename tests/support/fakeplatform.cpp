@@ -1,5 +1,5 @@
 #include "support/fakeplatform.h"
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
 
 uint64_t FakePlatform::wallClock;

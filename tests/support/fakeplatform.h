@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "core/platform.h"
 
 struct ProgramExit {
     uint32_t code;

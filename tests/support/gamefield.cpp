@@ -1,6 +1,6 @@
 #include "support/gamefield.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "creature.h"
-#include "protocol.h"
-#include "protocolstate.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "net/protocolstate.h"
 #include "support/hexbytes.h"
 #include "windows/toolkit/status.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/world.h"
 
 void GameMessages::SetUp() {
     CreatureWorld::SetUp();

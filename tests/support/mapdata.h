@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "creature.h"
-#include "mapdriver.h"
+#include "assets/mapdriver.h"
 #include "support/spritedata.h"
 #include "support/startup.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/world.h"
 
 #define MAP_TESTDATA VELTOR_TESTDATA "/maps"
 

@@ -1,9 +1,9 @@
 #include "support/mapwindow.h"
 
-#include "mappage.h"
-#include "mappart.h"
-#include "mapstruct.h"
-#include "protocolstate.h"
+#include "assets/mappage.h"
+#include "assets/mappart.h"
+#include "assets/mapstruct.h"
+#include "net/protocolstate.h"
 #include "support/recordingdriver.h"
 #include "windows/dialogs/map.h"
 #include "windows/toolkit/message.h"

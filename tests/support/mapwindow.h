@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mapdriver.h"
-#include "maplabel.h"
+#include "assets/mapdriver.h"
+#include "assets/maplabel.h"
 #include "support/recordingconnection.h"
 #include "support/startup.h"
 

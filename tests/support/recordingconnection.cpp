@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "net/protocol.h"
 
 RecordingConnection::RecordingConnection(Core* core, ProtocolState state)
     : protocol(nullptr), state_(state) {

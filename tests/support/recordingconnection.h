@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocolstate.h"
+#include "net/protocolstate.h"
 #include "support/loopbackserver.h"
 
 class Core;

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "digest.h"
+#include "assets/xtea.h"
+#include "net/digest.h"
 #include "support/loopbackserver.h"
-#include "xtea.h"
 
 struct SentFrame {
     uint16_t sizeField;

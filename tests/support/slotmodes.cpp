@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core.h"
+#include "core/core.h"
 #include "support/recordingconnection.h"
 
 void ExpectSlotModeServed(Core* core, RecordingConnection& connection, uint8_t mode,

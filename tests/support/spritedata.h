@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shapes.h"
+#include "assets/shapes.h"
 #include "support/startup.h"
 
 // The path of a file or folder under the test data.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "screen.h"
 
 InFolder::InFolder(const std::string& path) {
     char current[MAX_PATH];

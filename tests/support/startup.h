@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core.h"
+#include "core/core.h"
 #include "support/fakeplatform.h"
 
 // Makes a folder the working folder while the object lives.

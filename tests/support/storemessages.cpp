@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/hexbytes.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 
 Core::Core(Unstarted) {
     ResetDefaults();

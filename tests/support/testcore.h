@@ -4,7 +4,7 @@
 // opened.
 #include <memory>
 
-#include "core.h"
+#include "core/core.h"
 
 // The test font: every character from 32 up is a 5 x 8 glyph that moves the pen 7 pixels, and
 // lines are 12 pixels apart.

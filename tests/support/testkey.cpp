@@ -2,8 +2,8 @@
 
 #include <mbedtls/bignum.h>
 
-#include "loginblock.h"
-#include "rsapublickey.h"
+#include "net/loginblock.h"
+#include "net/rsapublickey.h"
 
 namespace {
 

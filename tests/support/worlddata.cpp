@@ -1,8 +1,8 @@
 #include "support/worlddata.h"
 
-#include "creature.h"
-#include "tile.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/tile.h"
+#include "world/world.h"
 
 void WorldData::SetUp() {
     SpriteData::SetUp();

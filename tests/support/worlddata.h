@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "item.h"
-#include "position.h"
 #include "support/spritedata.h"
+#include "world/item.h"
+#include "world/position.h"
 
 class Creature;
 class Tile;

@@ -1,5 +1,5 @@
 """The flag word of a shape record in "data/Veltor.data" and the meanings the game gives its
-fields. The client's Shape reads the same table (source/shape.cpp, Shape::ApplyFlagMeanings);
+fields. The client's Shape reads the same table (source/assets/shape.cpp, Shape::ApplyFlagMeanings);
 the generator writes it and the fake server reads it to know what an item record carries."""
 
 # Bits whose presence adds bytes to the record.

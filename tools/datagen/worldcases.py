@@ -3,8 +3,8 @@ OUT/sprites/world/data/: one shape per property a tile reads (each property alon
 shows which one decides). Images are 32 x 32 unless said otherwise (frame images come in whole
 tiles), so that a drawing names its part by where it lands.
 
-The ids below are shared with the client's tests (tests/source/tile_test.cpp and
-tests/source/world_test.cpp)."""
+The ids below are shared with the client's tests (tests/source/world/tile_test.cpp and
+tests/source/world/world_test.cpp)."""
 import os
 
 from datagen import shapeflags as sf, spritefile, sprites

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core.h"
-#include "font.h"
-#include "protocol.h"
-#include "render.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "net/protocol.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/windowtypes.h"

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <utility>
 
-#include "converttext.h"
-#include "core.h"
-#include "font.h"
-#include "recordfile.h"
-#include "render.h"
-#include "spanreader.h"
+#include "assets/recordfile.h"
+#include "assets/spanreader.h"
+#include "assets/xtea.h"
+#include "core/core.h"
+#include "render/converttext.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
-#include "xtea.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "item.h"
-#include "render.h"
-#include "shape.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/attribute.h"
 #include "windows/dialogs/look.h"
 #include "windows/dialogs/outfit.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
+#include "world/item.h"
 
 namespace {
 

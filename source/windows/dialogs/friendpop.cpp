@@ -1,7 +1,7 @@
 #include "windows/dialogs/friendpop.h"
 
-#include "core.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "net/protocol.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

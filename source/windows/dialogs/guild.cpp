@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "font.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/housetexts.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gamelists.h"
+#include "core/gamelists.h"
 #include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gamelists.h"
+#include "core/gamelists.h"
 #include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 

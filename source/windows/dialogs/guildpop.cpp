@@ -1,6 +1,6 @@
 #include "windows/dialogs/guildpop.h"
 
-#include "protocol.h"
+#include "net/protocol.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "font.h"
-#include "platform.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "net/protocol.h"
+#include "render/font.h"
 #include "windows/dialogs/housetexts.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

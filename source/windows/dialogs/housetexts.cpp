@@ -1,6 +1,6 @@
 #include "windows/dialogs/housetexts.h"
 
-#include "render.h"
+#include "render/render.h"
 
 void PaintInfoPanel(Render* render, int32_t x, int32_t y, int32_t w, int32_t h) {
     render->DrawBox(x, y, w, h, 0);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core.h"
-#include "creature.h"
+#include "core/core.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "windows/dialogs/inputdialog.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/toolkit/input.h"
 
 InputDialog::InputDialog(Core* core, const DialogDescriptor& descriptor)

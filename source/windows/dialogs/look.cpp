@@ -6,11 +6,11 @@
 #include <sstream>
 #include <utility>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxdriver.h"
-#include "font.h"
-#include "render.h"
-#include "textsplit.h"
+#include "render/font.h"
+#include "render/render.h"
+#include "render/textsplit.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "itemdescription.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/itemdescription.h"
 
 // The inspection tooltip: an item's name with its attribute and bonus tables, unmet
 // requirements and description, or a hint. Laid out once when built, it fades in, stays for its

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core.h"
-#include "creature.h"
+#include "assets/mapdriver.h"
+#include "assets/mappage.h"
+#include "assets/mappart.h"
+#include "assets/mapstruct.h"
+#include "core/core.h"
+#include "core/gameaccount.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "core/startuptables.h"
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
-#include "font.h"
-#include "gameaccount.h"
-#include "mapdriver.h"
-#include "mappage.h"
-#include "mappart.h"
-#include "mapstruct.h"
-#include "mouse.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
-#include "startuptables.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

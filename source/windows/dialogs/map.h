@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "maplabel.h"
+#include "assets/maplabel.h"
 #include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core.h"
-#include "font.h"
-#include "render.h"
-#include "startuptables.h"
+#include "core/core.h"
+#include "core/startuptables.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/map.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core.h"
-#include "creature.h"
+#include "core/core.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
+#include "world/creature.h"
 
 namespace {
 

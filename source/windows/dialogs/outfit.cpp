@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "protocol.h"
-#include "render.h"
-#include "shape.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

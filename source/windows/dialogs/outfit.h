@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "item.h"
 #include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 // The window in which the player picks an allowed shape and a palette colour for each of four
 // parts (head, body, legs, feet). A preview follows the choice; "use" sends it in one request.

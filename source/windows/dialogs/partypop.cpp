@@ -1,6 +1,6 @@
 #include "windows/dialogs/partypop.h"
 
-#include "protocol.h"
+#include "net/protocol.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

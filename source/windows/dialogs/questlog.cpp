@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core.h"
-#include "font.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/list.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "quests.h"
+#include "core/quests.h"
 #include "windows/toolkit/dialog.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -1,9 +1,9 @@
 #include "windows/dialogs/rental.h"
 
-#include "core.h"
-#include "font.h"
-#include "platform.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "net/protocol.h"
+#include "render/font.h"
 #include "windows/dialogs/bidding.h"
 #include "windows/dialogs/housetexts.h"
 #include "windows/toolkit/button.h"

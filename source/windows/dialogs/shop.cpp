@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coins.h"
-#include "core.h"
-#include "font.h"
-#include "item.h"
-#include "itemplace.h"
-#include "mouse.h"
-#include "notification.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
-#include "spell.h"
-#include "textsplit.h"
+#include "core/coins.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
+#include "render/textsplit.h"
 #include "windows/dialogs/split.h"
 #include "windows/game/action.h"
 #include "windows/game/actioncodes.h"
@@ -24,6 +20,10 @@
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/itemplace.h"
+#include "world/notification.h"
+#include "world/spell.h"
 
 namespace {
 

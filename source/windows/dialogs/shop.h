@@ -8,7 +8,7 @@
 #include "windows/toolkit/itemslots.h"
 #include "windows/toolkit/windowtypes.h"
 
-#include "item.h"
+#include "world/item.h"
 
 class Font;
 

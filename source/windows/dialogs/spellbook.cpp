@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "font.h"
-#include "render.h"
-#include "spell.h"
+#include "core/core.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/spellbar.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/spell.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "core.h"
-#include "font.h"
-#include "item.h"
-#include "render.h"
+#include "core/core.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/shop.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "item.h"
-#include "itemplace.h"
-#include "mouse.h"
-#include "notification.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/itemplace.h"
+#include "world/notification.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "windows/front/account.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/front/link.h"
 #include "windows/front/login.h"

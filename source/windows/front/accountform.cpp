@@ -1,8 +1,8 @@
 #include "windows/front/accountform.h"
 
-#include "core.h"
-#include "font.h"
-#include "platform.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "render/font.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 

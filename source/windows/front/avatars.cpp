@@ -3,12 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "core.h"
-#include "font.h"
-#include "item.h"
-#include "protocol.h"
-#include "render.h"
-#include "shape.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/front/create.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/toolkit/button.h"
@@ -17,6 +16,7 @@
 #include "windows/toolkit/status.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

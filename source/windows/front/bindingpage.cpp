@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "config.h"
-#include "core.h"
-#include "font.h"
-#include "keynames.h"
+#include "core/config.h"
+#include "core/core.h"
+#include "core/keynames.h"
+#include "render/font.h"
 #include "windows/front/controls.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

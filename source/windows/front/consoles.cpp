@@ -1,6 +1,6 @@
 #include "windows/front/consoles.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/windowtypes.h"
 

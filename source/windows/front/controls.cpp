@@ -1,6 +1,6 @@
 #include "windows/front/controls.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/controlsfunction.h"
 #include "windows/front/controlshotkey.h"
 #include "windows/front/controlsmove.h"

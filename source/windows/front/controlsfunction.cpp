@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "config.h"
-#include "font.h"
+#include "core/config.h"
+#include "render/font.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

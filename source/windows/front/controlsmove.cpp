@@ -1,6 +1,6 @@
 #include "windows/front/controlsmove.h"
 
-#include "config.h"
+#include "core/config.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "windows/front/crash.h"
 
-#include "core.h"
-#include "font.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 

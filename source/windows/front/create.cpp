@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "core.h"
-#include "font.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "connectkind.h"
-#include "core.h"
-#include "font.h"
-#include "render.h"
+#include "core/connectkind.h"
+#include "core/core.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/front/account.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/front/login.h"

@@ -1,6 +1,6 @@
 #include "windows/front/general.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/generalesthetics.h"
 #include "windows/front/generalgameplay.h"
 #include "windows/front/generalinterface.h"

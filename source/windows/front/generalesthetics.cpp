@@ -1,10 +1,10 @@
 #include "windows/front/generalesthetics.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/general.h"
 #include "windows/game/field.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/world.h"
 
 namespace {
 const DialogDescriptor& Descriptor =

@@ -1,6 +1,6 @@
 #include "windows/front/generalgameplay.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/general.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -1,8 +1,8 @@
 #include "windows/front/generalinterface.h"
 
-#include "control.h"
-#include "core.h"
-#include "screen.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/screen.h"
 #include "windows/front/general.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -1,7 +1,7 @@
 #include "windows/front/info.h"
 
-#include "core.h"
-#include "font.h"
+#include "core/core.h"
+#include "render/font.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "windows/front/login.h"
 
-#include "connectkind.h"
+#include "core/connectkind.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/toolkit/windowtypes.h"
 

@@ -1,8 +1,8 @@
 #include "windows/front/networks.h"
 
-#include "config.h"
-#include "core.h"
-#include "font.h"
+#include "core/config.h"
+#include "core/core.h"
+#include "render/font.h"
 #include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

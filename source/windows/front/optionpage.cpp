@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core.h"
-#include "font.h"
+#include "core/core.h"
+#include "render/font.h"
 #include "windows/toolkit/button.h"
 
 DialogDescriptor OptionPageDescriptor(uint32_t typeId, const char* title, int32_t width,

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
+#include "core/config.h"
 #include "windows/front/settingspage.h"
 
 // One labelled check box of an option page and the option byte it edits.

@@ -1,7 +1,7 @@
 #include "windows/front/password.h"
 
-#include "connectkind.h"
-#include "core.h"
+#include "core/connectkind.h"
+#include "core/core.h"
 #include "windows/front/frontbuttons.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/windowtypes.h"

@@ -1,7 +1,7 @@
 #include "windows/front/servernotice.h"
 
-#include "core.h"
-#include "render.h"
+#include "core/core.h"
+#include "render/render.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "windows/front/settings.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/consoles.h"
 #include "windows/front/controls.h"
 #include "windows/front/general.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxdriver.h"
-#include "font.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/front/settings.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
-#include "font.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 

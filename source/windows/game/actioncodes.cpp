@@ -5,18 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "item.h"
-#include "itemplace.h"
-#include "mapdriver.h"
-#include "mappage.h"
-#include "mappart.h"
-#include "notification.h"
-#include "paragraphs.h"
-#include "platform.h"
-#include "protocol.h"
-#include "spell.h"
+#include "assets/mapdriver.h"
+#include "assets/mappage.h"
+#include "assets/mappart.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "net/protocol.h"
 #include "windows/dialogs/character.h"
 #include "windows/dialogs/friendpop.h"
 #include "windows/dialogs/guildpop.h"
@@ -37,7 +31,13 @@
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/itemplace.h"
+#include "world/notification.h"
+#include "world/paragraphs.h"
+#include "world/spell.h"
+#include "world/world.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <utility>
 
-#include "chatlog.h"
-#include "chatmarkup.h"
-#include "control.h"
-#include "core.h"
-#include "creature.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "mouse.h"
-#include "platform.h"
-#include "render.h"
-#include "screen.h"
+#include "render/chatmarkup.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/action.h"
 #include "windows/game/chatbox.h"
+#include "windows/game/chatlog.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "windows/game/channellist.h"
 
-#include "core.h"
-#include "render.h"
+#include "core/core.h"
+#include "render/render.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/button.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "control.h"
-#include "core.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
-#include "textsplit.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
+#include "render/textsplit.h"
 #include "windows/game/action.h"
 #include "windows/game/channellist.h"
 #include "windows/game/console.h"

@@ -4,13 +4,12 @@
 #include <initializer_list>
 #include <optional>
 
-#include "control.h"
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/container.h"
@@ -25,6 +24,7 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -6,12 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "mapdriver.h"
-#include "protocol.h"
-#include "weather.h"
+#include "assets/mapdriver.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
 #include "windows/dialogs/brew.h"
 #include "windows/dialogs/guild.h"
 #include "windows/dialogs/guildfound.h"
@@ -21,7 +19,9 @@
 #include "windows/game/console.h"
 #include "windows/game/padding.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 

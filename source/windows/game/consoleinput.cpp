@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "gamelists.h"
-#include "notification.h"
-#include "paragraphs.h"
-#include "platform.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "core/gamelists.h"
+#include "core/platform.h"
+#include "net/protocol.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/input.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/notification.h"
+#include "world/paragraphs.h"
+#include "world/world.h"
 
 namespace {
 

@@ -5,18 +5,15 @@
 #include <cmath>
 #include <utility>
 
-#include "core.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "item.h"
-#include "itemplace.h"
-#include "mouse.h"
-#include "notification.h"
-#include "platform.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
-#include "shape.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/action.h"
 #include "windows/game/equipment.h"
 #include "windows/game/slotitem.h"
@@ -25,6 +22,9 @@
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/itemplace.h"
+#include "world/notification.h"
 
 namespace {
 

@@ -4,16 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "core.h"
-#include "font.h"
-#include "item.h"
-#include "itemplace.h"
-#include "keynames.h"
-#include "mouse.h"
-#include "notification.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/keynames.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/hudbar.h"
@@ -21,6 +18,9 @@
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/itemplace.h"
+#include "world/notification.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core.h"
+#include "core/core.h"
+#include "core/platform.h"
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
-#include "platform.h"
-#include "render.h"
-#include "tile.h"
-#include "weather.h"
+#include "render/render.h"
 #include "windows/game/padding.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/tile.h"
+#include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core.h"
-#include "creature.h"
-#include "item.h"
-#include "itemplace.h"
-#include "mouse.h"
-#include "notification.h"
-#include "platform.h"
-#include "protocol.h"
-#include "shape.h"
-#include "spell.h"
-#include "tile.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "net/protocol.h"
 #include "windows/game/action.h"
 #include "windows/game/console.h"
 #include "windows/game/field.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/itemplace.h"
+#include "world/notification.h"
+#include "world/spell.h"
+#include "world/tile.h"
+#include "world/world.h"
 
 namespace {
 

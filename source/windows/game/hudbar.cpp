@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "font.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "keynames.h"
-#include "protocol.h"
-#include "render.h"
-#include "spell.h"
+#include "core/core.h"
+#include "core/keynames.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/field.h"
 #include "windows/game/hudbar.h"
 #include "windows/game/spellbar.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/spell.h"
+#include "world/world.h"
 
 namespace {
 

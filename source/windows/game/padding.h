@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "keynames.h"
+#include "core/keynames.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 

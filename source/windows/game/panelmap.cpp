@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
+#include "assets/mapdriver.h"
+#include "assets/mappart.h"
+#include "core/core.h"
+#include "core/startuptables.h"
 #include "driver/gfxcore.h"
-#include "mapdriver.h"
-#include "mappart.h"
-#include "render.h"
-#include "startuptables.h"
+#include "render/render.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

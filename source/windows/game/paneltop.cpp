@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "control.h"
-#include "core.h"
-#include "font.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/character.h"
 #include "windows/dialogs/guild.h"
 #include "windows/dialogs/guildinvite.h"

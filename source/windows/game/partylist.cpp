@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "font.h"
-#include "notification.h"
-#include "protocol.h"
-#include "render.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/console.h"
@@ -14,6 +13,7 @@
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/notification.h"
 
 namespace {
 

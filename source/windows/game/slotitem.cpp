@@ -1,12 +1,12 @@
 #include "windows/game/slotitem.h"
 
-#include "core.h"
-#include "item.h"
-#include "platform.h"
-#include "protocol.h"
-#include "shape.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/platform.h"
+#include "net/protocol.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/panel.h"
+#include "world/item.h"
 
 namespace {
 

@@ -5,18 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "core.h"
-#include "font.h"
-#include "item.h"
-#include "keynames.h"
-#include "mouse.h"
-#include "notification.h"
-#include "platform.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
-#include "shape.h"
-#include "spell.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/keynames.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "core/screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/dialogs/look.h"
 #include "windows/dialogs/spellbook.h"
 #include "windows/game/action.h"
@@ -26,6 +23,9 @@
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/notification.h"
+#include "world/spell.h"
 
 namespace {
 

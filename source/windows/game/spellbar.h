@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "itemdescription.h"
-#include "keynames.h"
+#include "core/keynames.h"
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/itemdescription.h"
 
 class Spell;
 

@@ -2,10 +2,10 @@
 // the names of the keys bound when the guide opened.
 #include <string>
 
-#include "config.h"
-#include "core.h"
-#include "font.h"
-#include "keynames.h"
+#include "core/config.h"
+#include "core/core.h"
+#include "core/keynames.h"
+#include "render/font.h"
 #include "windows/guide/help.h"
 
 namespace {

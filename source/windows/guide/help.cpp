@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "creature.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/game/action.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
@@ -14,6 +13,7 @@
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/weblink.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

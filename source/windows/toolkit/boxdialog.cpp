@@ -1,7 +1,7 @@
 #include "windows/toolkit/boxdialog.h"
 
-#include "core.h"
-#include "font.h"
+#include "core/core.h"
+#include "render/font.h"
 
 namespace {
 constexpr int32_t BoxTitleHeight = 22;

@@ -1,10 +1,10 @@
 #include "windows/toolkit/button.h"
 
-#include "core.h"
-#include "font.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "render/font.h"
+#include "render/render.h"
 
 namespace {
 constexpr uint32_t CaptionColour = 0xFFFFFFFF;

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/toolkit/list.h"
 
 namespace {

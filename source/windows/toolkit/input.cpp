@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "control.h"
-#include "converttext.h"
-#include "core.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "render.h"
-#include "screen.h"
+#include "render/converttext.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "windows/toolkit/itemgrid.h"
 
-#include "item.h"
-#include "render.h"
+#include "render/render.h"
+#include "world/item.h"
 
 namespace ItemGrid {
 namespace {

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <utility>
 
-#include "core.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
 

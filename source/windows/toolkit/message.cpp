@@ -1,6 +1,6 @@
 #include "windows/toolkit/message.h"
 
-#include "core.h"
+#include "core/core.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/weblink.h"
 #include "windows/toolkit/windowtypes.h"

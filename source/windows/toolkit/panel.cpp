@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "render.h"
-#include "textsplit.h"
+#include "render/render.h"
+#include "render/textsplit.h"
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"

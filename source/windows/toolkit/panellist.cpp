@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "notification.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/notification.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core.h"
-#include "render.h"
+#include "core/core.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/windowtypes.h"

@@ -1,7 +1,7 @@
 #include "windows/toolkit/status.h"
 
-#include "core.h"
-#include "font.h"
+#include "core/core.h"
+#include "render/font.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/weblink.h"
 #include "windows/toolkit/windowtypes.h"

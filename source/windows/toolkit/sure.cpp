@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <map>
 
-#include "core.h"
-#include "font.h"
-#include "item.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/itemgrid.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

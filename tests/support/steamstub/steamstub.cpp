@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "steamapi.h"
+#include "net/steamapi.h"
 
 #define STUB_EXPORT extern "C" __declspec(dllexport)
 

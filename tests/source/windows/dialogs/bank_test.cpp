@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "item.h"
-#include "platform.h"
-#include "shape.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/platform.h"
 #include "support/drawntext.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/bank.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

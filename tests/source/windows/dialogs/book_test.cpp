@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "assets/recordfile.h"
+#include "assets/xtea.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "recordfile.h"
+#include "render/font.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/recordingdriver.h"
@@ -23,7 +24,6 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/windowtypes.h"
-#include "xtea.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "item.h"
+#include "core/core.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/brew.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

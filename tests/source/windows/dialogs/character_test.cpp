@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "control.h"
-#include "core.h"
-#include "creature.h"
+#include "core/control.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
@@ -24,6 +23,7 @@
 #include "windows/dialogs/outfit.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
+#include "render/font.h"
 #include "support/backdrop.h"
 #include "support/dialogtest.h"
 #include "windows/dialogs/guild.h"

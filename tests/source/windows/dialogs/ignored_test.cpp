@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "support/creatureworld.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "item.h"
-#include "mouse.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/bank.h"
@@ -18,6 +17,7 @@
 #include "windows/dialogs/shop.h"
 #include "windows/dialogs/trade.h"
 #include "windows/toolkit/itemslots.h"
+#include "world/item.h"
 
 namespace {
 

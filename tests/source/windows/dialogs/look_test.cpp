@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "font.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/drawntext.h"
 #include "support/gamemessages.h"

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "gameaccount.h"
-#include "mappart.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "assets/mappart.h"
+#include "core/core.h"
+#include "core/gameaccount.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/mapwindow.h"
 #include "support/packbytes.h"
@@ -28,6 +27,7 @@
 #include "windows/dialogs/marker.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "mappart.h"
-#include "startuptables.h"
+#include "assets/mappart.h"
+#include "core/startuptables.h"
 #include "support/mapwindow.h"
 #include "windows/dialogs/map.h"
 #include "windows/toolkit/button.h"

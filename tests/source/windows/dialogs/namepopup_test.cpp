@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
+#include "core/core.h"
 #include "support/backdrop.h"
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
@@ -19,6 +18,7 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

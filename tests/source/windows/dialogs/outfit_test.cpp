@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
-#include "shape.h"
+#include "assets/shape.h"
+#include "core/core.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
@@ -16,6 +15,7 @@
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
+#include "core/mouse.h"
 #include "driver/gfxcore.h"
-#include "mouse.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/startup.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
+#include "render/font.h"
 #include "support/dialogtest.h"
 #include "windows/dialogs/bidding.h"
 #include "windows/dialogs/rental.h"

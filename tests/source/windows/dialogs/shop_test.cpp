@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "font.h"
-#include "item.h"
+#include "core/core.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/shop.h"
@@ -19,6 +18,7 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "render.h"
-#include "spell.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -19,6 +18,7 @@
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/spell.h"
 
 namespace {
 

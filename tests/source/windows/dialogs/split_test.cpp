@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "item.h"
-#include "itemplace.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/screen.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
@@ -22,6 +20,8 @@
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/itemplace.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "core.h"
-#include "item.h"
+#include "core/core.h"
 #include "support/drawntext.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/trade.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

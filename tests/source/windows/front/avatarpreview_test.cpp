@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shape.h"
+#include "assets/shape.h"
 #include "support/spritedata.h"
 #include "windows/front/avatars.h"
 #include "windows/toolkit/list.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "protocol.h"
+#include "core/core.h"
+#include "net/protocol.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "support/allocations.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"

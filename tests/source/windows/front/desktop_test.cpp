@@ -6,7 +6,7 @@
 
 #include "driver/gfxcore.h"
 #include "frontscreen.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "windows/front/account.h"
 #include "windows/front/desktop.h"

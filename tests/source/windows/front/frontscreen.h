@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
-#include "core.h"
+#include "core/config.h"
+#include "core/core.h"
 #include "support/fakeplatform.h"
 #include "support/loopbackserver.h"
 #include "support/recordingdriver.h"

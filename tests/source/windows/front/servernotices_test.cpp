@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
-#include "control.h"
-#include "creature.h"
+#include "core/config.h"
+#include "core/control.h"
+#include "core/keynames.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
 #include "frontscreen.h"
-#include "keynames.h"
-#include "screen.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
@@ -35,7 +34,8 @@
 #include "windows/game/padding.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/world.h"
 
 namespace {
 

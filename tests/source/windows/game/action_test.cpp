@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "mouse.h"
-#include "platform.h"
-#include "screen.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "core/screen.h"
+#include "render/font.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/recordingdriver.h"

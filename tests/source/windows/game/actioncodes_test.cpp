@@ -11,22 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "creature.h"
-#include "font.h"
-#include "item.h"
-#include "mappage.h"
-#include "mappart.h"
-#include "notification.h"
-#include "paragraph.h"
-#include "paragraphs.h"
-#include "platform.h"
-#include "protocol.h"
-#include "spell.h"
+#include "assets/mappage.h"
+#include "assets/mappart.h"
+#include "core/platform.h"
+#include "net/protocol.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/mapdata.h"
 #include "support/recordingconnection.h"
-#include "tile.h"
 #include "windows/dialogs/map.h"
 #include "windows/dialogs/marker.h"
 #include "windows/dialogs/questlog.h"
@@ -47,7 +40,14 @@
 #include "windows/toolkit/status.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/notification.h"
+#include "world/paragraph.h"
+#include "world/paragraphs.h"
+#include "world/spell.h"
+#include "world/tile.h"
+#include "world/world.h"
 
 namespace {
 

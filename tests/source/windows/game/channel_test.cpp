@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
-#include "font.h"
-#include "mouse.h"
-#include "screen.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/fakeplatform.h"
 #include "support/spritedata.h"
@@ -23,6 +22,7 @@
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "control.h"
-#include "core.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "mouse.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/chatconsole.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"

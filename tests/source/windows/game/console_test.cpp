@@ -5,13 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "control.h"
-#include "core.h"
-#include "creature.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "protocolstate.h"
-#include "render.h"
-#include "screen.h"
+#include "net/protocolstate.h"
+#include "render/render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
@@ -27,6 +26,7 @@
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
-#include "protocolstate.h"
+#include "core/core.h"
+#include "net/protocolstate.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
-#include "weather.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 

@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
-#include "gamelists.h"
-#include "notification.h"
-#include "paragraphs.h"
-#include "platform.h"
-#include "protocolstate.h"
+#include "core/core.h"
+#include "core/gamelists.h"
+#include "core/platform.h"
+#include "net/protocolstate.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/fakeplatform.h"
@@ -23,7 +20,10 @@
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/toolkit/input.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/notification.h"
+#include "world/paragraphs.h"
+#include "world/world.h"
 
 namespace {
 

@@ -12,16 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "core.h"
+#include "assets/shape.h"
+#include "assets/shapes.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "item.h"
-#include "mouse.h"
-#include "notification.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
-#include "shape.h"
-#include "shapes.h"
+#include "net/protocol.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/gamemessages.h"
@@ -33,6 +31,8 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/notification.h"
 
 namespace {
 

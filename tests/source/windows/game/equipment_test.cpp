@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "item.h"
-#include "mouse.h"
-#include "protocolstate.h"
-#include "render.h"
-#include "screen.h"
-#include "shape.h"
+#include "net/protocolstate.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
@@ -26,6 +25,7 @@
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

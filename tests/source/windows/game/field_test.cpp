@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
 #include "support/creatureworld.h"
 #include "support/fakeplatform.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
-#include "weather.h"
 #include "windows/game/console.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
-#include "world.h"
+#include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 

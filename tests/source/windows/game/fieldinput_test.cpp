@@ -3,26 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
-#include "item.h"
-#include "layer.h"
-#include "mouse.h"
-#include "protocol.h"
-#include "screen.h"
-#include "shape.h"
-#include "spell.h"
+#include "assets/shape.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
+#include "net/protocol.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/fakeplatform.h"
 #include "support/recordingconnection.h"
-#include "tile.h"
 #include "windows/game/action.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/item.h"
+#include "world/layer.h"
+#include "world/spell.h"
+#include "world/tile.h"
+#include "world/world.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "font.h"
-#include "protocolstate.h"
+#include "core/core.h"
+#include "net/protocolstate.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "core.h"
-#include "creature.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "protocol.h"
-#include "render.h"
+#include "net/protocol.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
@@ -23,7 +22,8 @@
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
 #include "windows/game/spellbar.h"
-#include "world.h"
+#include "world/creature.h"
+#include "world/world.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/mappart.h"
 #include "driver/gfxcore.h"
-#include "mappart.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/mapdata.h"
 #include "support/packbytes.h"
 #include "support/recordingconnection.h"

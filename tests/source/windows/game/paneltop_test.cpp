@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "net/protocol.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"

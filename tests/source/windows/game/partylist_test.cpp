@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "core/core.h"
 #include "driver/gfxcore.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"

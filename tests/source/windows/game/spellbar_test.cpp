@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "control.h"
-#include "core.h"
+#include "core/control.h"
+#include "core/core.h"
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "item.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
-#include "spell.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/gamemessages.h"
@@ -27,6 +25,8 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
+#include "world/spell.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
-#include "core.h"
+#include "core/config.h"
+#include "core/core.h"
+#include "core/keynames.h"
 #include "driver/gfxcore.h"
-#include "font.h"
-#include "keynames.h"
-#include "protocolstate.h"
-#include "render.h"
+#include "net/protocolstate.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/chatconsole.h"
 #include "support/packbytes.h"
 #include "support/recordingconnection.h"

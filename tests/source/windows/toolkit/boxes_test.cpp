@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "item.h"
-#include "mouse.h"
-#include "protocol.h"
-#include "render.h"
-#include "screen.h"
+#include "net/protocol.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
@@ -26,6 +25,7 @@
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/weblink.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

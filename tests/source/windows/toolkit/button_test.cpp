@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driver/gfxcore.h"
-#include "render.h"
+#include "render/render.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"

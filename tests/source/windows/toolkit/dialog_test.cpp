@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core.h"
+#include "core/core.h"
 #include "support/testcore.h"
 #include "windows/toolkit/list.h"
 

@@ -14,9 +14,8 @@
 
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
-#include "font.h"
-#include "item.h"
-#include "render.h"
+#include "render/font.h"
+#include "render/render.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -96,6 +95,7 @@
 #include "windows/toolkit/status.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "item.h"
+#include "core/core.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
+#include "world/item.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "render/render.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"

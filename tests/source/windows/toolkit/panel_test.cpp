@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
-#include "notification.h"
+#include "core/core.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/panellist.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
-#include "world.h"
+#include "world/notification.h"
+#include "world/world.h"
 
 namespace {
 

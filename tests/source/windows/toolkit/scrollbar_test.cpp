@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
-#include "mouse.h"
-#include "render.h"
-#include "screen.h"
+#include "render/render.h"
 #include "support/fakeplatform.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"

@@ -1,5 +1,0 @@
-#include "mappage.h"
-
-#include "driver/gfxcore.h"
-
-MapPage::~MapPage() { GFX_DeleteImage(texture); }

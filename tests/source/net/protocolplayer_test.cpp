@@ -1,0 +1,169 @@
+// Player messages: the ability bar, hit points, the player status record and the map selection.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "assets/mappart.h"
+#include "core/core.h"
+#include "net/protocol.h"
+#include "support/gamemessages.h"
+#include "support/hexbytes.h"
+#include "support/mapdata.h"
+#include "world/creature.h"
+#include "world/weather.h"
+#include "world/world.h"
+
+namespace {
+
+using PlayerMessages = GameMessages;
+
+TEST_F(PlayerMessages, AbilityBarSkipsAndPlaces) {
+    ASSERT_TRUE(Deliver("d0 fe0a 0500 ff 0701 fef1"));
+    ASSERT_EQ(core->spellPairs.size(), 2u);
+    EXPECT_EQ(core->spellPairs[0].slot, 10u);
+    EXPECT_EQ(core->spellPairs[0].value, 5u);
+    EXPECT_EQ(core->spellPairs[1].slot, 12u);
+    EXPECT_EQ(core->spellPairs[1].value, 263u);
+}
+
+TEST_F(PlayerMessages, ANewOutfitIsListedAndAnnounced) {
+    core->outfits = {3};
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("da 0501 da 0700"));
+    EXPECT_EQ(core->outfits, (std::vector<uint32_t>{3, 0x105, 7}));
+    const std::vector<std::string> lines = Notifications();
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line, "1:You've received a new outfit!");
+}
+
+TEST_F(PlayerMessages, PointsSetTheHealthBarOnlyWithAMaximum) {
+    core->maxHp = 200;
+    ASSERT_TRUE(Deliver("13 3200 0a00"));
+    EXPECT_EQ(core->hp, 50);
+    EXPECT_EQ(core->mana, 10);
+    EXPECT_EQ(player->health, 50);
+    core->maxHp = 0;
+    ASSERT_TRUE(Deliver("13 6400 0a00"));
+    EXPECT_EQ(core->hp, 100);
+    EXPECT_EQ(player->health, 50);
+}
+
+// Maximum hit points 200, mana 50, speed 300, level 5, experience 16 of 32, skill pool 7,
+// attribute points 3, value 2, capacity 128, points 100 / 30.
+const std::string StatusFields =
+    "12 c800 3200 2c01 0500 10000000 20000000 07 0300 02 8001 6400 1e00"
+    "0102 0304 0506 0708 090a 0b0c 0d0e 0f10 1112 1314 1516 1718 191a 1b1c 1d1e"
+    "1209 ff 02 01 03 01 0500";
+
+TEST_F(PlayerMessages, StatusRecordStoresEveryField) {
+    core->outfits = {99};
+    core->statusEffects.at(0).active = 1;
+    ASSERT_TRUE(Deliver(StatusFields + " 9c"));
+    EXPECT_EQ(core->maxHp, 200);
+    EXPECT_EQ(core->maxMana, 50);
+    EXPECT_EQ(player->speed, 300);
+    EXPECT_EQ(core->experience, 16u);
+    EXPECT_EQ(core->experienceNext, 32u);
+    EXPECT_EQ(core->skillPool, 7u);
+    EXPECT_EQ(core->attributePoints, 3);
+    EXPECT_EQ(core->capacity, 128u);
+    EXPECT_EQ(core->hp, 100);
+    EXPECT_EQ(player->health, 100);
+    ASSERT_EQ(core->statTable.size(), 15u);
+    EXPECT_EQ(core->statTable[1].bytes[0], 3);
+    EXPECT_EQ(core->statTable[1].bytes[1], 4);
+    EXPECT_EQ(core->statTable[1].bytes[2], 9);  // stat id 18 is the second entry
+    EXPECT_FALSE(core->statusEffects[0].active);
+    EXPECT_TRUE(core->statusEffects[1].active);
+    EXPECT_TRUE(core->statusEffects[3].active);
+    EXPECT_EQ(core->outfits, (std::vector<uint32_t>{5}));
+    world->weather->Render();
+    EXPECT_EQ(world->weather->mode, Weather::NightMode);
+    EXPECT_EQ(world->weather->ambientColour, 0xFF303040u);
+}
+
+TEST_F(PlayerMessages, DaylightLightsTheWorldWhite) {
+    world->weather->ambientColour = 0;
+    ASSERT_TRUE(Deliver(StatusFields + " 64"));  // light 100
+    world->weather->Render();
+    EXPECT_EQ(world->weather->ambientColour, 0xFFFFFFFFu);
+}
+
+TEST_F(PlayerMessages, LightZeroIsFatal) {
+    Deliver(StatusFields + " 00");
+    EXPECT_EQ(fatalText, "unknown light value: 0");
+}
+
+TEST_F(PlayerMessages, WorldMapWithoutDriverEndsTheConnection) {
+    ASSERT_EQ(core->mapDriver, nullptr);
+    EXPECT_FALSE(Deliver("4d 00 00 6400 6400 07"));
+    EXPECT_EQ(DisconnectText(), "map driver error");
+    Reconnect();
+    EXPECT_FALSE(Deliver("4e 0100 000102030405060708090a0b0c0d0e0f 00 00 6400 6400 07 0000"));
+    EXPECT_EQ(DisconnectText(), "select map: driver error");
+}
+
+// The map selection read by the game dispatcher, with a map driver on the sample atlas.
+class MapSelectionMessage : public MapDriverTest {
+protected:
+    void SetUp() override {
+        MapDriverTest::SetUp();
+        startedDriver = core->mapDriver;
+        core->mapDriver = &Start();
+        connection = std::make_unique<Protocol>(core, 1);
+    }
+    void TearDown() override {
+        connection.reset();
+        core->mapDriver = startedDriver;
+        MapDriverTest::TearDown();
+    }
+
+    void Receive(const std::string& hex) {
+        const std::vector<uint8_t> bytes = FromHex(hex);
+        connection->inBuffer.Append(bytes.data(), int32_t(bytes.size()));
+        EXPECT_EQ(connection->ParseGame(), 78);
+        EXPECT_EQ(connection->inBuffer.GetUnread(), 0);
+    }
+
+    // The markers of a part as "id x y icon text flag".
+    static std::vector<std::string> Markers(const MapPart& part) {
+        std::vector<std::string> markers;
+        for (const MapLabel& m : part.markers)
+            markers.push_back(std::to_string(m.id) + " " + std::to_string(m.x) + " " +
+                              std::to_string(m.y) + " " + std::to_string(m.icon) + " " + m.text +
+                              " " + std::to_string(m.flag));
+        return markers;
+    }
+
+    MapDriver* startedDriver = nullptr;
+    std::unique_ptr<Protocol> connection;  // made once the Core is
+};
+
+// The mines (map 2): page 0 holds part 0 at world (1100, 1060) and part 1 at (1200, 1060).
+// Markers come in world tiles and are kept relative to the selected part's origin, in place of
+// the markers it had; the other part keeps its own.
+TEST_F(MapSelectionMessage, MarkersGoOntoTheSelectedPartRelativeToItsOrigin) {
+    const std::string mines = "4e 0200 " + ToHex(SampleMapKeys()[2].data(), 16);
+    Receive(mines +
+            " 00 00 5604 2e04 07"                     // page 0, part 0, at (1110, 1070)
+            " 0100 0500 5604 2e04 04 055368616674");  // 5 there, icon 4, "Shaft"
+    ASSERT_EQ(driver->currentMap->id, 2);
+    const MapPart* first = driver->SelectedPart();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Markers(*first), (std::vector<std::string>{"5 10 10 4 Shaft 0"}));
+
+    const std::string secondPart = mines + " 00 01 ce04 4c04 07";  // part 1, at (1230, 1100)
+    Receive(secondPart +
+            " 0200"
+            " 0700 ce04 4c04 09 05466f726765"  // 7 at (1230, 1100), icon 9, "Forge"
+            " 0800 b504 2704 00 0448616c6c");  // 8 at (1205, 1063), icon 0, "Hall"
+    const MapPart* second = driver->SelectedPart();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Markers(*second), (std::vector<std::string>{"7 30 40 9 Forge 0", "8 5 3 0 Hall 0"}));
+
+    Receive(secondPart + " 0100 0900 c804 3c04 03 034f7265");  // 9 at (1224, 1084), "Ore"
+    EXPECT_EQ(Markers(*second), (std::vector<std::string>{"9 24 24 3 Ore 0"}));
+    EXPECT_EQ(Markers(*first), (std::vector<std::string>{"5 10 10 4 Shaft 0"}));
+}
+
+}  // namespace
