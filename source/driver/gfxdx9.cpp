@@ -290,8 +290,7 @@ bool Dx9CreateDevice(uint32_t flags) {
     }
     dx9.multitexture = !(flags & GfxInitDx9NoMultitexture) && caps.MaxTextureBlendStages >= 2;
     dx9.borderAddress = caps.TextureAddressCaps & D3DPTADDRESSCAPS_BORDER;
-    dx9.maxTextureWidth = caps.MaxTextureWidth;
-    dx9.maxTextureHeight = caps.MaxTextureHeight;
+    dx9.textureLimits = {caps.MaxTextureWidth, caps.MaxTextureHeight};
     Dx9CreateIndexBuffer();
     if (!(flags & GfxInitDx9NoPixelShader) && caps.PixelShaderVersion >= D3DPS_VERSION(2, 0)) {
         dx9.shaders.Create(dx9.device);

@@ -21,28 +21,21 @@
 #include <vector>
 
 // Driver object of an image: a managed texture with the image in its top-left corner.
-struct Dx9Image {
+struct Dx9Image : GfxPictureTexture {
     IDirect3DTexture9* texture;
-    int32_t textureWidth, textureHeight;  // powers of two
-    float uMax, vMax;                     // texture coordinates of the image's far edges
 };
 
 // Driver object of a render target: a render-target texture and its level-0 surface.
-struct Dx9Target {
+struct Dx9Target : GfxPictureTexture {
     IDirect3DTexture9* texture;
     IDirect3DSurface9* surface;
     bool needsRedraw;  // created, not drawn since
-    int32_t textureWidth, textureHeight;
-    float uMax, vMax;
 };
 
-// Driver object of an overlay drawn by the second texture stage. The pixel block sits at texel
-// (1, 1); every other texel holds the outside colour.
-struct Dx9Overlay {
+// Driver object of an overlay drawn by the second texture stage, as last written. Its texture is
+// null (and its sides 0) when it could not be made.
+struct Dx9Overlay : GfxOverlayTexture {
     IDirect3DTexture9* texture;
-    uint32_t outsideColour;
-    int32_t pixelWidth, pixelHeight;      // of the last upload; 0 while empty
-    int32_t textureWidth, textureHeight;  // 1 x 1 while empty
 };
 
 // A vertex of the queued shapes: position, colour, the texture's coordinates and the position
@@ -75,7 +68,7 @@ struct Dx9State {
     bool multitexture = false;   // the overlay is drawn by texture stage 1
     Dx9PixelShaders shaders;     // none where the device runs none
     bool borderAddress = false;  // textures can read a border colour outside
-    DWORD maxTextureWidth = 0, maxTextureHeight = 0;
+    GfxTextureLimits textureLimits = {};
 
     int32_t width = 0, height = 0;  // configured drawing size: the back buffer's
     uint32_t clearColour = 0;
@@ -147,8 +140,6 @@ void Dx9CreateVertexBuffer();
 
 // --- textures of images and render targets (gfxdx9textures.cpp) ---
 
-// True when a texture of this size can be made: both sides positive and within the limits.
-bool Dx9TextureFits(int32_t textureWidth, int32_t textureHeight);
 // A managed A8R8G8B8 texture of one level; null when it cannot be made.
 IDirect3DTexture9* Dx9CreateManagedTexture(int32_t width, int32_t height);
 

@@ -9,25 +9,17 @@
 
 namespace {
 
-// Maps a surface position to the texel of its overlay pixel: point x + i * w, y + j * h lands
-// on the centre of texel (i + 1, j + 1), the texel that holds pixel (i, j).
+// Maps a surface position to the texel of its overlay pixel (GFX_OverlayMapping).
 void Dx9SetOverlayTransform(const GfxOverlay* overlay) {
     const auto* object = static_cast<const Dx9Overlay*>(overlay->driverObject);
-    const float tw = float(object->textureWidth);
-    const float th = float(object->textureHeight);
+    const GfxOverlayMapping map = GFX_OverlayMapping(overlay, *object);
     D3DMATRIX m = {};
+    m._11 = map.scaleU;
+    m._22 = map.scaleV;
+    m._31 = map.offsetU;
+    m._32 = map.offsetV;
     m._33 = 1;
     m._44 = 1;
-    if (overlay->w > 0 && overlay->h > 0) {
-        m._11 = 1 / (tw * overlay->w);
-        m._22 = 1 / (th * overlay->h);
-        m._31 = 1.5f / tw - overlay->x / (tw * overlay->w);
-        m._32 = 1.5f / th - overlay->y / (th * overlay->h);
-    } else {
-        // An overlay without area: every point reads texel (0, 0), the outside colour.
-        m._31 = 0.5f / tw;
-        m._32 = 0.5f / th;
-    }
     dx9.device->SetTransform(D3DTS_TEXTURE1, &m);
 }
 
@@ -42,15 +34,15 @@ void Dx9SetMultitextureOverlay(GfxOverlay* overlay) {
 }
 
 // Writes the whole overlay texture: the pixels at texel (1, 1), the outside colour elsewhere.
-void Dx9FillOverlay(IDirect3DTexture9* texture, int32_t textureWidth, int32_t textureHeight,
-                    uint32_t outsideColour, int32_t width, int32_t height, const uint8_t* pixels,
-                    int32_t stride) {
+void Dx9FillOverlay(IDirect3DTexture9* texture, const GfxOverlayTexture& shape,
+                    const uint8_t* pixels, int32_t stride) {
     Dx9WriteTexture(texture, nullptr, [&](uint8_t* rows, ptrdiff_t pitch) {
-        for (int32_t row = 0; row < textureHeight; ++row) {
+        for (int32_t row = 0; row < shape.textureHeight; ++row) {
             auto* texels = reinterpret_cast<uint32_t*>(rows + row * pitch);
-            std::fill(texels, texels + textureWidth, outsideColour);
-            if (row >= 1 && row <= height) {
-                std::memcpy(texels + 1, pixels + ptrdiff_t(row - 1) * stride, size_t(width) * 4);
+            std::fill(texels, texels + shape.textureWidth, shape.outsideColour);
+            if (row >= 1 && row <= shape.pixelHeight) {
+                std::memcpy(texels + 1, pixels + ptrdiff_t(row - 1) * stride,
+                            size_t(shape.pixelWidth) * 4);
             }
         }
     });
@@ -59,31 +51,22 @@ void Dx9FillOverlay(IDirect3DTexture9* texture, int32_t textureWidth, int32_t te
 // Builds the overlay's texture again for new pixels, a new size or a new outside colour.
 void Dx9RebuildOverlay(GfxOverlay* overlay, Dx9Overlay* object, uint32_t outsideColour,
                        int32_t width, int32_t height, const uint8_t* pixels, int32_t stride) {
-    int32_t textureWidth = 1, textureHeight = 1;
-    if (pixels) {
-        textureWidth = GFX_OverlayTextureSide(width);
-        textureHeight = GFX_OverlayTextureSide(height);
-        if (!Dx9TextureFits(textureWidth, textureHeight)) {
-            GFX_PUSH_ERROR("DX9: overlay too large for a texture");
-            pixels = nullptr;
-            textureWidth = textureHeight = 1;
-        }
-    }
-    if (!pixels) width = height = 0;
-    if (textureWidth != object->textureWidth || textureHeight != object->textureHeight) {
+    bool tooLarge = false;
+    GfxOverlayTexture shape =
+        GFX_OverlayTexture(outsideColour, width, height, pixels, dx9.textureLimits, &tooLarge);
+    if (tooLarge) GFX_PUSH_ERROR("DX9: overlay too large for a texture");
+    if (shape.textureWidth != object->textureWidth ||
+        shape.textureHeight != object->textureHeight) {
         if (object->texture) Dx9Forget(object->texture);
         Dx9Release(object->texture);
-        object->texture = Dx9CreateManagedTexture(textureWidth, textureHeight);
+        object->texture = Dx9CreateManagedTexture(shape.textureWidth, shape.textureHeight);
         if (!object->texture) {
             GFX_PUSH_ERROR("DX9: overlay texture could not be created");
-            textureWidth = textureHeight = 0;
+            shape.textureWidth = shape.textureHeight = 0;
         }
     }
-    *object = {object->texture, outsideColour, width, height, textureWidth, textureHeight};
-    if (object->texture) {
-        Dx9FillOverlay(object->texture, textureWidth, textureHeight, outsideColour, width, height,
-                       pixels, stride);
-    }
+    static_cast<GfxOverlayTexture&>(*object) = shape;
+    if (object->texture) Dx9FillOverlay(object->texture, shape, pixels, stride);
     if (overlay == dx9.overlay) Dx9SetMultitextureOverlay(overlay);
 }
 
@@ -111,7 +94,8 @@ void Dx9ApplyMultitextureOverlay(GfxOverlay* overlay) {
 }
 
 void Dx9CreateOverlay(GfxOverlay* overlay) {
-    auto* object = new Dx9Overlay{nullptr, overlay->outsideColour, 0, 0, 0, 0};
+    // Without a texture yet: the rebuild below makes its first one.
+    auto* object = new Dx9Overlay{{overlay->outsideColour, 0, 0, 0, 0}, nullptr};
     overlay->driverObject = object;
     Dx9RebuildOverlay(overlay, object, overlay->outsideColour, 0, 0, nullptr, 0);
 }
@@ -120,10 +104,7 @@ void Dx9UpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width
                       const void* pixels, int32_t stride) {
     auto* object = static_cast<Dx9Overlay*>(overlay->driverObject);
     const auto* source = static_cast<const uint8_t*>(pixels);
-    const bool sameShape = source && object->texture && width == object->pixelWidth &&
-                           height == object->pixelHeight && width > 0 && height > 0 &&
-                           outsideColour == object->outsideColour;
-    if (!sameShape) {
+    if (!object->texture || !object->Holds(outsideColour, width, height, source)) {
         Dx9RebuildOverlay(overlay, object, outsideColour, width, height, source, stride);
         return;
     }
@@ -155,6 +136,5 @@ void Dx9DeleteOverlay(GfxOverlay* overlay) {
 
 void Dx9ApplySampledOverlay(GfxOverlay* overlay) {
     dx9.overlay = overlay;
-    Dx9InstallSlots(overlay ? GfxWay::Sampled : GfxWay::Plain);
-    GFX_SampledOverlayApply(overlay);
+    GFX_ApplySampledOverlay(overlay, Dx9InstallSlots);
 }

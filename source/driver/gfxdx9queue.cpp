@@ -205,11 +205,7 @@ struct Dx9Primitives : Dx9Binds {
     // The fan of four corners, drawn as two triangles through the quad index list.
     static void Quad(const GfxQuad& quad) {
         Dx9Vertex corners[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = Vertex(quad.xs[i], quad.ys[i], quad.colours[i],
-                                quad.textured ? quad.us[i] : GfxOutsideTexture,
-                                quad.textured ? quad.vs[i] : GfxOutsideTexture);
-        }
+        GFX_QuadCorners(quad, corners, Vertex);
         Dx9Queue(corners, 4, quad.textured, false);
     }
 

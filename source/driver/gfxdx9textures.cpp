@@ -33,11 +33,6 @@ void Dx9PushTargetError(const char* reason) {
 
 }  // namespace
 
-bool Dx9TextureFits(int32_t textureWidth, int32_t textureHeight) {
-    return textureWidth > 0 && textureHeight > 0 && DWORD(textureWidth) <= dx9.maxTextureWidth &&
-           DWORD(textureHeight) <= dx9.maxTextureHeight;
-}
-
 IDirect3DTexture9* Dx9CreateManagedTexture(int32_t width, int32_t height) {
     IDirect3DTexture9* texture = nullptr;
     if (FAILED(dx9.device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
@@ -50,17 +45,17 @@ IDirect3DTexture9* Dx9CreateManagedTexture(int32_t width, int32_t height) {
 // --- images ---
 
 const Dx9Image* Dx9CreateImageTexture(GfxImage* image) {
-    const int32_t textureWidth = GFX_NextPowerOfTwo(image->width);
-    const int32_t textureHeight = GFX_NextPowerOfTwo(image->height);
-    if (!Dx9TextureFits(textureWidth, textureHeight)) {
+    const GfxPictureTexture picture = GFX_PictureTexture(image->width, image->height);
+    if (!dx9.textureLimits.Fit(picture.textureWidth, picture.textureHeight)) {
         GFX_PUSH_ERROR("DX9: image too large for a texture");
         return nullptr;
     }
-    IDirect3DTexture9* texture = Dx9CreateManagedTexture(textureWidth, textureHeight);
+    IDirect3DTexture9* texture =
+        Dx9CreateManagedTexture(picture.textureWidth, picture.textureHeight);
     const bool written =
         texture && Dx9WriteTexture(texture, nullptr, [&](uint8_t* rows, ptrdiff_t pitch) {
-            for (int32_t row = 0; row < textureHeight; ++row) {
-                std::memset(rows + row * pitch, 0, size_t(textureWidth) * 4);
+            for (int32_t row = 0; row < picture.textureHeight; ++row) {
+                std::memset(rows + row * pitch, 0, size_t(picture.textureWidth) * 4);
             }
             CopyImageBlock(image, 0, 0, image->width, image->height, rows, pitch);
         });
@@ -69,9 +64,7 @@ const Dx9Image* Dx9CreateImageTexture(GfxImage* image) {
         GFX_PUSH_ERROR("DX9: image texture could not be created");
         return nullptr;
     }
-    auto* object =
-        new Dx9Image{texture, textureWidth, textureHeight, float(image->width) / textureWidth,
-                     float(image->height) / textureHeight};
+    auto* object = new Dx9Image{picture, texture};
     image->driverObject = object;
     return object;
 }
@@ -99,16 +92,16 @@ void Dx9DeleteImage(GfxImage* image) {
 // --- render targets ---
 
 void Dx9CreateTarget(GfxRenderTarget* target) {
-    const int32_t textureWidth = GFX_NextPowerOfTwo(target->width);
-    const int32_t textureHeight = GFX_NextPowerOfTwo(target->height);
-    if (textureWidth == 0 || textureHeight == 0) {  // no power of two fits in 32 bits
+    const GfxPictureTexture picture = GFX_PictureTexture(target->width, target->height);
+    if (picture.textureWidth == 0 || picture.textureHeight == 0) {  // no power of two fits
         Dx9PushTargetError(Dx9CreationFailure(D3DERR_INVALIDCALL));
         return;
     }
     IDirect3DTexture9* texture = nullptr;
     const HRESULT created =
-        dx9.device->CreateTexture(UINT(textureWidth), UINT(textureHeight), 1, D3DUSAGE_RENDERTARGET,
-                                  D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr);
+        dx9.device->CreateTexture(UINT(picture.textureWidth), UINT(picture.textureHeight), 1,
+                                  D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
+                                  nullptr);
     if (FAILED(created)) {
         Dx9PushTargetError(Dx9CreationFailure(created));
         return;
@@ -119,13 +112,7 @@ void Dx9CreateTarget(GfxRenderTarget* target) {
         texture->Release();
         return;
     }
-    target->driverObject = new Dx9Target{texture,
-                                         surface,
-                                         true,
-                                         textureWidth,
-                                         textureHeight,
-                                         float(target->width) / textureWidth,
-                                         float(target->height) / textureHeight};
+    target->driverObject = new Dx9Target{picture, texture, surface, true};
 }
 
 void Dx9DeleteTarget(GfxRenderTarget* target) {
