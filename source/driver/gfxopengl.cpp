@@ -14,6 +14,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+PROC(WINAPI* oglGetProcAddress)(LPCSTR name) = wglGetProcAddress;
 
 namespace {
 
@@ -100,7 +103,7 @@ using OglAnyProc = void (*)();
 
 // wglGetProcAddress answers small integers instead of null on some systems.
 OglAnyProc OglProc(const char* name) {
-    const PROC proc = wglGetProcAddress(name);
+    const PROC proc = oglGetProcAddress(name);
     const auto value = reinterpret_cast<intptr_t>(proc);
     if (value >= -1 && value <= 3) return nullptr;
     return reinterpret_cast<OglAnyProc>(proc);
@@ -138,13 +141,21 @@ void OglReadExtensionStrings() {
     }
 }
 
+// A second texture unit: the version's or the extension's glActiveTexture, glMultiTexCoord2f and
+// glMultiTexCoord2i, and glClientActiveTexture of the same origin as well, which points the
+// unit's coordinate array: the quads are drawn from client arrays, never with glMultiTexCoord.
 bool OglLoadMultitexture() {
-    if (OglVersionAtLeast(1, 3) && OglLoad(ogl.activeTexture, "glActiveTexture") &&
-        OglLoad(ogl.clientActiveTexture, "glClientActiveTexture")) {
-        return true;
-    }
-    return OglListed("GL_ARB_multitexture") && OglLoad(ogl.activeTexture, "glActiveTextureARB") &&
-           OglLoad(ogl.clientActiveTexture, "glClientActiveTextureARB");
+    PFNGLMULTITEXCOORD2FPROC coordinate2f = nullptr;
+    PFNGLMULTITEXCOORD2IPROC coordinate2i = nullptr;
+    const auto load = [&](const char* suffix) {
+        const std::string end = suffix;
+        return OglLoad(ogl.activeTexture, ("glActiveTexture" + end).c_str()) &&
+               OglLoad(coordinate2f, ("glMultiTexCoord2f" + end).c_str()) &&
+               OglLoad(coordinate2i, ("glMultiTexCoord2i" + end).c_str()) &&
+               OglLoad(ogl.clientActiveTexture, ("glClientActiveTexture" + end).c_str());
+    };
+    return (OglVersionAtLeast(1, 3) && load("")) ||
+           (OglListed("GL_ARB_multitexture") && load("ARB"));
 }
 
 bool OglLoadFramebuffers() {
