@@ -840,6 +840,10 @@ void OglEndFrame() {
         }
     }
     ogl.target = nullptr;
+    // The applied overlay is kept: through the second texture unit it stays laid on the drawing
+    // across frames until ApplyOverlay(null), and once forgotten here, its SetOverlayRect and
+    // UpdateOverlay would no longer move or change what is drawn, nor its deletion take it off.
+    // Without the unit, BeginFrame drops it.
     ogl.frameState = 2;
 }
 

@@ -1,6 +1,7 @@
 // What only the OpenGL driver does: its pixel format, texture sizes and pixel conversion, its
-// lines, the entry points of its second texture unit, and how it reads the version and extension
-// strings. What both drivers draw alike is in gfxdrivers_test.cpp.
+// lines, the entry points of its second texture unit and the overlay laid by it across frames,
+// and how it reads the version and extension strings. What both drivers draw alike is in
+// gfxdrivers_test.cpp.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -120,6 +121,31 @@ TEST_F(OpenGlDriver, TheSecondTextureUnitNeedsAllItsEntryPoints) {
     }
     oglGetProcAddress = wglGetProcAddress;
     hiddenEntryPoints.clear();
+}
+
+// Through the second texture unit an overlay left applied at a frame's end stays laid on the
+// drawing until it is taken off, and follows a new rectangle given in a later frame.
+TEST_F(OpenGlDriver, AnOverlayLeftAppliedFollowsItsRectangleInLaterFrames) {
+    GfxOverlay* overlay = Overlay();
+    const std::vector<uint32_t> white(4, 0xFFFFFFFF);
+    GFX_SetOverlayRect(overlay, 0, 0, 16, 16);
+    GFX_UpdateOverlay(overlay, 0xFF000000, 2, 2, white.data(), 8);
+    DrawScreen([&] {
+        GFX_ApplyOverlay(overlay);
+        GfxDriver::FillRect(0, 0, 16, 16, 0xFFFFFFFF, 3);
+    });
+    ASSERT_EQ(gfxState.sampling.overlay, nullptr);  // laid by the second unit
+    DrawScreen([&] {
+        GFX_SetOverlayRect(overlay, 100, 100, 16, 16);
+        GfxDriver::FillRect(100, 100, 16, 16, 0xFFFFFFFF, 3);  // inside the 2 x 2 pixels
+        GfxDriver::FillRect(0, 0, 16, 16, 0xFFFFFFFF, 3);      // outside: the outside colour
+        GFX_ApplyOverlay(nullptr);
+        GfxDriver::FillRect(200, 100, 16, 16, 0xFFFFFFFF, 3);
+    });
+    const Pixels screen = Screen();
+    EXPECT_TRUE(BlockIs(screen, 100, 100, 116, 116, 0xFFFFFFFF));
+    EXPECT_TRUE(BlockIs(screen, 0, 0, 16, 16, 0xFF000000));
+    EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFFFFFFFF));
 }
 
 TEST(OpenGlStrings, VersionsAreReadFromTheirStart) {
