@@ -33,9 +33,9 @@ command -v gcovr >/dev/null || { echo "coverage: gcovr is missing: run scripts/s
 gcov=$VELTOR_ARCH-w64-mingw32-gcov
 start=$EPOCHREALTIME
 
-# The end-to-end tests need the client, the probe, the Steam stand-in and the sample data.
+# The end-to-end tests need the client, the probe and the Steam stand-in as well.
 target=unit_tests
-[ -n "$e2e" ] && target=
+[ -z "$e2e" ] || target="unit_tests Veltor winprobe steam_api_stub"
 echo "coverage: building $build"
 build_tree "$build" "$VELTOR_ARCH" "$target" -DVELTOR_COVERAGE=ON -DVELTOR_LINE_TABLES_ONLY=ON
 build=$(realpath "$build")
