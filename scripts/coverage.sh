@@ -85,9 +85,11 @@ with_notes() {
   done < <(find "$1" -name '*.gcda' | sed 's/\.gcda$/.gcno/')
 }
 # report FOLDER JSON: gcovr's figures of the counts in FOLDER, for the files of source/.
+# gcovr runs gcov in the folder it starts in, whose .gcov files an interrupted run leaves behind:
+# it starts in the counts' own folder.
 report() {
-  gcovr --root "$root" --filter "$root/source/" --gcov-executable "$gcov" --gcov-ignore-parse-errors \
-    -j"$(nproc)" --json "$2" "$1" >/dev/null 2>>"$counts/gcovr.log"
+  (cd "$counts" && gcovr --root "$root" --filter "$root/source/" --gcov-executable "$gcov" \
+    --gcov-ignore-parse-errors -j"$(nproc)" --json "$2" "$1" >/dev/null 2>>"$counts/gcovr.log")
 }
 echo "coverage: reading the counts"
 mkdir -p "$counts/json" "$counts/notes"
