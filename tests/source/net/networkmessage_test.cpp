@@ -52,25 +52,31 @@ TEST_F(NetworkMessageTest, StringsAreSentAsUtf8) {
 // The count is one byte: a converted text longer than 255 bytes is cut after its last whole
 // character that fits, as the request fields' strings are.
 TEST_F(NetworkMessageTest, ConvertedStringsAreCutToTheCountByteAfterAWholeCharacter) {
+    // n copies of the two bytes of an e with an acute accent in UTF-8.
+    const auto accents = [](size_t n) {
+        std::string bytes;
+        for (size_t i = 0; i < n; ++i) bytes += "\xC3\xA9";
+        return bytes;
+    };
     const struct {
         std::string text;
-        size_t sentBytes;
+        std::string sent;
     } cases[] = {
-        {std::string(255, 'a'), 255},
-        {std::string(300, 'a'), 255},
-        {std::string(254, 'a') + "\xE9", 254},  // its two bytes would end at 256
-        {std::string(253, 'a') + "\xE9", 255},
-        {std::string(200, '\xE9'), 254},  // 127 whole characters
+        {std::string(255, 'a'), std::string(255, 'a')},
+        {std::string(300, 'a'), std::string(255, 'a')},
+        {std::string(254, 'a') + "\xE9", std::string(254, 'a')},  // its two bytes would end at 256
+        {std::string(253, 'a') + "\xE9", std::string(253, 'a') + "\xC3\xA9"},
+        {std::string(200, '\xE9'), accents(127)},  // 127 whole characters
     };
     for (const auto& c : cases) {
         NetworkMessage message;
         message.AddString(c.text);
-        const std::string utf8 = Latin1ToUtf8(c.text);
         SCOPED_TRACE(std::to_string(c.text.size()) + " characters");
-        ASSERT_EQ(message.GetLength(), int32_t(1 + c.sentBytes));
-        EXPECT_EQ(message.GetPayload()[0], c.sentBytes);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(message.GetPayload() + 1), c.sentBytes),
-                  utf8.substr(0, c.sentBytes));
+        ASSERT_EQ(message.GetLength(), int32_t(1 + c.sent.size()));
+        EXPECT_EQ(message.GetPayload()[0], c.sent.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(message.GetPayload() + 1),
+                              c.sent.size()),
+                  c.sent);
     }
 }
 
