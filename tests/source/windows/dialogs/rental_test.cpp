@@ -17,6 +17,8 @@
 namespace {
 
 constexpr uint32_t LabelColour = 0xA0C0C0C0, ValueColour = 0xE0E0E0E0, HeadingColour = 0xFFFFFFFF;
+// The width in pixels within which the house description is wrapped.
+constexpr int32_t DescriptionWidth = 210;
 
 HouseEntry MakeHouse(uint32_t currentBid, uint32_t auctionSeconds, const std::string& bidHolder,
                      const std::string& owner) {
@@ -139,7 +141,7 @@ TEST_F(RentalTest, DescriptionLinesKeepEscapesWholeAndWordsInsideThePanel) {
     const std::vector<std::string> lines = rental->WrapDescription(text);
     ASSERT_GE(lines.size(), 2u);
     for (const std::string& line : lines) {
-        EXPECT_LE(font->MeasureText(line), Rental::DescriptionWidth);
+        EXPECT_LE(font->MeasureText(line), DescriptionWidth);
         // Every escape of a line is whole.
         for (size_t i = line.find('\0'); i != std::string::npos; i = line.find('\0', i + 5))
             EXPECT_LE(i + 5, line.size()) << "an escape cut at the line's end";
@@ -151,7 +153,7 @@ TEST_F(RentalTest, DescriptionLinesKeepEscapesWholeAndWordsInsideThePanel) {
     const std::vector<std::string> cut = rental->WrapDescription(std::string(40, 'w'));
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[0].back(), '-');
-    EXPECT_LE(font->MeasureText(cut[0]), Rental::DescriptionWidth);
+    EXPECT_LE(font->MeasureText(cut[0]), DescriptionWidth);
     EXPECT_EQ(cut[0].size() - 1 + cut[1].size(), 40u);
 }
 
