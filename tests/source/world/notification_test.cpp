@@ -85,12 +85,17 @@ TEST_F(NotificationTest, KindsChoosePlaceFontColourAndLifetime) {
         int32_t lifetime;
     } cases[] = {
         {NoteSocial, "a", Notification::PlaceCentre, 1, 0xE080FF80, 4000},
+        {NoteAlert, "f", Notification::PlaceCentre, 1, 0xE0FF6060, 4000},
         {NoteRefusal, "b", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
+        {NotePlain, "g", Notification::PlaceCentre, 1, 0xE0E0E0E0, 4000},
+        {NoteAdvance, "h", Notification::PlaceCentre, 3, 0xE080FF80, 4000},
         {NoteDeath, "You are dead", Notification::PlaceCentre, 3, 0xE0FFFFFF, 600000},
         {NoteDeath, "You are dead.", Notification::PlaceCentre, 3, 0xE0FFFFFF, 4000},
+        {NoteRedBanner, "i", Notification::PlaceCentre, 4, 0xE0FF6060, 4000},
         {NoteOrangeBanner, "c", Notification::PlaceCentre, 4, 0xE0FFC060, 4000},
         {NoteInfoBox, "One. Two. Three.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 20000},
         {NoteInfoBox, "One.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 10000},
+        {NoteBlueBanner, "j", Notification::PlaceCentre, 4, 0xE06060FF, 4000},
         {NoteStatus, "d", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
         {NotificationKind(200), "e", Notification::PlaceCentre, 1, 0xE0E0E0E0, 4000},
     };
@@ -234,21 +239,26 @@ TEST_F(NotificationTest, CentreRowsByKindAndSeveralLinesAroundTheTop) {
         NotificationKind kind;
         uint32_t font;
         int32_t top;
-    } cases[] = {{NotePlain, 1, 50 + 300 - 6},
-                 {NoteDeath, 3, 50 + 150 - 20},
-                 {NoteBlueBanner, 4, 50 + 200 - 12}};
+        uint32_t colour;
+    } cases[] = {{NoteSocial, 1, 50 + 300 - 6, 0xE080FF80},
+                 {NoteAlert, 1, 50 + 300 - 6, 0xE0FF6060},
+                 {NotePlain, 1, 50 + 300 - 6, 0xE0E0E0E0},
+                 {NoteAdvance, 3, 50 + 150 - 20, 0xE080FF80},
+                 {NoteDeath, 3, 50 + 150 - 20, 0xE0FFFFFF},
+                 {NoteRedBanner, 4, 50 + 200 - 12, 0xE0FF6060},
+                 {NoteOrangeBanner, 4, 50 + 200 - 12, 0xE0FFC060},
+                 {NoteBlueBanner, 4, 50 + 200 - 12, 0xE06060FF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         At(0);
         notification = std::make_unique<Notification>(core.get());
         notification->Add(c.kind, "One. Two.");
         DrawAt(600, 20, 50, 400, 600);  // fully shown
-        const uint32_t colour = Current(Notification::PlaceCentre).colour;
         Font* font = FontOf(c.font);
         const int32_t top = c.top - 2 * 12 / 2;
         EXPECT_EQ(DrawAt(700, 20, 50, 400, 600), Expected([&] {
-                      font->DrawTextCentered(220, top, "One. ", colour);
-                      font->DrawTextCentered(220, top + 12, "Two.", colour);
+                      font->DrawTextCentered(220, top, "One. ", c.colour);
+                      font->DrawTextCentered(220, top + 12, "Two.", c.colour);
                   }));
     }
 }
