@@ -235,8 +235,15 @@ TEST_F(PanelmapDrawing, ThePageIsDrawnScaledWithTheMarkersFadedOver) {
         faded = faded || (line.rfind("DrawTargetTinted(", 0) == 0 &&
                           line.find(",0x7FFFFFFF,") != std::string::npos);
     EXPECT_TRUE(faded) << testing::PrintToString(log);
-    // The cross's filling.
-    EXPECT_TRUE(Has(log, "FillRect(")) << testing::PrintToString(log);
+    // The cross at the view's centre: a black outline of two bars, then its green filling.
+    const int32_t cx = minimap->x + 5 + 146 / 2, cy = minimap->y + 21 + 146 / 2;
+    const Log cross{RecordingDriver::FillLine(cx - 2, cy - 3, 5, 7, 0xFF000000),
+                    RecordingDriver::FillLine(cx - 3, cy - 2, 7, 5, 0xFF000000),
+                    RecordingDriver::FillLine(cx - 2, cy - 2, 5, 5, 0xC096E61E)};
+    auto first = log.begin();
+    while (first != log.end() && first->rfind("FillRect(", 0) != 0) ++first;
+    ASSERT_GE(log.end() - first, 3) << testing::PrintToString(log);
+    EXPECT_EQ(Log(first, first + 3), cross);
 }
 
 TEST_F(PanelmapDrawing, WithoutTheMarkerOptionsNoMarkersAreDrawn) {
@@ -347,14 +354,27 @@ TEST_F(PanelmapTest, TheMenuOffersTheLargeMapAndMarkingTheLocation) {
     EXPECT_EQ(menu->entries[0].hint, "Close");
 }
 
+// The codes and labels of a menu's entries, as "code label".
+std::vector<std::string> EntriesOf(const Action& menu) {
+    std::vector<std::string> entries;
+    for (const Action::Entry& entry : menu.entries)
+        entries.push_back(std::to_string(entry.code) + " " + entry.label);
+    return entries;
+}
+
 TEST_F(PanelmapTest, TheTitleBandOffersTheColumnEntries) {
+    // The one window of the right column: it may move left and be pinned at either end.
     Action* menu = MenuAt(60, 10);
     ASSERT_NE(menu, nullptr);
-    ASSERT_FALSE(menu->entries.empty());
-    for (const Action::Entry& entry : menu->entries) {
-        EXPECT_GE(entry.code, 1u);
-        EXPECT_LE(entry.code, 4u);
-    }
+    EXPECT_EQ(EntriesOf(*menu), (std::vector<std::string>{"1 Move to Left Panel", "2 Pin to Top",
+                                                          "3 Pin to Bottom"}));
+    core->RemoveWindow(menu);
+
+    // Pinned, it may only be unpinned.
+    column->Pin(minimap, true);
+    menu = MenuAt(60, 10);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(EntriesOf(*menu), (std::vector<std::string>{"4 Unpin"}));
 }
 
 TEST_F(PanelmapTest, MarkingTheLocationTellsTheServerInWorldTiles) {
