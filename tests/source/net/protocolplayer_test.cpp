@@ -62,12 +62,15 @@ TEST_F(PlayerMessages, StatusRecordStoresEveryField) {
     EXPECT_EQ(core->maxHp, 200);
     EXPECT_EQ(core->maxMana, 50);
     EXPECT_EQ(player->speed, 300);
+    EXPECT_EQ(core->playerLevel, 5u);
     EXPECT_EQ(core->experience, 16u);
     EXPECT_EQ(core->experienceNext, 32u);
     EXPECT_EQ(core->skillPool, 7u);
     EXPECT_EQ(core->attributePoints, 3);
+    EXPECT_EQ(core->vocation, 2);
     EXPECT_EQ(core->capacity, 128u);
     EXPECT_EQ(core->hp, 100);
+    EXPECT_EQ(core->mana, 30);
     EXPECT_EQ(player->health, 100);
     ASSERT_EQ(core->statTable.size(), 15u);
     EXPECT_EQ(core->statTable[1].bytes[0], 3);
