@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "assets/xtea.h"
 #include "support/hexbytes.h"
 
@@ -32,6 +34,63 @@ TEST(Xtea, MatchesTheTestToolsCipher) {
         cipher.Decrypt(data.data(), data.size() / 8);
         EXPECT_EQ(ToHex(data), answer.plain);
     }
+}
+
+// The published reference vectors of XTEA (32 cycles), in the reference's big-endian form:
+//   key 000102030405060708090a0b0c0d0e0f: 4142434445464748 -> 497df3d072612cb5,
+//                                         4141414141414141 -> e78f2d13744341d8,
+//                                         5a5b6e278948d77f -> 4141414141414141;
+//   key 00000000000000000000000000000000: 4142434445464748 -> a0390589f8b8efa5,
+//                                         4141414141414141 -> ed23375a821a8c2d,
+//                                         70e1225d6e4e7655 -> 4141414141414141,
+//                                         0000000000000000 -> dee9d4d8f7131ed9.
+// The reference reads key and block words big-endian, the client little-endian: below, each
+// vector's 4-byte words are written with their bytes reversed by hand (00010203 as 03020100).
+const struct {
+    const char* key;
+    const char* plain;
+    const char* cipher;
+} PublishedVectors[] = {
+    {"03020100070605040b0a09080f0e0d0c", "4443424148474645", "d0f37d49b52c6172"},
+    {"03020100070605040b0a09080f0e0d0c", "4141414141414141", "132d8fe7d8414374"},
+    {"03020100070605040b0a09080f0e0d0c", "276e5b5a7fd74889", "4141414141414141"},
+    {"00000000000000000000000000000000", "4443424148474645", "890539a0a5efb8f8"},
+    {"00000000000000000000000000000000", "4141414141414141", "5a3723ed2d8c1a82"},
+    {"00000000000000000000000000000000", "5d22e17055764e6e", "4141414141414141"},
+    {"00000000000000000000000000000000", "0000000000000000", "d8d4e9ded91e13f7"},
+};
+
+TEST(Xtea, MatchesThePublishedVectors) {
+    for (const auto& vector : PublishedVectors) {
+        SCOPED_TRACE(std::string(vector.key) + " " + vector.plain);
+        Xtea cipher;
+        cipher.SetKey(FromHex(vector.key).data());
+        std::vector<uint8_t> data = FromHex(vector.plain);
+        cipher.Encrypt(data.data(), 1);
+        EXPECT_EQ(ToHex(data), vector.cipher);
+        cipher.Decrypt(data.data(), 1);
+        EXPECT_EQ(ToHex(data), vector.plain);
+    }
+}
+
+// Several blocks are enciphered each on its own, in order, without chaining: the three published
+// blocks of one key in one buffer give their three published answers.
+TEST(Xtea, EnciphersEachBlockOfABufferAlone) {
+    Xtea cipher;
+    cipher.SetKey(FromHex("03020100070605040b0a09080f0e0d0c").data());
+    const std::string plain =
+        "4443424148474645"
+        "4141414141414141"
+        "276e5b5a7fd74889";
+    const std::string enciphered =
+        "d0f37d49b52c6172"
+        "132d8fe7d8414374"
+        "4141414141414141";
+    std::vector<uint8_t> data = FromHex(plain);
+    cipher.Encrypt(data.data(), 3);
+    EXPECT_EQ(ToHex(data), enciphered);
+    cipher.Decrypt(data.data(), 3);
+    EXPECT_EQ(ToHex(data), plain);
 }
 
 TEST(Xtea, TouchesOnlyTheBlocksItIsGiven) {
