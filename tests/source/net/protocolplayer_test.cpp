@@ -2,7 +2,6 @@
 // every view of hit points and mana following each message that changes them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -178,6 +177,7 @@ protected:
         core->options.widescreen = core->options.panel = core->options.inventory = GetParam();
         core->options.bar = core->options.hudbars = 1;
         auto* console = static_cast<Console*>(core->AddWindow(new Console(core.get())));
+        core->consoleWindow = console;
         console->CreatePanels();
         auto* padding = static_cast<Padding*>(core->AddWindow(new Padding(core.get(), console)));
         padding->barVisible = 1;
@@ -199,13 +199,37 @@ protected:
         };
     }
 
-    // The driver calls of a frame of the view, and the texts it drew.
-    static std::vector<std::string> Drawn(const PointsView& view) {
+    // What a view shows: the calls and texts last painted into its window's surface, which stay
+    // until the window paints it again, and those its last frame drew live.
+    struct Shown {
+        std::vector<std::string> surface, live;
+
+        bool Holds(const std::string& expected) const {
+            for (const std::vector<std::string>* part : {&surface, &live})
+                for (const std::string& drawn : *part)
+                    if (drawn.find(expected) != std::string::npos) return true;
+            return false;
+        }
+    };
+
+    static std::vector<std::string> WithTexts(std::vector<std::string> calls) {
+        for (const DrawnText& text : DrawnTexts(calls)) calls.push_back(text.text);
+        return calls;
+    }
+
+    // One frame of the view.
+    static void Frame(const PointsView& view, Shown& shown) {
         RecordingDriver::Take();
         view.frame();
-        std::vector<std::string> drawn = RecordingDriver::Take();
-        for (const DrawnText& text : DrawnTexts(drawn)) drawn.push_back(text.text);
-        return drawn;
+        std::vector<std::string> painted, live;
+        bool painting = false, repainted = false;
+        for (const std::string& call : RecordingDriver::Take()) {
+            if (call.rfind("BeginFrame(rt:", 0) == 0) painting = repainted = true;
+            else if (painting && call == "EndFrame()") painting = false;
+            else (painting ? painted : live).push_back(call);
+        }
+        if (repainted) shown.surface = WithTexts(painted);
+        shown.live = WithTexts(live);
     }
 
     std::vector<PointsView> Views() {
@@ -229,6 +253,7 @@ protected:
 
 TEST_P(PointViews, EveryViewFollowsEveryMessageThatChangesThePoints) {
     const std::vector<PointsView> views = Views();
+    std::vector<Shown> shown(views.size());
     for (const PointsMessage& message : PointsMessages) {
         SCOPED_TRACE(message.name);
         core->hp = Before.hp;
@@ -236,18 +261,14 @@ TEST_P(PointViews, EveryViewFollowsEveryMessageThatChangesThePoints) {
         core->mana = Before.mana;
         core->maxMana = Before.maxMana;
         for (Window* window : core->windows) window->dirty = 1;
-        for (const PointsView& view : views) Drawn(view);
+        for (size_t i = 0; i < views.size(); ++i) Frame(views[i], shown[i]);
 
         ASSERT_TRUE(Deliver(message.hex));
-        for (const PointsView& view : views) {
-            const std::vector<std::string> drawn = Drawn(view);
-            for (const std::string& expected : view.shows(message.after)) {
-                const bool shown =
-                    std::any_of(drawn.begin(), drawn.end(), [&](const std::string& d) {
-                        return d.find(expected) != std::string::npos;
-                    });
-                EXPECT_TRUE(shown) << view.name << " does not show " << expected;
-            }
+        for (size_t i = 0; i < views.size(); ++i) {
+            Frame(views[i], shown[i]);
+            for (const std::string& expected : views[i].shows(message.after))
+                EXPECT_TRUE(shown[i].Holds(expected))
+                    << views[i].name << " does not show " << expected;
         }
     }
 }
