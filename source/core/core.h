@@ -129,6 +129,10 @@ public:
     void CloseContainerWindows();
     // Sets the dirty byte of every open window of the type, so the next frame repaints it.
     void MarkWindowsDirty(uint32_t type);
+    // Marks every window that keeps the player's hit points or mana in its painted surface: the
+    // console's bars, the equipment's health bar, the ability bar's mana bar and the character
+    // sheet. All of them, whatever the layout: each message that changes the points calls it.
+    void MarkPointsDirty();
     void CloseWindowOfType(uint32_t type);
     Window* WindowAt(int32_t x, int32_t y);
     Button* ButtonAt(int32_t x, int32_t y);

@@ -106,6 +106,12 @@ void Core::MarkWindowsDirty(uint32_t type) {
         if (window->typeId == type) window->dirty = 1;
 }
 
+void Core::MarkPointsDirty() {
+    for (uint32_t type :
+         {WindowType::Console, WindowType::Equipment, WindowType::Spellbar, WindowType::Character})
+        MarkWindowsDirty(type);
+}
+
 void Core::CloseWindowOfType(uint32_t type) {
     if (Window* window = FindWindow(type)) window->Close();
 }

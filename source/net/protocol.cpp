@@ -93,6 +93,7 @@ void Protocol::Start(uint32_t mode) {
     delete pending;
     pending = nullptr;
     closed = 0;
+    accountAnswered = 0;
     Connect();
 }
 
@@ -328,7 +329,9 @@ void Protocol::SocketError(uint32_t code, const std::string& text) {
     CloseSocket();
     if (closed) return;
     closed = 1;
-    core->OnDisconnect(SocketErrorText(code, kind, text));
+    // After its answer an account request's connection has nothing left to carry: its end
+    // closes the attempt without an error over the answer.
+    core->OnDisconnect(accountAnswered ? std::string() : SocketErrorText(code, kind, text));
 }
 
 void Protocol::Close() {

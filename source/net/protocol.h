@@ -291,6 +291,9 @@ public:
     uint32_t challenge = 0;
     Digest sessionKey{};
     uint8_t closed = 1;
+    // Set once the server has answered an account request (a new account, a lost account, a
+    // password change): it hangs up next, and that end is no failure.
+    uint8_t accountAnswered = 0;
     uint16_t messageCounter = 0;
     // The frames received whole, and their bytes on the wire, headers included (the debug
     // table of the game field shows both).

@@ -2,6 +2,7 @@
 // of both exchanges: the login, a new account, a lost or changed password, and the avatar's
 // creation and choice.
 #include "assets/shape.h"
+#include "core/connectkind.h"
 #include "core/core.h"
 #include "net/loginblock.h"
 #include "net/protocol.h"
@@ -128,7 +129,10 @@ void Protocol::SendLostPassword() {
 
 void Protocol::login_reply() {
     const std::string text = inBuffer.GetStringU16();
-    if (!inBuffer.Failed()) core->ShowMessage("Veltor", text, 0);
+    if (inBuffer.Failed()) return;
+    core->ShowMessage("Veltor", text, 0);
+    if (state == StateLogin && ConnectKind::IsAccountRequest(core->login.connectKind))
+        accountAnswered = 1;
 }
 
 // Reads one avatar entry; an unknown shape leaves the rest of the message unreadable (whether

@@ -39,13 +39,7 @@ void SetPoints(Core& core, uint16_t hp, uint16_t mana) {
     core.mana = mana;
     if (core.player && core.maxHp != 0)
         core.player->SetHealth(uint8_t(std::min(core.hp * 200 / core.maxHp, 200)));
-    if (core.options.widescreen) {
-        core.MarkWindowsDirty(WindowType::Equipment);
-        core.MarkWindowsDirty(WindowType::Spellbar);
-    } else {
-        core.MarkWindowsDirty(WindowType::Console);
-    }
-    core.MarkWindowsDirty(WindowType::Character);
+    core.MarkPointsDirty();
 }
 
 // The player status record as read, applied only once the whole of it has arrived.

@@ -169,7 +169,7 @@ void Protocol::hitpoint_text() {
         if (coloured) info->AddLine(look->red, look->green, look->blue, LineAlpha, line);
         else info->AddSpeakerText("", line);
     }
-    MarkPlayerTextsDirty(core);
+    core->MarkPointsDirty();
 }
 
 // Fields: the amount, then the level progress.

@@ -54,28 +54,28 @@ DRAWN_BRIGHTNESS, STILL_DIFFERENCE = 10, 2
 STEP_TIME = 1.5
 
 
-def image_to_field(x, y):
-    """The point (x, y) of the world image in the field picture, where the image is drawn
-    scaled."""
-    _, _, width, height = FIELD
+def image_to_field(x, y, field=FIELD):
+    """The point (x, y) of the world image in the picture of the field (x, y, w, h), where the
+    image is drawn scaled."""
+    _, _, width, height = field
     scale_x = (width + 2 * IMAGE_MARGIN) / (VIEW_COLUMNS * IMAGE_TILE)
     scale_y = (height + 2 * IMAGE_MARGIN) / (VIEW_ROWS * IMAGE_TILE)
     return x * scale_x - IMAGE_MARGIN, y * scale_y - IMAGE_MARGIN
 
 
-def tile_box(dx, dy):
+def tile_box(dx, dy, field=FIELD):
     """(left, top, right, bottom) of the part of the field picture that shows the tile dx, dy
     from the player's."""
     column, row = PLAYER_COLUMN + dx, PLAYER_ROW + dy
-    left, top = image_to_field(column * IMAGE_TILE, row * IMAGE_TILE)
-    right, bottom = image_to_field((column + 1) * IMAGE_TILE, (row + 1) * IMAGE_TILE)
+    left, top = image_to_field(column * IMAGE_TILE, row * IMAGE_TILE, field)
+    right, bottom = image_to_field((column + 1) * IMAGE_TILE, (row + 1) * IMAGE_TILE, field)
     return round(left), round(top), round(right), round(bottom)
 
 
-def tile_centre(dx, dy):
+def tile_centre(dx, dy, field=FIELD):
     """The point of the client area at the middle of the tile dx, dy from the player's."""
-    left, top, right, bottom = tile_box(dx, dy)
-    return FIELD[0] + (left + right) // 2, FIELD[1] + (top + bottom) // 2
+    left, top, right, bottom = tile_box(dx, dy, field)
+    return field[0] + (left + right) // 2, field[1] + (top + bottom) // 2
 
 
 def in_view(dx, dy):

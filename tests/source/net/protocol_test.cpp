@@ -234,6 +234,15 @@ protected:
             core->RemoveWindow(core->windows.back());
     }
 
+    // The status box that shows a connection attempt, or null when none is open.
+    Status* ConnectingBox() {
+        for (Window* window : core->windows) {
+            auto* status = dynamic_cast<Status*>(window);
+            if (status && status->kind == Status::Connecting) return status;
+        }
+        return nullptr;
+    }
+
     // The text of the error status box, or "" when none is open.
     std::string StatusText() {
         for (Window* window : core->windows) {
@@ -673,41 +682,69 @@ TEST_F(ProtocolTest, FatalServerTextEndsTheProgramAfterTheDispatch) {
     }
 }
 
-// An account request (here a new account) is answered with a server text; the attempt's
-// progress box stays under the answer until the connection ends, which the server does next.
-TEST_F(ProtocolTest, AnAccountRequestsAnswerShowsAndTheServersCloseEndsTheAttempt) {
-    core->login.connectKind = 2;
-    core->login.loginName = "newcomer";
+// The login text "Request received." as the server sends it (op 3, a u16-counted string).
+Bytes RequestReceived() {
+    const std::string text = "Request received.";
+    return Concat({{3, uint8_t(text.size()), 0}, Bytes(text.begin(), text.end())});
+}
+
+// Each account request (a new account, a lost account, a password change) is answered with a
+// server text, and then the server hangs up: the attempt's progress box stays under the answer
+// until then, and the close ends the attempt without an error over the answer.
+TEST_F(ProtocolTest, AfterTheAnswerToAnAccountRequestTheServersCloseShowsNoError) {
+    const struct {
+        uint32_t connectKind;
+        uint8_t op;
+    } cases[] = {{2, 3}, {3, 4}, {4, 5}};
     core->login.loginExtra = "newcomer@example.org";
-    core->Connect(0);
-    NextClientFrame(1);  // the client's greeting
-    Deliver(ServerFrame(FromHex("01 04030201")));
-    const ClientFrame request = NextClientFrame(1);
-    ASSERT_FALSE(request.payload.empty());
-    EXPECT_EQ(request.payload[0], 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connectKind);
+        core->login.connectKind = c.connectKind;
+        const ClientFrame request = AnswerToHello();
+        ASSERT_FALSE(request.payload.empty());
+        EXPECT_EQ(request.payload[0], c.op);
 
-    const std::string answer = "Request received.";
-    Deliver(
-        ServerFrame(Concat({{3, uint8_t(answer.size()), 0}, Bytes(answer.begin(), answer.end())})));
-    ASSERT_TRUE(PumpUntil([&] { return core->FindWindow(WindowType::Message) != nullptr; }));
-    auto connecting = [&] {
-        for (Window* window : core->windows) {
-            auto* status = dynamic_cast<Status*>(window);
-            if (status && status->kind == Status::Connecting) return true;
+        Deliver(ServerFrame(RequestReceived()));
+        ASSERT_TRUE(PumpUntil([&] { return core->FindWindow(WindowType::Message) != nullptr; }));
+        EXPECT_NE(ConnectingBox(), nullptr);
+        EXPECT_NE(core->connection1, nullptr);
+
+        server.Close();
+        EXPECT_EQ(DisconnectText(), "");
+        EXPECT_EQ(ConnectingBox(), nullptr);
+        // The answer is all that is left over the main screen.
+        ASSERT_GE(core->windows.size(), 2u);
+        EXPECT_EQ(core->windows[core->windows.size() - 2]->typeId, WindowType::Desktop);
+        auto* shown = dynamic_cast<Message*>(core->windows.back());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->name, "Veltor");
+        EXPECT_EQ(shown->text, "Request received.");
+        EndAttempt();
+    }
+}
+
+// A close that comes before an account request's answer, or after a text that answers a login,
+// is a lost connection and is told as one.
+TEST_F(ProtocolTest, ACloseBeforeAnAccountRequestsAnswerIsAFailure) {
+    const struct {
+        uint32_t connectKind;
+        bool answered;
+    } cases[] = {{2, false}, {3, false}, {4, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connectKind);
+        core->login.connectKind = c.connectKind;
+        AnswerToHello();
+        if (c.answered) {
+            Deliver(ServerFrame(RequestReceived()));
+            ASSERT_TRUE(
+                PumpUntil([&] { return core->FindWindow(WindowType::Message) != nullptr; }));
         }
-        return false;
-    };
-    EXPECT_TRUE(connecting());
-    EXPECT_NE(core->connection1, nullptr);
-
-    server.Close();
-    EXPECT_EQ(DisconnectText(),
-              std::string("Server disconnected. Please try again later.") + SupportLine);
-    EXPECT_FALSE(connecting());
-    auto* shown = core->Find<Message>();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->name, "Veltor");
-    EXPECT_EQ(shown->text, answer);
+        server.Close();
+        EXPECT_EQ(DisconnectText(),
+                  std::string("Server disconnected. Please try again later.") + SupportLine);
+        EXPECT_EQ(ConnectingBox(), nullptr);
+        EndAttempt();
+    }
 }
 
 // The account requests that need no login block travel in clear, their texts as UTF-8: a new

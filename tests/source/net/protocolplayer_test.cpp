@@ -1,14 +1,25 @@
-// Player messages: the ability bar, hit points, the player status record and the map selection.
+// Player messages: the ability bar, hit points, the player status record and the map selection;
+// every view of hit points and mana following each message that changes them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "assets/mappart.h"
 #include "core/core.h"
 #include "net/protocol.h"
+#include "support/drawntext.h"
 #include "support/gamemessages.h"
 #include "support/hexbytes.h"
 #include "support/mapdata.h"
+#include "support/recordingdriver.h"
+#include "support/testcore.h"
+#include "windows/dialogs/character.h"
+#include "windows/game/console.h"
+#include "windows/game/padding.h"
+#include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -105,6 +116,170 @@ TEST_F(PlayerMessages, WorldMapWithoutDriverEndsTheConnection) {
     EXPECT_FALSE(Deliver("4e 0100 000102030405060708090a0b0c0d0e0f 00 00 6400 6400 07 0000"));
     EXPECT_EQ(DisconnectText(), "select map: driver error");
 }
+
+// Every view of the player's hit points and mana shows, in the frame after a message that
+// changes them, what the message left: in the layout below the console its bars and the
+// character sheet; in the wide layout the equipment's health bar, the ability bar's mana bar,
+// the on-field bar's gauges and the character sheet; in both the bars over the player's figure.
+struct Points {
+    int32_t hp, maxHp, mana, maxMana;
+};
+
+struct PointsMessage {
+    const char* name;
+    std::string hex;
+    Points after;
+};
+
+// Before each message: 150 of 150 hit points and 60 of 60 mana, every view painted with them.
+constexpr Points Before{150, 150, 60, 60};
+
+const PointsMessage PointsMessages[] = {
+    {"points (op 19)", "13 5a00 1e00", {90, 150, 30, 60}},
+    {"damage line (op 20)", "14 05000000 05 3c00", {90, 150, 60, 60}},
+    // Maxima 200 and 80, speed 300, level 5, experience 16 of 32, skill pool 7, no attribute
+    // points, vocation 2, capacity 128, points 120 and 20, the statistics, no update, no status
+    // effect, no outfit, light 100.
+    {"player status (op 18)",
+     "12 c800 5000 2c01 0500 10000000 20000000 07 0000 02 8001 7800 1400"
+     "0102 0304 0506 0708 090a 0b0c 0d0e 0f10 1112 1314 1516 1718 191a 1b1c 1d1e ff 00 00 64",
+     {120, 200, 20, 80}},
+};
+
+std::string Share(int32_t value, int32_t maximum, const char* between = " / ") {
+    return std::to_string(value) + between + std::to_string(maximum);
+}
+
+// What of the points each view shows.
+std::vector<std::string> HealthShare(const Points& p) { return {Share(p.hp, p.maxHp)}; }
+std::vector<std::string> ManaShare(const Points& p) { return {Share(p.mana, p.maxMana)}; }
+std::vector<std::string> BothShares(const Points& p) {
+    return {Share(p.hp, p.maxHp), Share(p.mana, p.maxMana)};
+}
+std::vector<std::string> SheetRows(const Points& p) {
+    return {Share(p.hp, p.maxHp, "/"), Share(p.mana, p.maxMana, "/")};
+}
+// The top rows of the bars over the figure, 40 pixels wide when full.
+std::vector<std::string> FigureBars(const Points& p) {
+    return {RecordingDriver::FillLine(180, 100, 40 * p.hp / p.maxHp, 1, 0xFFBA1A13),
+            RecordingDriver::FillLine(180, 104, 40 * p.mana / p.maxMana, 1, 0xFF5E3EF6)};
+}
+
+// A view: what it draws in one frame, and what of that must follow the points.
+struct PointsView {
+    const char* name;
+    std::function<void()> frame;
+    std::vector<std::string> (*shows)(const Points&);
+};
+
+class PointViews : public GameMessages, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        GameMessages::SetUp();
+        RecordingDriver::Install();
+        core->options.widescreen = core->options.panel = core->options.inventory = GetParam();
+        core->options.bar = core->options.hudbars = 1;
+        auto* console = static_cast<Console*>(core->AddWindow(new Console(core.get())));
+        core->consoleWindow = console;
+        console->CreatePanels();
+        auto* padding = static_cast<Padding*>(core->AddWindow(new Padding(core.get(), console)));
+        padding->barVisible = 1;
+        core->AddWindow(new Character(core.get()));
+        core->PlaceWindows();
+    }
+    void TearDown() override {
+        UseNullDriver();
+        GameMessages::TearDown();
+    }
+
+    // A window's part of a frame: painted when dirty, then drawn.
+    std::function<void()> WindowFrame(uint32_t type) {
+        return [this, type] {
+            Window* window = core->FindWindow(type);
+            ASSERT_NE(window, nullptr) << type;
+            window->Paint();
+            window->Draw();
+        };
+    }
+
+    // What a view shows: the calls and texts last painted into its window's surface, which stay
+    // until the window paints it again, and those its last frame drew live.
+    struct Shown {
+        std::vector<std::string> surface, live;
+
+        bool Holds(const std::string& expected) const {
+            for (const std::vector<std::string>* part : {&surface, &live})
+                for (const std::string& drawn : *part)
+                    if (drawn.find(expected) != std::string::npos) return true;
+            return false;
+        }
+    };
+
+    static std::vector<std::string> WithTexts(std::vector<std::string> calls) {
+        for (const DrawnText& text : DrawnTexts(calls)) calls.push_back(text.text);
+        return calls;
+    }
+
+    // One frame of the view.
+    static void Frame(const PointsView& view, Shown& shown) {
+        RecordingDriver::Take();
+        view.frame();
+        std::vector<std::string> painted, live;
+        bool painting = false, repainted = false;
+        for (const std::string& call : RecordingDriver::Take()) {
+            if (call.rfind("BeginFrame(rt:", 0) == 0) painting = repainted = true;
+            else if (painting && call == "EndFrame()") painting = false;
+            else (painting ? painted : live).push_back(call);
+        }
+        if (repainted) shown.surface = WithTexts(painted);
+        shown.live = WithTexts(live);
+    }
+
+    std::vector<PointsView> Views() {
+        std::vector<PointsView> views;
+        if (GetParam()) {
+            views.push_back(
+                {"equipment's health bar", WindowFrame(WindowType::Equipment), HealthShare});
+            views.push_back(
+                {"ability bar's mana bar", WindowFrame(WindowType::Spellbar), ManaShare});
+            views.push_back(
+                {"on-field bar's gauges", WindowFrame(WindowType::Padding), BothShares});
+        } else {
+            views.push_back({"console's bars", WindowFrame(WindowType::Console), BothShares});
+        }
+        views.push_back({"character sheet", WindowFrame(WindowType::Character), SheetRows});
+        views.push_back(
+            {"bars over the figure", [this] { player->DrawOverlay(200, 100, 1); }, FigureBars});
+        return views;
+    }
+};
+
+TEST_P(PointViews, EveryViewFollowsEveryMessageThatChangesThePoints) {
+    const std::vector<PointsView> views = Views();
+    std::vector<Shown> shown(views.size());
+    for (const PointsMessage& message : PointsMessages) {
+        SCOPED_TRACE(message.name);
+        core->hp = Before.hp;
+        core->maxHp = Before.maxHp;
+        core->mana = Before.mana;
+        core->maxMana = Before.maxMana;
+        for (Window* window : core->windows) window->dirty = 1;
+        for (size_t i = 0; i < views.size(); ++i) Frame(views[i], shown[i]);
+
+        ASSERT_TRUE(Deliver(message.hex));
+        for (size_t i = 0; i < views.size(); ++i) {
+            Frame(views[i], shown[i]);
+            for (const std::string& expected : views[i].shows(message.after))
+                EXPECT_TRUE(shown[i].Holds(expected))
+                    << views[i].name << " does not show " << expected;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PointViews, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& layout) {
+                             return std::string(layout.param ? "Wide" : "BelowTheConsole");
+                         });
 
 // The map selection read by the game dispatcher, with a map driver on the sample atlas.
 class MapSelectionMessage : public MapDriverTest {
