@@ -335,6 +335,20 @@ uint8_t Container::SlotAt(int32_t px, int32_t py) const {
 
 int32_t Container::ScrollPosition() const { return scroll ? std::max(0, scroll->position) : 0; }
 
+WindowRect Container::CellsBand() const {
+    const int32_t top = ContentTop + GridLine;
+    return {contentX + GridInset, top, width - ScrollInset, BottomEdgeTop() - top};
+}
+
+// The bottom edge takes the content area's last grid line of height. A window as high as whole
+// rows and ShrunkFrame is 3 pixels short of the grid's own line under its last row: the edge
+// lies on that line instead, over no part of the row or of the counts drawn at its foot.
+int32_t Container::BottomEdgeTop() const {
+    const int32_t inside = height - ContentBottomInset - GridLine;
+    const int32_t toGridLine = ((ContentTop - ScrollPosition() - inside) % Cell + Cell) % Cell;
+    return toGridLine <= PanelFrame - ShrunkFrame ? inside + toGridLine : inside;
+}
+
 // --- Title-bar buttons ---------------------------------------------------------------------------
 
 void Container::OnCommand(Button* button) {
@@ -573,9 +587,9 @@ void Container::Paint() {
         if (font) font->DrawText(8, 6, name, TitleColour);
         if (collapsed) return;
         const int32_t gridLeft = contentX + GridInset;
+        const WindowRect band = CellsBand();
         GFX_PushClip();
-        GFX_SetClip(float(gridLeft), float(ContentTop), float(width - ScrollInset),
-                    float(height - ContentTop - ContentBottomInset));
+        GFX_SetClip(float(band.x), float(band.y), float(band.w), float(band.h));
         GFX_SetOrigin(0, float(-ScrollPosition()));
         ItemGrid::PaintFrame(render, gridLeft, ContentTop, Columns, Rows(slotCount));
         PaintCells();
@@ -583,8 +597,7 @@ void Container::Paint() {
         GFX_PopClip();
         // The rows scrolled or cut off end under a closed edge.
         ItemGrid::PaintTopEdge(render, gridLeft, ContentTop, Columns);
-        ItemGrid::PaintBottomEdge(render, gridLeft, height - ContentBottomInset - GridLine,
-                                  Columns);
+        ItemGrid::PaintBottomEdge(render, gridLeft, BottomEdgeTop(), Columns);
         if (scroll) DrawScrollTrack();
     });
 }
@@ -620,8 +633,8 @@ void Container::Draw() {
     DrawSurface();
     if (!collapsed) {
         GFX_PushClip();
-        GFX_SetClip(float(x + contentX + GridInset), float(y + ContentTop),
-                    float(width - ScrollInset), float(height - ContentTop - ContentBottomInset));
+        const WindowRect band = CellsBand();
+        GFX_SetClip(float(x + band.x), float(y + band.y), float(band.w), float(band.h));
         GFX_SetOrigin(0, float(-ScrollPosition()));
         DrawAnimatedItems(0);
         DrawHoverMark();

@@ -618,6 +618,51 @@ TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
         EXPECT_TRUE(Has(log, piece)) << piece;
 }
 
+// The cells show only between the grid's closing edges: a row the window cuts off shows nothing
+// past the bottom edge, and a window as high as whole rows and 31 pixels (shrunk to its items)
+// has the edge on the grid's line under its last row, clear of the row and its counts.
+TEST_F(Containers, ThePanelGridShowsItsCellsOnlyBetweenItsClosingEdges) {
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    const struct {
+        const char* name;
+        uint8_t slots, items;
+        int32_t resizedTo;  // 0: as built
+        int32_t height, edgeTop;
+    } cases[] = {
+        // 20 + 2 x 40: the line under the second row.
+        {"shrunk to two rows of items", 12, 4, 0, 2 * 40 + 31, 100},
+        {"as high as its two rows", 6, 6, 0, 2 * 40 + 34, 100},
+        // The content area ends 6 pixels above the bottom, the edge 8 pixels above that.
+        {"cutting its second row", 6, 6, 94, 94, 94 - 6 - 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Container* window = InPanel(9, c.slots, Items(c.items));
+        if (c.resizedTo) window->SetHeightClamped(c.resizedTo);
+        ASSERT_EQ(window->height, c.height);
+        const int32_t gridLeft = window->contentX + 6;
+        RecordingDriver::Take();
+        window->dirty = 1;
+        window->Paint();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        // The cells' clip, left, top, right and bottom: from under the top edge (20 + 8) to the
+        // bottom edge, across the grid (the window less the scroll bar's 28 pixels).
+        const auto clip = [&](int32_t x, int32_t y) {
+            return "SetClip(" + std::to_string(x + gridLeft) + "," + std::to_string(y + 28) + "," +
+                   std::to_string(x + gridLeft + window->width - 28) + "," +
+                   std::to_string(y + c.edgeTop) + ")";
+        };
+        EXPECT_TRUE(Has(log, clip(0, 0)));
+        EXPECT_TRUE(Has(log, Piece(gridLeft, c.edgeTop, "87,43,8,8")));
+        EXPECT_TRUE(Has(log, Piece(gridLeft + 8, c.edgeTop, "85,71,32,6")));
+        // The items drawn every frame over the surface keep to the same band on the screen.
+        window->Draw();
+        EXPECT_TRUE(Has(RecordingDriver::Take(), clip(window->x, window->y)));
+        left->Close(window, true);
+    }
+}
+
 // The ".." arrow is read as the ability bar's page arrows are: one skin column, a row a look.
 TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
     auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
