@@ -342,11 +342,6 @@ uint8_t Container::SlotAt(int32_t px, int32_t py) const {
 
 int32_t Container::ScrollPosition() const { return scroll ? std::max(0, scroll->position) : 0; }
 
-WindowRect Container::CellsBand() const {
-    const int32_t top = ContentTop + GridLine;
-    return {contentX + GridInset, top, width - ScrollInset, BottomEdgeTop() - top};
-}
-
 // The bottom edge takes the content area's last grid line of height. A window as high as whole
 // rows and ShrunkFrame is 3 pixels short of the grid's own line under its last row: the edge
 // lies on that line instead, over no part of the row or of the counts drawn at its foot.
@@ -594,9 +589,9 @@ void Container::Paint() {
         if (font) font->DrawText(8, 6, name, TitleColour);
         if (collapsed) return;
         const int32_t gridLeft = contentX + GridInset;
-        const WindowRect band = CellsBand();
         GFX_PushClip();
-        GFX_SetClip(float(band.x), float(band.y), float(band.w), float(band.h));
+        GFX_SetClip(float(gridLeft), float(ContentTop), float(width - ScrollInset),
+                    float(height - ContentTop - ContentBottomInset));
         GFX_SetOrigin(0, float(-ScrollPosition()));
         ItemGrid::PaintFrame(render, gridLeft, ContentTop, Columns, Rows(slotCount));
         PaintCells();
@@ -640,8 +635,8 @@ void Container::Draw() {
     DrawSurface();
     if (!collapsed) {
         GFX_PushClip();
-        const WindowRect band = CellsBand();
-        GFX_SetClip(float(x + band.x), float(y + band.y), float(band.w), float(band.h));
+        GFX_SetClip(float(x + contentX + GridInset), float(y + ContentTop),
+                    float(width - ScrollInset), float(height - ContentTop - ContentBottomInset));
         GFX_SetOrigin(0, float(-ScrollPosition()));
         DrawAnimatedItems(0);
         DrawHoverMark();

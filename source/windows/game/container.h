@@ -114,9 +114,6 @@ private:
     int32_t CellX(uint32_t slot) const;
     int32_t CellY(uint32_t slot) const;
     int32_t ScrollPosition() const;
-    // A panel window's cells show only between the grid's closing edges at the top and the
-    // bottom (window coordinates): nothing of a row cut off shows over or beyond them.
-    WindowRect CellsBand() const;
     // The top of the bottom closing edge.
     int32_t BottomEdgeTop() const;
     void PaintCells();

@@ -640,14 +640,17 @@ TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
           Piece(left + 8, 62, "85,66,32,4"),     // the line between the rows
           Piece(left + 120, 100, "103,43,8,8"),  // the grid's own bottom-right corner
           // The window's bottom edge closes the row it cuts off.
-          Piece(left, 60, "87,43,8,8"), Piece(left + 8, 60, "85,71,32,6")})
+          Piece(left, 60, "87,43,8,8"), Piece(left + 8, 62, "85,71,32,6")})
         EXPECT_TRUE(Has(log, piece)) << piece;
 }
 
-// The cells show only between the grid's closing edges: a row the window cuts off shows nothing
-// past the bottom edge, and a window as high as whole rows and 31 pixels (shrunk to its items)
-// has the edge on the grid's line under its last row, clear of the row and its counts.
-TEST_F(Containers, ThePanelGridShowsItsCellsOnlyBetweenItsClosingEdges) {
+// The cells are clipped to the content area (the grid's left, 20 down, the window less 28 across
+// and 26 down), and the bottom edge closes that area: its 8-pixel junctions and its 6-pixel edge
+// pieces, which start at the foot of the row above, reach down to where the area ends or past
+// it, so that nothing of a row the window cuts off shows under the edge. A window as high as
+// whole rows and 31 pixels (shrunk to its items) has the edge on the grid's line under its last
+// row, clear of the row and of the counts drawn at its foot.
+TEST_F(Containers, ThePanelGridsBottomEdgeClosesTheCellsItCutsOff) {
     RecordingDriver::Install();
     core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
     const struct {
@@ -672,17 +675,17 @@ TEST_F(Containers, ThePanelGridShowsItsCellsOnlyBetweenItsClosingEdges) {
         window->dirty = 1;
         window->Paint();
         const std::vector<std::string> log = RecordingDriver::Take();
-        // The cells' clip, left, top, right and bottom: from under the top edge (20 + 8) to the
-        // bottom edge, across the grid (the window less the scroll bar's 28 pixels).
+        // The clip as left, top, right and bottom.
         const auto clip = [&](int32_t x, int32_t y) {
-            return "SetClip(" + std::to_string(x + gridLeft) + "," + std::to_string(y + 28) + "," +
+            return "SetClip(" + std::to_string(x + gridLeft) + "," + std::to_string(y + 20) + "," +
                    std::to_string(x + gridLeft + window->width - 28) + "," +
-                   std::to_string(y + c.edgeTop) + ")";
+                   std::to_string(y + window->height - 6) + ")";
         };
         EXPECT_TRUE(Has(log, clip(0, 0)));
         EXPECT_TRUE(Has(log, Piece(gridLeft, c.edgeTop, "87,43,8,8")));
-        EXPECT_TRUE(Has(log, Piece(gridLeft + 8, c.edgeTop, "85,71,32,6")));
-        // The items drawn every frame over the surface keep to the same band on the screen.
+        EXPECT_TRUE(Has(log, Piece(gridLeft + 8, c.edgeTop + 2, "85,71,32,6")));
+        EXPECT_GE(c.edgeTop + 8, window->height - 6);
+        // The items drawn every frame over the surface keep to the content area on the screen.
         window->Draw();
         EXPECT_TRUE(Has(RecordingDriver::Take(), clip(window->x, window->y)));
         left->Close(window, true);
