@@ -145,16 +145,6 @@ class ActionMenuTest(WorldScreenTestCase):
                                  (CHEST[0], CHEST[1], sprites.CHEST))
                 self.wait_until_gone(client, before, x, y)
 
-                # The server's invitation opens on top while "Examine" is pressed: the release
-                # still looks at the chest, and leaves the invitation unanswered.
-                client.click_holding("shift", *click, button=3)
-                self.wait_for_menu(client, before, x, y)
-                self.press_examine_across_an_invitation(server, client, click)
-                self.assertEqual(len(self.requests(server, LOOK_AT_MAP_ITEM)), 2)
-                self.assertEqual(self.requests(server, PARTY_ACCEPT)
-                                 + self.requests(server, PARTY_REJECT), [])
-                self.wait_until_gone(client, before, x, y)
-
                 # Left alone, a menu stays until its ten seconds are over: it opens at the
                 # earliest with the click and at the latest when it is seen.
                 clicked = time.monotonic()
@@ -167,8 +157,18 @@ class ActionMenuTest(WorldScreenTestCase):
                 gone = self.wait_until_gone(client, before, x, y)
                 self.assertGreater(gone, clicked + LIFE_TIME - FADE - 0.5)
                 self.assertLess(gone, seen + LIFE_TIME + PICTURE_LATENCY)
-                self.assertEqual(len(self.requests(server, LOOK_AT_MAP_ITEM)), 2)
+                self.assertEqual(len(self.requests(server, LOOK_AT_MAP_ITEM)), 1)
                 self.assertEqual(self.requests(server, OPEN_MAP_ITEM), [])
+
+                # The server's invitation opens on top while "Examine" is pressed: the release
+                # still looks at the chest, and leaves the invitation unanswered (last, as the
+                # invitation stays).
+                client.click_holding("shift", *click, button=3)
+                self.wait_for_menu(client, before, x, y)
+                self.press_examine_across_an_invitation(server, client, click)
+                self.assertEqual(len(self.requests(server, LOOK_AT_MAP_ITEM)), 2)
+                self.assertEqual(self.requests(server, PARTY_ACCEPT)
+                                 + self.requests(server, PARTY_REJECT), [])
 
 
 if __name__ == "__main__":
