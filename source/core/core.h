@@ -304,6 +304,9 @@ public:
     Window* activeWindow{};
     Window* focusedInput{};
     Button* pressedButton{};
+    // The window a left press left active: the release goes back to it, also when another
+    // window opened on top in the meantime (a server's answer, an invitation).
+    Window* pressedWindow{};
     Window* consoleWindow{};
     Window* leftPanel{};
     Window* fieldWindow{};

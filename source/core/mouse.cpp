@@ -1,6 +1,8 @@
 #include "core/mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/core.h"
 #include "core/platform.h"
@@ -57,6 +59,22 @@ void Mouse::PressAtPointer() {
     }
     ClearPressModes(core);
     CancelTargetMode();
+    NotePress();
+}
+
+void Mouse::NotePress() {
+    core->pressedWindow = core->activeWindow;
+    pressOpen = 1;
+}
+
+// The window the press left active, as long as it is still listed: a window opened since (a
+// server's answer, an invitation) never had the press. A release without a press in the client
+// area goes to the active window.
+Window* Mouse::ReleaseReceiver() {
+    Window* pressed = std::exchange(core->pressedWindow, nullptr);
+    if (!std::exchange(pressOpen, 0)) return core->activeWindow;
+    const auto& windows = core->windows;
+    return std::find(windows.begin(), windows.end(), pressed) != windows.end() ? pressed : nullptr;
 }
 
 void Mouse::ReleaseAtPointer() {
@@ -66,12 +84,13 @@ void Mouse::ReleaseAtPointer() {
         // The command may delete the window and the button: forget the button before firing.
         if (core->ButtonAt(x, y) == button) button->Fire();
     }
+    // Read after the button's command, which may have closed the pressed window.
+    Window* pressed = ReleaseReceiver();
     if (swallowRelease) {
         swallowRelease = 0;
         return;
     }
-    Window* receiver =
-        core->inputModes[InputClickArmed] ? core->WindowAt(x, y) : core->activeWindow;
+    Window* receiver = core->inputModes[InputClickArmed] ? core->WindowAt(x, y) : pressed;
     if (receiver) receiver->OnMouseUp(x, y);
     core->inputModes[InputClickArmed] = 0;
     core->inputModes[InputThingPicked] = 0;
@@ -124,6 +143,7 @@ void Mouse::OnDoubleClick(WPARAM, LPARAM lParam) {
     x = PointerX(lParam);
     y = PointerY(lParam);
     if (Window* window = core->WindowAt(x, y)) window->OnDoubleClick(x, y);
+    NotePress();
 }
 
 void Mouse::OnRightDown(WPARAM, LPARAM lParam) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Core;
+class Window;
 
 class Mouse {
 public:
@@ -41,4 +42,12 @@ private:
     void PressAtPointer();
     void ReleaseAtPointer();
     void CancelTargetMode();
+    // Notes the window a press (or the double click standing for one) left active, which the
+    // release goes to.
+    void NotePress();
+    // The window the release goes to when no drop is under way.
+    Window* ReleaseReceiver();
+
+    // A left press awaits its release.
+    uint8_t pressOpen = 0;
 };

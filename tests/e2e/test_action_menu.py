@@ -1,13 +1,15 @@
 """The popup menu in the game, with OpenGL and with Direct3D 9: a Shift+right click on the chest
 beside the player opens a menu of two rows at the click; choosing "Examine" asks the server to
-look at the chest; a menu left alone is gone after ten seconds."""
+look at the chest, also when the server opens a party invitation on top between the press on the
+row and its release; a menu left alone is gone after ten seconds."""
 import time
 import unittest
 
 import numpy
 
 from datagen import sprites
-from fakeserver import sampleworld
+from fakeserver import sampleworld, social
+from fakeserver.server import Frame
 from harness.commands import poll
 from harness.waits import wait_client_time
 from worldscreen import (DRIVERS, FIELD, WorldScreenTestCase, ink_width, mean_difference, part,
@@ -22,6 +24,12 @@ ROW_PITCH, ROW_TOP = 20, 10
 LABEL_LEFT = 10
 # The requests of looking at a thing of the field, and of opening it.
 LOOK_AT_MAP_ITEM, OPEN_MAP_ITEM = 163, 166
+# A party invitation: its menu is centred at half the 800-pixel client width and a quarter of
+# its 600-pixel height, a title band and two rows (89 pixels) high and at least 120 wide; the
+# answers to it.
+INVITER, INVITER_NAME = 4321, "Wren"
+INVITATION_MIDDLE, INVITATION_HALF = (400, 150), (60, 44)
+PARTY_ACCEPT, PARTY_REJECT = 169, 175
 # The menu's translucent black background darkens what lies below it to about 3/8.
 DARKENED = 0.6
 # The labels' light grey, drawn three quarters opaque over the background: the sum of red, green
@@ -99,6 +107,23 @@ class ActionMenuTest(WorldScreenTestCase):
              "menu closed", interval=0.05)
         return time.monotonic()
 
+    def press_examine_across_an_invitation(self, server, client, click):
+        """Presses "Examine", has the server invite the player to a party, and releases once the
+        invitation shows; returns when the client has sent a look."""
+        left, top = INVITATION_MIDDLE[0] - INVITATION_HALF[0], INVITATION_MIDDLE[1] - 30
+        invitation = (left, top, 2 * INVITATION_HALF[0], 60)
+        before = self.box_picture(client, invitation)
+        looks = len(self.requests(server, LOOK_AT_MAP_ITEM))
+        area = self.area(client)
+        client.session.xdotool("mousemove", area.x + click[0] + LABEL_LEFT + 10,
+                               area.y + click[1] + ROW_TOP + ROW_PITCH + 5, "mousedown", "1")
+        self.settle(client)
+        server.sessions[0].perform([Frame(social.party_invite(INVITER, INVITER_NAME))])
+        self.wait_box_changed(client, invitation, before, "the invitation")
+        client.session.xdotool("mouseup", "1")
+        self.wait(server, lambda t: len(self.requests(server, LOOK_AT_MAP_ITEM)) > looks,
+                  "a look at the chest", SHOWN)
+
     def test_a_shift_right_click_on_the_chest_opens_its_menu(self):
         click = tile_centre(*CHEST)
         x, y = self.in_field(*click)
@@ -134,6 +159,16 @@ class ActionMenuTest(WorldScreenTestCase):
                 self.assertLess(gone, seen + LIFE_TIME + PICTURE_LATENCY)
                 self.assertEqual(len(self.requests(server, LOOK_AT_MAP_ITEM)), 1)
                 self.assertEqual(self.requests(server, OPEN_MAP_ITEM), [])
+
+                # The server's invitation opens on top while "Examine" is pressed: the release
+                # still looks at the chest, and leaves the invitation unanswered (last, as the
+                # invitation stays).
+                client.click_holding("shift", *click, button=3)
+                self.wait_for_menu(client, before, x, y)
+                self.press_examine_across_an_invitation(server, client, click)
+                self.assertEqual(len(self.requests(server, LOOK_AT_MAP_ITEM)), 2)
+                self.assertEqual(self.requests(server, PARTY_ACCEPT)
+                                 + self.requests(server, PARTY_REJECT), [])
 
 
 if __name__ == "__main__":

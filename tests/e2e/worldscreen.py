@@ -122,10 +122,12 @@ def ink_width(ink):
 
 @functools.lru_cache(maxsize=None)
 def _interface_font():
-    """The sample interface font (font 1): its glyphs by code, and its atlas's coverage."""
+    """The sample interface font (font 1): its glyphs by code, and how much of each pixel of its
+    atlas the glyphs' white ink covers (0 to 255), their black rim left out."""
     sample = font.sample_fonts()[0]
+    pixels = numpy.asarray(sample.image, dtype=int)
     return ({glyph.code: glyph for glyph in sample.glyphs},
-            numpy.asarray(sample.image.getchannel("A")))
+            pixels[..., 0] * pixels[..., 3] // 255)
 
 
 def text_width(text):

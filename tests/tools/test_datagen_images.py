@@ -138,13 +138,23 @@ class SampleDataTest(unittest.TestCase):
             self.assertEqual(glyphs[32][2:4], (0, 0))
 
     def test_glyphs_are_white_with_coverage_alpha(self):
+        # Font 2's glyphs are white ink; font 1's ink lies over a black rim one pixel right of
+        # and below it: the bottom-right pixel of a cell, past the ink, is rim alone.
         _, fonts, _ = read_fonts(self.fonts)
-        spacing, line, w, h, pixels, glyphs = fonts[1]
-        sx, sy, gw, gh, advance = glyphs[ord('H')]
-        cell = [pixels[((sy + j) * w + sx + i) * 4:((sy + j) * w + sx + i) * 4 + 4]
-                for j in range(gh) for i in range(gw)]
-        self.assertTrue(any(p[3] == 255 for p in cell))
-        self.assertTrue(all(p[:3] == b'\xff\xff\xff' for p in cell))
+        for font_id, rim in ((1, True), (2, False)):
+            spacing, line, w, h, pixels, glyphs = fonts[font_id]
+            sx, sy, gw, gh, advance = glyphs[ord('I')]
+            cell = [[pixels[((sy + j) * w + sx + i) * 4:((sy + j) * w + sx + i) * 4 + 4]
+                     for i in range(gw)] for j in range(gh)]
+            flat = [p for row in cell for p in row]
+            self.assertTrue(all(p[0] == p[1] == p[2] for p in flat), font_id)
+            self.assertTrue(any(p[0] == 255 and p[3] > 0 for p in flat), font_id)
+            rim_pixels = [p for p in flat if p[3] > 0 and p[0] == 0]
+            self.assertEqual(bool(rim_pixels), rim, font_id)
+            if rim:
+                inked_rows = [j for j, row in enumerate(cell) if any(p[3] for p in row)]
+                corner = cell[inked_rows[-1]][gw - 1]
+                self.assertEqual((corner[0], corner[3] > 0), (0, True))
 
     def test_glyph_cells_end_at_the_ink(self):
         # Some glyph inks the top row of the cells and some the bottom row, so that text starts

@@ -13,11 +13,17 @@ Glyphs are white with the coverage as alpha, so that the client tints them with 
 Each glyph cell starts at the pen position on the line's top row, which is the highest row any
 glyph inks (the face's ascent leaves empty rows above it at small sizes, which would put text
 low in its box); the cells reach down to the lowest inked row, and a bitmap includes the glyph's
-offset from the top row."""
+offset from the top row.
+
+Font 1 also writes the names over the persons in the world, where thin light strokes are lost on
+the meadow: its glyphs carry a black rim one pixel right of and below their ink, which the tint
+leaves black, and their bitmaps and cells are one pixel wider and higher for it (its lines still
+fit 11 rows). The pen moves as before: the rim may reach under the next glyph's first column."""
 import os
 import struct
 from dataclasses import dataclass, field
 
+import numpy
 from PIL import Image, ImageDraw, ImageFont
 
 from datagen.imagepack import bgra, enciphered_pixels
@@ -74,13 +80,30 @@ def character(code):
     return {127: '', 173: '-'}.get(code, ch)
 
 
-def rasterise(font_id, face, size, letter_spacing, line_height):
-    """Draws every code into an atlas, row after row of cells one line high."""
+def with_rim(coverage):
+    """A glyph's ink (an 'L' image of coverage) over its black rim, one pixel right of and below
+    the ink, as white and black with alpha on a bitmap one pixel wider and higher."""
+    ink = numpy.zeros((coverage.height + 1, coverage.width + 1))
+    ink[:-1, :-1] = numpy.asarray(coverage, dtype=float) / 255
+    rim = numpy.zeros_like(ink)
+    for dy, dx in ((0, 1), (1, 0), (1, 1)):
+        rim[dy:, dx:] = numpy.maximum(rim[dy:, dx:], ink[:ink.shape[0] - dy, :ink.shape[1] - dx])
+    alpha = ink + rim * (1 - ink)
+    white = numpy.divide(ink, alpha, out=numpy.zeros_like(ink), where=alpha > 0)
+    rgba = numpy.stack([white, white, white, alpha], axis=-1)
+    return Image.fromarray(numpy.round(rgba * 255).astype(numpy.uint8), 'RGBA')
+
+
+def rasterise(font_id, face, size, letter_spacing, line_height, rim=False):
+    """Draws every code into an atlas, row after row of cells one line high; with `rim`, each
+    glyph over its black rim."""
     font = ImageFont.truetype(DEJAVU + face, size)
     inked = [font.getbbox(character(code), anchor='la') for code in range(FIRST_CODE, LAST_CODE + 1)
              if character(code).strip()]
     top = min(box[1] for box in inked)
-    cell_height = max(box[3] for box in inked) - top
+    ink_height = max(box[3] for box in inked) - top
+    margin = 1 if rim else 0
+    cell_height = ink_height + margin
     cells = []
     for code in range(FIRST_CODE, LAST_CODE + 1):
         ch = character(code)
@@ -90,7 +113,8 @@ def rasterise(font_id, face, size, letter_spacing, line_height):
         right = max(0, font.getbbox(ch, anchor='la')[2]) if ch.strip() else 0
         cells.append((code, ch, right, max(advance, right)))
     rows, x, y = [], 0, 0
-    for code, ch, width, advance in cells:
+    for code, ch, right, advance in cells:
+        width = right + margin if right else 0
         if x + width > ATLAS_WIDTH:
             x, y = 0, y + cell_height + 1
         rows.append(Glyph(code, x, y, width, cell_height if width else 0, advance))
@@ -99,19 +123,22 @@ def rasterise(font_id, face, size, letter_spacing, line_height):
     while height < y + cell_height:
         height *= 2
     image = Image.new('RGBA', (ATLAS_WIDTH, height), (255, 255, 255, 0))
-    coverage = Image.new('L', image.size, 0)
-    for glyph, (code, ch, _, _) in zip(rows, cells):
+    for glyph, (code, ch, right, _) in zip(rows, cells):
         if glyph.width:
             # Drawn into its own cell so that no neighbour's ink bleeds into it.
-            cell = Image.new('L', (glyph.width, cell_height), 0)
+            cell = Image.new('L', (right, ink_height), 0)
             ImageDraw.Draw(cell).text((0, -top), ch, font=font, fill=255, anchor='la')
-            coverage.paste(cell, (glyph.sx, glyph.sy))
-    image.putalpha(coverage)
+            if rim:
+                image.paste(with_rim(cell), (glyph.sx, glyph.sy))
+            else:
+                white = Image.new('RGBA', cell.size, (255, 255, 255, 255))
+                white.putalpha(cell)
+                image.paste(white, (glyph.sx, glyph.sy))
     return FontData(font_id, letter_spacing, line_height, image, rows)
 
 
 def sample_fonts():
-    return [rasterise(1, 'DejaVuSans.ttf', 8, 0, 12),
+    return [rasterise(1, 'DejaVuSans.ttf', 8, 0, 12, rim=True),
             rasterise(2, 'DejaVuSans.ttf', 9, 0, 12)]
 
 

@@ -181,7 +181,9 @@ void Action::DrawHighlight() {
 void Action::Draw() {
     if (state == 3) return;
     const uint64_t now = core->frameTimeMs;
-    const bool fading = state == 2 || (core->activeWindow != this && !keepOpen);
+    // A menu held by a press keeps its rows for the release, whatever window opened meanwhile.
+    const bool held = core->pressedWindow == this;
+    const bool fading = state == 2 || (core->activeWindow != this && !keepOpen && !held);
     if (fading && now - openedAt < FadeOutStartMs) openedAt = now - FadeOutStartMs;
     const uint64_t elapsed = now - openedAt;
     if (elapsed >= LifeMs) {

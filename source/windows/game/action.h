@@ -9,8 +9,9 @@
 
 // The popup action menu: a borderless window listing rows of (action code, label, hint) under an
 // optional title. It fades in where it was opened, lives for ten seconds at most, fades out at
-// once when another window becomes active (unless kept open), and hands the chosen row to
-// Execute, which carries out the row's action code.
+// once when another window becomes active (unless kept open, or held by the press whose release
+// will choose a row), and hands the chosen row to Execute, which carries out the row's action
+// code.
 class Action : public Window {
 public:
     static constexpr uint32_t TypeId = WindowType::Action;

@@ -342,6 +342,15 @@ uint8_t Container::SlotAt(int32_t px, int32_t py) const {
 
 int32_t Container::ScrollPosition() const { return scroll ? std::max(0, scroll->position) : 0; }
 
+// The bottom edge takes the content area's last grid line of height. A window as high as whole
+// rows and ShrunkFrame is 3 pixels short of the grid's own line under its last row: the edge
+// lies on that line instead, over no part of the row or of the counts drawn at its foot.
+int32_t Container::BottomEdgeTop() const {
+    const int32_t inside = height - ContentBottomInset - GridLine;
+    const int32_t toGridLine = ((ContentTop - ScrollPosition() - inside) % Cell + Cell) % Cell;
+    return toGridLine <= PanelFrame - ShrunkFrame ? inside + toGridLine : inside;
+}
+
 // --- Title-bar buttons ---------------------------------------------------------------------------
 
 void Container::OnCommand(Button* button) {
@@ -590,8 +599,7 @@ void Container::Paint() {
         GFX_PopClip();
         // The rows scrolled or cut off end under a closed edge.
         ItemGrid::PaintTopEdge(render, gridLeft, ContentTop, Columns);
-        ItemGrid::PaintBottomEdge(render, gridLeft, height - ContentBottomInset - GridLine,
-                                  Columns);
+        ItemGrid::PaintBottomEdge(render, gridLeft, BottomEdgeTop(), Columns);
         if (scroll) DrawScrollTrack();
     });
 }

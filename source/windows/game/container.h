@@ -114,6 +114,8 @@ private:
     int32_t CellX(uint32_t slot) const;
     int32_t CellY(uint32_t slot) const;
     int32_t ScrollPosition() const;
+    // The top of the bottom closing edge.
+    int32_t BottomEdgeTop() const;
     void PaintCells();
     // The animated items over the surface, shifted right by `shift` (the loot window's shake).
     void DrawAnimatedItems(int32_t shift);

@@ -37,12 +37,15 @@ const SkinPiece& Junction(int32_t c, int32_t k, int32_t r, int32_t n) {
     return c == 0 ? LeftJoin : c == k ? RightJoin : Cross;
 }
 
-// The junctions and edge pieces along horizontal grid line r of n, whose top is lineY.
+// The junctions and edge pieces along horizontal grid line r of n, whose top is lineY. The cells
+// end 2 pixels into a line and start 6 pixels into it: the top edge takes the line's outer 6
+// pixels and the others start at the cells' foot, so that an edge closes the line on its outer
+// side and nothing of a cell cut off under it shows beyond it.
 void PaintLine(Render* render, int32_t left, int32_t lineY, int32_t columns, int32_t r, int32_t n) {
     for (int32_t c = 0; c <= columns; ++c)
         DrawPiece(render, left + c * Cell, lineY, Junction(c, columns, r, n));
     const SkinPiece& edge = r == 0 ? TopEdge : r == n ? BottomEdge : RowSeparator;
-    const int32_t edgeY = r == n ? lineY : lineY + 2;
+    const int32_t edgeY = r == 0 ? lineY : lineY + 2;
     for (int32_t c = 0; c < columns; ++c) DrawPiece(render, left + 8 + c * Cell, edgeY, edge);
 }
 

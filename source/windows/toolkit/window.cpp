@@ -39,9 +39,10 @@ Window::~Window() {
     if (holder) EraseWindow(holder->heldControls, this);
     ClearButtons();
     if (surface) GFX_DeleteRenderTarget(surface);
-    // A window deleted without Core::RemoveWindow must not stay active or focused.
+    // A window deleted without Core::RemoveWindow must not stay active, focused or pressed.
     if (core && core->activeWindow == this) core->activeWindow = nullptr;
     if (core && core->focusedInput == this) core->focusedInput = nullptr;
+    if (core && core->pressedWindow == this) core->pressedWindow = nullptr;
     // Nor stay one of the game screen's windows: leaving the game deletes them one by one, and
     // the destructors of the later ones still look for the earlier ones.
     if (core)

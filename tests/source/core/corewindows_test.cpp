@@ -178,6 +178,44 @@ TEST_F(WindowListTest, TheReleaseGoesToTheActiveWindowUnlessADropIsUnderWay) {
     EXPECT_EQ(core->inputModes[InputClickArmed], 0);
 }
 
+// What the player pressed gets the release: a window that opened on top meanwhile (a server's
+// answer read in the same frame) never had the press.
+TEST_F(WindowListTest, TheReleaseGoesBackToTheWindowThatTookThePress) {
+    enum Start { Press, DoubleClick, NoPress };
+    enum Receiver { Pressed, OpenedOnTop, None };
+    const struct {
+        const char* name;
+        Start start;
+        bool pressedCloses;
+        Receiver receiver;
+    } cases[] = {
+        {"a window opened on top since the press", Press, false, Pressed},
+        {"a window opened on top since the double click", DoubleClick, false, Pressed},
+        {"the pressed window closed since", Press, true, None},
+        {"a release without a press in the client area", NoPress, false, OpenedOnTop},
+    };
+    const auto released = [](const Probe* probe) {
+        return std::count(probe->log.begin(), probe->log.end(), "up") > 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe* below = Open(0, 0, 800, 600);
+        Probe* pressed = Open(100, 100, 300, 200);
+        if (c.start == Press) mouse.OnLeftDown(MK_LBUTTON, At(150, 150));
+        if (c.start == DoubleClick) mouse.OnDoubleClick(MK_LBUTTON, At(150, 150));
+        if (c.pressedCloses) core->RemoveWindow(pressed);
+        Probe* opened = Open(120, 120, 100, 100);
+        mouse.OnLeftUp(0, At(150, 150));
+
+        EXPECT_EQ(released(opened), c.receiver == OpenedOnTop);
+        if (!c.pressedCloses) {
+            EXPECT_EQ(released(pressed), c.receiver == Pressed);
+        }
+        EXPECT_FALSE(released(below));
+        for (Window* window : std::vector<Window*>(core->windows)) core->RemoveWindow(window);
+    }
+}
+
 TEST_F(WindowListTest, TheSwallowedReleaseOnlyFinishesThePressedButton) {
     Probe* window = Open(100, 100, 300, 200);
     Button* button = window->AddPushButton(20, 20, 40, "go");

@@ -291,6 +291,31 @@ TEST_F(ActionMenu, AClickOnARowClosesTheMenuAndRunsIt) {
     }
 }
 
+// The press on a row, and a window the server opens on top (an invitation over the menu) read
+// before the release, in the same frame or later: the menu stays while the press holds it, the
+// release runs the row, and the invitation gets nothing.
+TEST_F(ActionMenu, APressedRowRunsOnItsReleaseWhenAWindowOpensOnTopMeanwhile) {
+    for (const uint64_t heldFor : {uint64_t(0), uint64_t(1000)}) {
+        SCOPED_TRACE(heldFor);
+        core->options.inverse = 0;
+        SetClock(Start);
+        Action* menu = Open("", {{InvertScrolling, "Invert scrolling", ""}});
+        Mouse& mouse = *core->screen->mouse;
+        mouse.OnLeftDown(MK_LBUTTON, MAKELPARAM(320, 215));
+        Action* invitation = Open("", {{0, "Wren invites you", ""}}, 300, 200, true);
+        if (heldFor) {
+            EXPECT_EQ(Tint(DrawAt(menu, heldFor)), "0xFFFFFFFF");
+            EXPECT_EQ(menu->openedAt, Start);
+        }
+        mouse.OnLeftUp(0, MAKELPARAM(320, 215));
+        EXPECT_EQ(core->options.inverse, 1);
+        EXPECT_EQ(menu->state, 3u);
+        EXPECT_EQ(invitation->state, 1u);
+        core->RemoveWindow(menu);
+        core->RemoveWindow(invitation);
+    }
+}
+
 TEST_F(ActionMenu, LeftAloneTheMenuFadesInAndOutWithinTenSeconds) {
     Action* menu = Open("", {{InvertScrolling, "Invert scrolling", ""}});
     const struct {

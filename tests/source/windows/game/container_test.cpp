@@ -640,8 +640,56 @@ TEST_F(Containers, ThePanelGridHasLinesBetweenItsCellsAndClosedEdges) {
           Piece(left + 8, 62, "85,66,32,4"),     // the line between the rows
           Piece(left + 120, 100, "103,43,8,8"),  // the grid's own bottom-right corner
           // The window's bottom edge closes the row it cuts off.
-          Piece(left, 60, "87,43,8,8"), Piece(left + 8, 60, "85,71,32,6")})
+          Piece(left, 60, "87,43,8,8"), Piece(left + 8, 62, "85,71,32,6")})
         EXPECT_TRUE(Has(log, piece)) << piece;
+}
+
+// The cells are clipped to the content area (the grid's left, 20 down, the window less 28 across
+// and 26 down), and the bottom edge closes that area: its 8-pixel junctions and its 6-pixel edge
+// pieces, which start at the foot of the row above, reach down to where the area ends or past
+// it, so that nothing of a row the window cuts off shows under the edge. A window as high as
+// whole rows and 31 pixels (shrunk to its items) has the edge on the grid's line under its last
+// row, clear of the row and of the counts drawn at its foot.
+TEST_F(Containers, ThePanelGridsBottomEdgeClosesTheCellsItCutsOff) {
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    const struct {
+        const char* name;
+        uint8_t slots, items;
+        int32_t resizedTo;  // 0: as built
+        int32_t height, edgeTop;
+    } cases[] = {
+        // 20 + 2 x 40: the line under the second row.
+        {"shrunk to two rows of items", 12, 4, 0, 2 * 40 + 31, 100},
+        {"as high as its two rows", 6, 6, 0, 2 * 40 + 34, 100},
+        // The content area ends 6 pixels above the bottom, the edge 8 pixels above that.
+        {"cutting its second row", 6, 6, 94, 94, 94 - 6 - 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Container* window = InPanel(9, c.slots, Items(c.items));
+        if (c.resizedTo) window->SetHeightClamped(c.resizedTo);
+        ASSERT_EQ(window->height, c.height);
+        const int32_t gridLeft = window->contentX + 6;
+        RecordingDriver::Take();
+        window->dirty = 1;
+        window->Paint();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        // The clip as left, top, right and bottom.
+        const auto clip = [&](int32_t x, int32_t y) {
+            return "SetClip(" + std::to_string(x + gridLeft) + "," + std::to_string(y + 20) + "," +
+                   std::to_string(x + gridLeft + window->width - 28) + "," +
+                   std::to_string(y + window->height - 6) + ")";
+        };
+        EXPECT_TRUE(Has(log, clip(0, 0)));
+        EXPECT_TRUE(Has(log, Piece(gridLeft, c.edgeTop, "87,43,8,8")));
+        EXPECT_TRUE(Has(log, Piece(gridLeft + 8, c.edgeTop + 2, "85,71,32,6")));
+        EXPECT_GE(c.edgeTop + 8, window->height - 6);
+        // The items drawn every frame over the surface keep to the content area on the screen.
+        window->Draw();
+        EXPECT_TRUE(Has(RecordingDriver::Take(), clip(window->x, window->y)));
+        left->Close(window, true);
+    }
 }
 
 // The ".." arrow is read as the ability bar's page arrows are: one skin column, a row a look.
