@@ -45,7 +45,9 @@ ItemSlots* Core::FindItemSlots(uint8_t number) {
     }
 }
 
-// From the top of the window list down, so that the close requests go out in that order.
+// Only the containers the saved layout restored go: a container the server opened is the
+// server's own and stays. From the top of the window list down, so that the close requests go
+// out in that order.
 void Core::CloseContainerWindows() {
     std::vector<Container*> restored;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
