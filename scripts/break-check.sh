@@ -28,31 +28,11 @@ file=$(realpath "$file")
 [ -f "$build/CMakeCache.txt" ] || { echo "break-check: build $build first (scripts/build.sh --ubsan)" >&2; exit 2; }
 [ "$original" != "$replacement" ] || { echo "break-check: the replacement is the original" >&2; exit 2; }
 
-# One check at a time per build tree: they would build over each other's changes.
-state=$build/break-check
-mkdir -p "$state"
-exec 8>"$state/lock"
-flock -n 8 || { echo "break-check: waiting for the other check on $build"; flock 8; }
-
-# A check that was killed outright left its change behind: undo it while the file still reads as
-# that check left it.
-if [ -f "$state/pending" ]; then
-  # Its build first, if it still runs: it would compile the change after the restore.
-  stale=$(cat "$state/builder" 2>/dev/null || true)
-  if [ -n "$stale" ] && grep -qF -- "$build" "/proc/$stale/cmdline" 2>/dev/null; then
-    kill -- -"$stale" 2>/dev/null || true
-  fi
-  pending=$(cat "$state/pending")
-  if [ -f "$pending" ] && cmp -s "$pending" "$state/changed"; then
-    cat "$state/original" >"$pending"
-    echo "break-check: restored $pending, which a check that was stopped had changed"
-  elif [ -f "$pending" ] && ! cmp -s "$pending" "$state/original"; then
-    echo "break-check: $pending was changed by a stopped check and since edited; its text" \
-      "before that check is in $state/original" >&2
-    exit 2
-  fi
-  rm -f "$state/pending"
-fi
+# One check at a time per build tree: they would build over each other's changes. A check that
+# was killed outright left its change behind: it is undone while the file still reads as that
+# check left it.
+source "$root/scripts/unit-change.sh"
+change_begin "$build/break-check" || exit 2
 
 occurrences=$(ORIGINAL=$original awk '
   { line = $0; while ((i = index(line, ENVIRON["ORIGINAL"])) > 0) { n++; line = substr(line, i + 1) } }
@@ -64,11 +44,7 @@ fi
 line=$(grep -nF -- "$original" "$file" | cut -d: -f1)
 
 # The unit programs: CTest's name (unit/source/windows/game) by build target (test_source_windows_game).
-declare -A ctest_name
-while read -r name; do
-  key=${name#unit/}
-  ctest_name[test_${key//\//_}]=$name
-done < <(ctest --test-dir "$build" -N -L '^unit$' | sed -n 's/^ *Test *#[0-9]*: //p')
+unit_programs "$build"
 target_of() {
   local name=${1%.exe}
   name=${name#unit/}
@@ -76,33 +52,21 @@ target_of() {
   name=${name#test_}
   name=test_${name//\//_}
   # A folder below tests/source may be named alone (windows/game).
-  [ -n "${ctest_name[$name]:-}" ] || [ -z "${ctest_name[test_source_${name#test_}]:-}" ] ||
+  [ -n "${unit_program[$name]:-}" ] || [ -z "${unit_program[test_source_${name#test_}]:-}" ] ||
     name=test_source_${name#test_}
   echo "$name"
 }
 named=()
 for program in "$@"; do
   target=$(target_of "$program")
-  [ -n "${ctest_name[$target]:-}" ] || { echo "break-check: no unit program $program" >&2; exit 2; }
+  [ -n "${unit_program[$target]:-}" ] || { echo "break-check: no unit program $program" >&2; exit 2; }
   named+=("$target")
 done
 targets=("${named[@]}")
 [ ${#targets[@]} -eq 0 ] && targets=(unit_tests)
 
 logs=$(mktemp -d)
-builder=
-build_programs() {
-  # In the background and a process group of its own, so that a signal stops the whole build
-  # before the file is restored: an object compiled from the change after the restore would look
-  # newer than the restored file.
-  setsid cmake --build "$build" --target "${targets[@]}" -- -j"$(nproc)" >"$logs/build.log" 2>&1 8>&- &
-  builder=$!
-  echo "$builder" >"$state/builder"
-  local status=0
-  wait "$builder" || status=$?
-  builder=
-  return "$status"
-}
+build_programs() { change_build "$build" "$logs/build.log" "${targets[@]}"; }
 # build_failed WHAT: says why the build of WHAT failed and ends the check.
 build_failed() {
   { grep -aE 'error|FAILED' "$logs/build.log" || tail -n 30 "$logs/build.log"; } | head -n 30 >&2 || true
@@ -113,25 +77,9 @@ stamps() {
   find "$build" -maxdepth 3 -name 'test_*.exe' -not -path '*/wine-pool/*' -printf '%f %T@\n' | sort
 }
 
-cp "$file" "$state/original"
-restored=
-stop_build() {
-  [ -n "$builder" ] || return 0
-  kill -- -"$builder" 2>/dev/null || true
-  wait "$builder" 2>/dev/null || true
-  builder=
-}
-restore() {
-  stop_build
-  # Written over, not moved back: the file keeps its inode and gets a fresh time.
-  cat "$state/original" >"$file"
-  rm -f "$state/pending"
-  restored=1
-}
 finish() {
   local status=$?
-  stop_build
-  [ -n "$restored" ] || restore
+  change_undo
   [ -n "${VELTOR_XVFB_PID:-}" ] && { wineserver -k 2>/dev/null || true; veltor_stop_xvfb; }
   rm -rf "$logs"
   exit "$status"
@@ -145,21 +93,20 @@ stamps >"$logs/before"
 
 FROM=$original TO=$replacement awk -v n="$line" '
   NR == n { i = index($0, ENVIRON["FROM"]); $0 = substr($0, 1, i - 1) ENVIRON["TO"] substr($0, i + length(ENVIRON["FROM"])) }
-  { print }' "$state/original" >"$state/changed"
-echo "$file" >"$state/pending"
-cat "$state/changed" >"$file"
+  { print }' "$file" >"$logs/changed"
+change_make "$file" "$logs/changed"
 echo "break-check: ${file#"$root"/}:$line now reads:"
 sed -n "${line}p" "$file"
 build_programs || build_failed "the changed tree"
 
 programs=()
 if [ ${#named[@]} -gt 0 ]; then
-  for target in "${named[@]}"; do programs+=("${ctest_name[$target]}"); done
+  for target in "${named[@]}"; do programs+=("${unit_program[$target]}"); done
 else
   stamps >"$logs/after"
   while read -r exe _; do
     target=${exe%.exe}
-    if [ -n "${ctest_name[$target]:-}" ]; then programs+=("${ctest_name[$target]}"); fi
+    if [ -n "${unit_program[$target]:-}" ]; then programs+=("${unit_program[$target]}"); fi
   done < <(comm -13 "$logs/before" "$logs/after")
 fi
 if [ ${#programs[@]} -eq 0 ]; then
@@ -173,38 +120,12 @@ veltor_wine_prefix
 veltor_start_xvfb 8>&-
 veltor_warm_wineserver
 
-# run_programs LOG NAME...: runs the programs through CTest and writes to LOG one line for each
-# failed test, "PROGRAM TEST", or "PROGRAM (STATUS)" for a program that ended without naming a
-# failed test (a trap, a crash, a time-out).
-run_programs() {
-  local log=$1 pattern
-  shift
-  pattern=$(printf '%s|' "$@")
-  ctest --test-dir "$build" -R "^(${pattern%|})\$" -j"$(nproc)" --output-on-failure 8>&- \
-    >"$logs/ctest.log" 2>&1 || true
-  tr -d '\r' <"$logs/ctest.log" | awk '
-    / Test +#[0-9]+: / {
-      for (i = 1; i < NF; i++) if ($i ~ /^#[0-9]+:$/) program = $(i + 1)
-      if ($0 ~ /\*\*\*|Failed|Exception|Timeout|Not Run/) {
-        status = $0; sub(/^.*\*+/, "", status); sub(/ +[0-9.]+ sec$/, "", status)
-        ended[program] = status
-      }
-      next
-    }
-    # A parameterised test is named with a comma behind it: "Suite/Test.Name/Case, where ...".
-    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { test = $4; sub(/,$/, "", test); failed[program " " test] = 1; named[program] = 1 }
-    END {
-      for (test in failed) print test
-      for (program in ended) if (!(program in named)) print program " (" ended[program] ")"
-    }' | sort -u >"$log"
-}
-
 echo "break-check: running ${programs[*]}"
-run_programs "$logs/changed" "${programs[@]}"
+unit_failures "$build" "$logs/changed" "${programs[@]}"
 
 # Without the change the programs are built again and the failed ones run once more: a test that
 # fails there too does not show the change.
-restore
+change_undo
 echo "break-check: file restored; building the unit programs again"
 build_programs || build_failed "the restored tree"
 if [ ! -s "$logs/changed" ]; then
@@ -212,7 +133,7 @@ if [ ! -s "$logs/changed" ]; then
   exit 1
 fi
 mapfile -t failing < <(cut -d' ' -f1 "$logs/changed" | sort -u)
-run_programs "$logs/unchanged" "${failing[@]}"
+unit_failures "$build" "$logs/unchanged" "${failing[@]}"
 caught=$(comm -23 "$logs/changed" "$logs/unchanged")
 already=$(comm -12 "$logs/changed" "$logs/unchanged")
 if [ -n "$already" ]; then

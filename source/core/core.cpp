@@ -5,6 +5,7 @@
 #include "assets/mapdriver.h"
 #include "assets/shapes.h"
 #include "core/config.h"
+#include "core/errorbox.h"
 #include "core/platform.h"
 #include "core/screen.h"
 #include "core/version.h"
@@ -178,9 +179,7 @@ void Core::CreateInterfaceItems() {
 void Core::StartGraphics() {
     GFX_Bind(hwnd);
     if (ReinitDriver(display.engine) == DriverNull) {
-        ShowMessageBox(nullptr, "Failed to start a graphics driver.",
-                       "Veltor - Graphic Driver Error", MB_OK);
-        ExitProgram(FatalExitCode);
+        ExitWithErrorBox("Failed to start a graphics driver.", "Veltor - Graphic Driver Error");
     }
 }
 
@@ -233,10 +232,7 @@ Core::~Core() {
     UnregisterClassA("Quarvel", hInstance);
 }
 
-void Core::FatalError(const std::string& text) {
-    ShowMessageBox(nullptr, text.c_str(), "Veltor - Error", MB_OK);
-    ExitProgram(FatalExitCode);
-}
+void Core::FatalError(const std::string& text) { ExitWithErrorBox(text.c_str(), "Veltor - Error"); }
 
 Font* Core::GetFont(uint32_t id) { return fonts[id]; }
 

@@ -45,9 +45,10 @@ ItemSlots* Core::FindItemSlots(uint8_t number) {
     }
 }
 
-// Only the containers the saved layout restored go: a container the server opened is the
-// server's own and stays. From the top of the window list down, so that the close requests go
-// out in that order.
+// Only the windows restored from the saved layout that the server has not opened, not every
+// container window: one the server opened stays until the server or the player closes it. From
+// the top of the window list down. None of them sends a close request: the server never opened
+// them (Container::TellServerOfClose).
 void Core::CloseContainerWindows() {
     std::vector<Container*> restored;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)

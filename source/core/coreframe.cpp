@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/core.h"
+#include "core/errorbox.h"
 #include "core/platform.h"
 #include "driver/gfxcore.h"
 #include "net/protocol.h"
@@ -57,8 +58,7 @@ void Core::Tick() {
     if (!frameSkipped && GFX_ErrorCount() > 0) {
         char text[256];
         GFX_LastError(text, sizeof text);
-        ShowMessageBox(nullptr, text, "Veltor - Graphic Driver Error", MB_OK);
-        ExitProgram(FatalExitCode);
+        ExitWithErrorBox(text, "Veltor - Graphic Driver Error");
     }
 
     if (screenshotPending && WallClockMs() > screenshotDeadline) {

@@ -482,9 +482,43 @@ int32_t GFX_NextPowerOfTwo(int32_t n) {
     return power;
 }
 
-int32_t GFX_OverlayTextureSide(int32_t size) {
+GfxPictureTexture GFX_PictureTexture(int32_t width, int32_t height) {
+    const int32_t textureWidth = GFX_NextPowerOfTwo(width);
+    const int32_t textureHeight = GFX_NextPowerOfTwo(height);
+    if (textureWidth == 0 || textureHeight == 0) return {textureWidth, textureHeight, 0, 0};
+    return {textureWidth, textureHeight, float(width) / textureWidth,
+            float(height) / textureHeight};
+}
+
+namespace {
+
+// The side of an overlay's texture: the power of two that holds `size` pixels with a texel of
+// outside colour at each end; 0 when none fits in 32 bits.
+int32_t OverlayTextureSide(int32_t size) {
     // size + 2 must not wrap for a size near the 32-bit limit.
     return size <= 0x40000000 - 2 ? GFX_NextPowerOfTwo(size + 2) : 0;
+}
+
+}  // namespace
+
+GfxOverlayTexture GFX_OverlayTexture(uint32_t outsideColour, int32_t width, int32_t height,
+                                     const void* pixels, const GfxTextureLimits& limits,
+                                     bool* tooLarge) {
+    *tooLarge = false;
+    const GfxOverlayTexture empty = {outsideColour, 0, 0, 1, 1};
+    if (!pixels || width <= 0 || height <= 0) return empty;
+    const GfxOverlayTexture texture = {outsideColour, width, height, OverlayTextureSide(width),
+                                       OverlayTextureSide(height)};
+    *tooLarge = !limits.Fit(texture.textureWidth, texture.textureHeight);
+    return *tooLarge ? empty : texture;
+}
+
+GfxOverlayMapping GFX_OverlayMapping(const GfxOverlay* overlay, const GfxOverlayTexture& texture) {
+    const float tw = float(texture.textureWidth);
+    const float th = float(texture.textureHeight);
+    if (!(overlay->w > 0) || !(overlay->h > 0)) return {0, 0.5f / tw, 0, 0.5f / th};
+    return {1 / (tw * overlay->w), 1.5f / tw - overlay->x / (tw * overlay->w),
+            1 / (th * overlay->h), 1.5f / th - overlay->y / (th * overlay->h)};
 }
 
 void* GFX_ScratchBuffer(uint64_t n) {

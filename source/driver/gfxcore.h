@@ -225,13 +225,65 @@ uint32_t GFX_AverageColor(uint32_t a, uint32_t b);
 uint32_t GFX_MultiplyColor(uint32_t a, uint32_t b);
 // The smallest power of two not below n (1 for n < 2); 0 when none fits in 32 bits.
 int32_t GFX_NextPowerOfTwo(int32_t n);
-// The side of an overlay's texture: the power of two that holds `size` pixels with a texel of
-// outside colour at each end; 0 when none fits in 32 bits.
-int32_t GFX_OverlayTextureSide(int32_t size);
 // A buffer of at least n bytes shared by the drivers; contents are not kept across calls.
 // Null when n bytes cannot be allocated.
 void* GFX_ScratchBuffer(uint64_t n);
 void GFX_FreeScratchBuffer();
+
+// Textures of the drivers: how both size and address what their textures hold.
+
+// The largest texture sides a device takes.
+struct GfxTextureLimits {
+    int64_t width, height;
+
+    // True when a texture of this size can be made: both sides positive and within the limits.
+    bool Fit(int32_t textureWidth, int32_t textureHeight) const {
+        return textureWidth > 0 && textureHeight > 0 && textureWidth <= width &&
+               textureHeight <= height;
+    }
+};
+
+// The texture of an image or a render target: the picture in its top-left corner of a texture
+// whose sides are powers of two. Each driver's object of a picture starts with it.
+struct GfxPictureTexture {
+    int32_t textureWidth, textureHeight;
+    float uMax, vMax;  // texture coordinates of the picture's far edges
+};
+
+// The texture of a width x height picture; sides of 0 (and coordinates 0) where no power of two
+// fits in 32 bits.
+GfxPictureTexture GFX_PictureTexture(int32_t width, int32_t height);
+
+// The texture of an overlay: its pixel block at texel (1, 1) and every other texel the outside
+// colour; without pixels a single texel of the outside colour. Each driver's object of an
+// overlay drawn as a texture starts with it.
+struct GfxOverlayTexture {
+    uint32_t outsideColour;
+    int32_t pixelWidth, pixelHeight;      // the block held; 0 x 0 without pixels
+    int32_t textureWidth, textureHeight;  // 1 x 1 without pixels
+
+    // True when new pixels keep the texture as it is (the same block size and outside colour):
+    // only the block's texels change.
+    bool Holds(uint32_t outside, int32_t width, int32_t height, const void* pixels) const {
+        return pixels && width > 0 && height > 0 && width == pixelWidth && height == pixelHeight &&
+               outside == outsideColour;
+    }
+};
+
+// The texture for new overlay pixels (null: none). A block whose texture would exceed the limits
+// is dropped, `*tooLarge` then set: the texture holds the outside colour alone.
+GfxOverlayTexture GFX_OverlayTexture(uint32_t outsideColour, int32_t width, int32_t height,
+                                     const void* pixels, const GfxTextureLimits& limits,
+                                     bool* tooLarge);
+
+// Where a surface position reads an overlay's texture: u = x * scaleU + offsetU, v likewise. The
+// point x + i * w, y + j * h of the overlay lands on the centre of texel (i + 1, j + 1), the texel
+// holding pixel (i, j), so linear filtering mixes neighbouring pixels; an overlay without area
+// reads texel (0, 0), the outside colour, everywhere.
+struct GfxOverlayMapping {
+    float scaleU, offsetU, scaleV, offsetV;
+};
+GfxOverlayMapping GFX_OverlayMapping(const GfxOverlay* overlay, const GfxOverlayTexture& texture);
 
 // Processor-sampled overlay: the overlay operations of a driver that cannot blend the overlay
 // in as a second texture.

@@ -237,3 +237,6 @@ struct OglVersion {
 OglVersion OGL_ParseVersion(const char* text);
 // True when `name` is a whole blank-separated word of `list` (null lists nothing).
 bool OGL_ListsName(const char* list, const char* name);
+// How the OpenGL driver looks up its entry points (wglGetProcAddress); tests replace it to take
+// entry points away.
+extern PROC(WINAPI* oglGetProcAddress)(LPCSTR name);

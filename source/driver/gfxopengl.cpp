@@ -14,34 +14,29 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+PROC(WINAPI* oglGetProcAddress)(LPCSTR name) = wglGetProcAddress;
 
 namespace {
 
 // Driver object of an image.
-struct OglImage {
+struct OglImage : GfxPictureTexture {
     GLuint name;
-    bool bordered;                        // reads opaque white outside (OglBordered)
-    int32_t textureWidth, textureHeight;  // powers of two
-    float uMax, vMax;                     // texture coordinates of the image's far edges
+    bool bordered;  // reads opaque white outside (OglBordered)
 };
 
 // Driver object of a render target.
-struct OglTarget {
+struct OglTarget : GfxPictureTexture {
     GLuint name;
     bool bordered;
     bool contentsInvalid;  // created or lost, not drawn since
-    int32_t textureWidth, textureHeight;
-    float uMax, vMax;
-    GLuint framebuffer;  // framebuffer-object version only
+    GLuint framebuffer;    // framebuffer-object version only
 };
 
-// Driver object of an overlay drawn by the second texture unit. The pixel block sits at texel
-// (1, 1); every other texel holds the outside colour.
-struct OglOverlay {
+// Driver object of an overlay drawn by the second texture unit, as last uploaded.
+struct OglOverlay : GfxOverlayTexture {
     GLuint name;
-    uint32_t outsideColour;               // of the last upload
-    int32_t pixelWidth, pixelHeight;      // of the last upload; 0 while empty
-    int32_t textureWidth, textureHeight;  // 1 x 1 while empty
 };
 
 // A vertex of the queued shapes: position, colour as R, G, B, A bytes, texture coordinates.
@@ -69,7 +64,7 @@ struct OglState {
     bool bgra = false, swapControl = false, multitexture = false, edgeClamp = false;
     bool framebuffers = false, separateBlend = false, overlayMultitexture = false;
     bool borderClamp = false;
-    GLint maxTextureSize = 0;
+    GfxTextureLimits textureLimits = {};
 
     uint8_t* readBack = nullptr;  // render-target read-backs
     size_t readBackSize = 0;
@@ -108,7 +103,7 @@ using OglAnyProc = void (*)();
 
 // wglGetProcAddress answers small integers instead of null on some systems.
 OglAnyProc OglProc(const char* name) {
-    const PROC proc = wglGetProcAddress(name);
+    const PROC proc = oglGetProcAddress(name);
     const auto value = reinterpret_cast<intptr_t>(proc);
     if (value >= -1 && value <= 3) return nullptr;
     return reinterpret_cast<OglAnyProc>(proc);
@@ -146,13 +141,21 @@ void OglReadExtensionStrings() {
     }
 }
 
+// A second texture unit: the version's or the extension's glActiveTexture, glMultiTexCoord2f and
+// glMultiTexCoord2i, and glClientActiveTexture of the same origin as well, which points the
+// unit's coordinate array: the quads are drawn from client arrays, never with glMultiTexCoord.
 bool OglLoadMultitexture() {
-    if (OglVersionAtLeast(1, 3) && OglLoad(ogl.activeTexture, "glActiveTexture") &&
-        OglLoad(ogl.clientActiveTexture, "glClientActiveTexture")) {
-        return true;
-    }
-    return OglListed("GL_ARB_multitexture") && OglLoad(ogl.activeTexture, "glActiveTextureARB") &&
-           OglLoad(ogl.clientActiveTexture, "glClientActiveTextureARB");
+    PFNGLMULTITEXCOORD2FPROC coordinate2f = nullptr;
+    PFNGLMULTITEXCOORD2IPROC coordinate2i = nullptr;
+    const auto load = [&](const char* suffix) {
+        const std::string end = suffix;
+        return OglLoad(ogl.activeTexture, ("glActiveTexture" + end).c_str()) &&
+               OglLoad(coordinate2f, ("glMultiTexCoord2f" + end).c_str()) &&
+               OglLoad(coordinate2i, ("glMultiTexCoord2i" + end).c_str()) &&
+               OglLoad(ogl.clientActiveTexture, ("glClientActiveTexture" + end).c_str());
+    };
+    return (OglVersionAtLeast(1, 3) && load("")) ||
+           (OglListed("GL_ARB_multitexture") && load("ARB"));
 }
 
 bool OglLoadFramebuffers() {
@@ -273,12 +276,6 @@ void OglClearColour(uint32_t colour) {
 // The colour of a clamped texture beyond its edge (the overlay's outside colour).
 void OglBorderColour(uint32_t colour) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, OglFloats(colour).channels);
-}
-
-// True when a texture of this size can be made: both sides positive and within the limit.
-bool OglTextureFits(int32_t textureWidth, int32_t textureHeight) {
-    return textureWidth > 0 && textureHeight > 0 && textureWidth <= ogl.maxTextureSize &&
-           textureHeight <= ogl.maxTextureSize;
 }
 
 void OglSetFilterAndWrap(bool linear, GLint wrap) {
@@ -431,28 +428,23 @@ void OglUpdateImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h)
 // The image's texture, built from its pixel copy on first use; null when it cannot be.
 const OglImage* OglImageTexture(GfxImage* image) {
     if (image->driverObject) return static_cast<const OglImage*>(image->driverObject);
-    const int32_t textureWidth = GFX_NextPowerOfTwo(image->width);
-    const int32_t textureHeight = GFX_NextPowerOfTwo(image->height);
-    if (!OglTextureFits(textureWidth, textureHeight)) {
+    const GfxPictureTexture picture = GFX_PictureTexture(image->width, image->height);
+    if (!ogl.textureLimits.Fit(picture.textureWidth, picture.textureHeight)) {
         GFX_PUSH_ERROR("OGL: image too large for a texture");
         return nullptr;
     }
-    auto* texture = new OglImage{0,
-                                 OglBordered(image->flags),
-                                 textureWidth,
-                                 textureHeight,
-                                 float(image->width) / textureWidth,
-                                 float(image->height) / textureHeight};
+    auto* texture = new OglImage{picture, 0, OglBordered(image->flags)};
     glGenTextures(1, &texture->name);
     OglBind(texture->name);
     OglSetPictureWrap(image->flags, ogl.edgeClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     image->driverObject = texture;
-    if (ogl.bgra && textureWidth == image->width && textureHeight == image->height) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, image->pixels);
+    if (ogl.bgra && picture.textureWidth == image->width &&
+        picture.textureHeight == image->height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.textureWidth, picture.textureHeight, 0,
+                     GL_BGRA, GL_UNSIGNED_BYTE, image->pixels);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.textureWidth, picture.textureHeight, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         OglUploadImage(image, 0, 0, image->width, image->height);
     }
     return texture;
@@ -500,11 +492,7 @@ template <GfxWay way>
 struct OglPrimitives : OglBinds {
     static void Quad(const GfxQuad& quad) {
         OglVertex corners[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = Vertex(quad.xs[i], quad.ys[i], quad.colours[i],
-                                quad.textured ? quad.us[i] : GfxOutsideTexture,
-                                quad.textured ? quad.vs[i] : GfxOutsideTexture);
-        }
+        GFX_QuadCorners(quad, corners, Vertex);
         OglQueue(corners, quad.textured);
     }
 
@@ -556,29 +544,22 @@ void OglOnUnit1(GLuint name, Work work) {
     ogl.activeTexture(GL_TEXTURE0);
 }
 
-// Maps a surface position to the texel of its overlay pixel: point x + i * w, y + j * h lands
-// on the centre of texel (i + 1, j + 1), the texel that holds pixel (i, j).
+// Maps a surface position to the texel of its overlay pixel (GFX_OverlayMapping).
 void OglLoadOverlayMatrix(const GfxOverlay* overlay) {
     const auto* texture = static_cast<const OglOverlay*>(overlay->driverObject);
+    const GfxOverlayMapping map = GFX_OverlayMapping(overlay, *texture);
+    const GLfloat matrix[16] = {
+        map.scaleU, 0, 0, 0, 0,           map.scaleV,  0, 0,
+        0,          0, 1, 0, map.offsetU, map.offsetV, 0, 1};  // column by column
     ogl.activeTexture(GL_TEXTURE1);
     glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glScalef(1.0f / texture->textureWidth, 1.0f / texture->textureHeight, 1);
-    if (overlay->w > 0 && overlay->h > 0) {
-        glTranslatef(1.5f, 1.5f, 0);
-        glScalef(1 / overlay->w, 1 / overlay->h, 1);
-        glTranslatef(-overlay->x, -overlay->y, 0);
-    } else {
-        // An overlay without area: every point reads texel (0, 0), the outside colour.
-        glTranslatef(0.5f, 0.5f, 0);
-        glScalef(0, 0, 1);
-    }
+    glLoadMatrixf(matrix);
     glMatrixMode(GL_MODELVIEW);
     ogl.activeTexture(GL_TEXTURE0);
 }
 
 void OglCreateOverlay(GfxOverlay* overlay) {
-    auto* texture = new OglOverlay{0, overlay->outsideColour, 0, 0, 1, 1};
+    auto* texture = new OglOverlay{{overlay->outsideColour, 0, 0, 1, 1}, 0};
     glGenTextures(1, &texture->name);
     OglOnUnit1(texture->name, [&] {
         uint32_t texel = overlay->outsideColour;
@@ -595,31 +576,25 @@ void OglCreateOverlay(GfxOverlay* overlay) {
 // Builds the whole overlay texture: the pixels at texel (1, 1), outside colour elsewhere.
 void OglRebuildOverlay(OglOverlay* texture, uint32_t outsideColour, int32_t width, int32_t height,
                        const uint8_t* pixels, int32_t stride) {
-    int32_t textureWidth = 1, textureHeight = 1;
-    if (pixels) {
-        textureWidth = GFX_OverlayTextureSide(width);
-        textureHeight = GFX_OverlayTextureSide(height);
-        if (!OglTextureFits(textureWidth, textureHeight)) {
-            GFX_PUSH_ERROR("OGL: overlay too large for a texture");
-            pixels = nullptr;
-            textureWidth = textureHeight = 1;
-        }
-    }
-    if (!pixels) width = height = 0;
-    const uint64_t texels = uint64_t(textureWidth) * uint64_t(textureHeight);
+    bool tooLarge = false;
+    const GfxOverlayTexture shape =
+        GFX_OverlayTexture(outsideColour, width, height, pixels, ogl.textureLimits, &tooLarge);
+    if (tooLarge) GFX_PUSH_ERROR("OGL: overlay too large for a texture");
+    const uint64_t texels = uint64_t(shape.textureWidth) * uint64_t(shape.textureHeight);
     auto* block = static_cast<uint32_t*>(GFX_ScratchBuffer(texels * 4));
     if (!block) {
         GFX_PUSH_ERROR("OGL: no memory for an overlay texture");
         return;
     }
     std::fill(block, block + texels, outsideColour);
-    auto* rows = reinterpret_cast<uint8_t*>(block + textureWidth + 1);
-    CopyPixelRows(rows, ptrdiff_t(textureWidth) * 4, pixels, stride, width, height, false);
+    auto* rows = reinterpret_cast<uint8_t*>(block + shape.textureWidth + 1);
+    CopyPixelRows(rows, ptrdiff_t(shape.textureWidth) * 4, pixels, stride, shape.pixelWidth,
+                  shape.pixelHeight, false);
     if (!ogl.bgra) SwapRedBlue(reinterpret_cast<uint8_t*>(block), size_t(texels));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, shape.textureWidth, shape.textureHeight, 0,
                  ogl.bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, block);
     if (outsideColour != texture->outsideColour) OglBorderColour(outsideColour);
-    *texture = {texture->name, outsideColour, width, height, textureWidth, textureHeight};
+    static_cast<GfxOverlayTexture&>(*texture) = shape;
 }
 
 void OglUpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width, int32_t height,
@@ -627,11 +602,8 @@ void OglUpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width
     OglFlush();  // queued quads are lit by the overlay as it was
     auto* texture = static_cast<OglOverlay*>(overlay->driverObject);
     const auto* source = static_cast<const uint8_t*>(pixels);
-    const bool sameShape = source && width > 0 && height > 0 && width == texture->pixelWidth &&
-                           height == texture->pixelHeight &&
-                           outsideColour == texture->outsideColour;
     OglOnUnit1(texture->name, [&] {
-        if (!sameShape) {
+        if (!texture->Holds(outsideColour, width, height, source)) {
             OglRebuildOverlay(texture, outsideColour, width, height, source, stride);
         } else if (ogl.bgra) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
@@ -689,39 +661,30 @@ void OglDeleteOverlay(GfxOverlay* overlay) {
 
 void OglApplySampledOverlay(GfxOverlay* overlay) {
     ogl.overlay = overlay;
-    GFX_InstallSlots<OglPrimitives>(overlay ? GfxWay::Sampled : GfxWay::Plain);
-    GFX_SampledOverlayApply(overlay);
+    GFX_ApplySampledOverlay(overlay, GFX_InstallSlots<OglPrimitives>);
 }
 
 // --- render targets ---
 
 void OglCreateTarget(GfxRenderTarget* target) {
     OglFlush();
-    const int32_t textureWidth = GFX_NextPowerOfTwo(target->width);
-    const int32_t textureHeight = GFX_NextPowerOfTwo(target->height);
-    if (!OglTextureFits(textureWidth, textureHeight)) {
+    const GfxPictureTexture picture = GFX_PictureTexture(target->width, target->height);
+    if (!ogl.textureLimits.Fit(picture.textureWidth, picture.textureHeight)) {
         GFX_PUSH_ERROR("OGL: render target too large for a texture");
         return;
     }
-    auto* texture = new OglTarget{0,
-                                  OglBordered(target->flags),
-                                  true,
-                                  textureWidth,
-                                  textureHeight,
-                                  float(target->width) / textureWidth,
-                                  float(target->height) / textureHeight,
-                                  0};
+    auto* texture = new OglTarget{picture, 0, OglBordered(target->flags), true, 0};
     glGenTextures(1, &texture->name);
     OglBind(texture->name);
     // Given as blue first without a size, the texture is kept in the order of the window's own
     // pixels where the implementation can: Mesa's software rasterizer then draws into it by its
     // fast paths for rectangles (a world frame 6 % quicker than into red-first storage).
     if (ogl.bgra) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.textureWidth, picture.textureHeight, 0,
+                     GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.textureWidth, picture.textureHeight, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     OglSetPictureWrap(target->flags, GL_REPEAT);
     if (ogl.framebuffers) {
@@ -877,6 +840,10 @@ void OglEndFrame() {
         }
     }
     ogl.target = nullptr;
+    // The applied overlay is kept: through the second texture unit it stays laid on the drawing
+    // across frames until ApplyOverlay(null), and once forgotten here, its SetOverlayRect and
+    // UpdateOverlay would no longer move or change what is drawn, nor its deletion take it off.
+    // Without the unit, BeginFrame drops it.
     ogl.frameState = 2;
 }
 
@@ -1004,7 +971,9 @@ void OGL_Init(uint32_t flags) {
         return;
     }
     OglDetectFeatures(flags);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &ogl.maxTextureSize);
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    ogl.textureLimits = {maxTextureSize, maxTextureSize};
 
     glEnable(GL_BLEND);
     OglSetNormalBlending();

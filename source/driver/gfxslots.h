@@ -138,6 +138,17 @@ uint32_t GFX_VertexColour(uint32_t colour, float x, float y) {
 // Texture coordinates an untextured shape takes in a run of a bordered texture: far outside it.
 constexpr float GfxOutsideTexture = -2;
 
+// The corners of a quad as a driver's vertices, each made by `vertex(x, y, colour, u, v)`; those
+// of an untextured quad lie outside the texture.
+template <class Vertex, class MakeVertex>
+void GFX_QuadCorners(const GfxQuad& quad, Vertex (&corners)[4], MakeVertex vertex) {
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = vertex(quad.xs[i], quad.ys[i], quad.colours[i],
+                            quad.textured ? quad.us[i] : GfxOutsideTexture,
+                            quad.textured ? quad.vs[i] : GfxOutsideTexture);
+    }
+}
+
 // The slots of one way. Those that draw images and targets alike are written once, over the
 // record's type.
 template <class Primitives>
@@ -299,4 +310,12 @@ void GFX_InstallSlots(GfxWay way) {
         GFX_SlotSet<Primitives<GfxWay::Sampled>>(),
     };
     GFX_InstallPrimitiveSet(sets[int(way)]);
+}
+
+// Lays the overlay (null: none) on later drawing by sampling it on the processor: the driver's
+// sampled set of slots (its plain one for null), installed by `installSlots`, and the layer's
+// sampling state.
+inline void GFX_ApplySampledOverlay(GfxOverlay* overlay, void (*installSlots)(GfxWay)) {
+    installSlots(overlay ? GfxWay::Sampled : GfxWay::Plain);
+    GFX_SampledOverlayApply(overlay);
 }

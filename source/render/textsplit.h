@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,3 +9,7 @@ std::vector<std::string> SplitText(const std::string& text, char separator);
 
 // The text with its letters A to Z in lower case; other bytes are kept.
 std::string Lower(std::string text);
+
+// A number as clocks and dates write it: zero-filled to two digits ("07"), a larger one whole
+// ("100").
+std::string TwoDigits(uint64_t value);

@@ -169,9 +169,11 @@ def walks(transcript):
             if frame.get("request", {}).get("op") in (32, 33)]
 
 
-def server_ops(transcript):
-    """The opcodes of the messages the server sent, frame by frame."""
-    return [event["ops"] for event in transcript.of("server_frame")]
+def server_ops(transcript, session=None):
+    """The opcodes of the messages the server sent, frame by frame: on every connection, or on
+    the session's alone."""
+    return [event["ops"] for event in transcript.of("server_frame")
+            if session in (None, event["session"])]
 
 
 class WorldScreenTestCase(FrontScreensCase):
@@ -212,10 +214,11 @@ class WorldScreenTestCase(FrontScreensCase):
             client.kill()
             server.stop()
 
-    def enter_world(self, server, client):
-        """Waits until the client that played an avatar shows the world the server sent."""
-        self.wait(server, lambda t: [11, 16, 18, 48] in server_ops(t), "the area")
-        self.wait(server, lambda t: len(self.requests(server, PING)) >= IN_GAME_PINGS,
+    def enter_world(self, server, client, session=1):
+        """Waits until the client that played an avatar shows the world the server sent on the
+        connection of the session (the first, or the one of a later entry)."""
+        self.wait(server, lambda t: [11, 16, 18, 48] in server_ops(t, session), "the area")
+        self.wait(server, lambda t: len(self.requests(server, PING, session)) >= IN_GAME_PINGS,
                   "the client in the game", FIELD_DRAWN_WITHIN)
         self.wait_for_field(client)
         # The first frames in the game upload the view's pictures and may take long: input is

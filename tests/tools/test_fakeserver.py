@@ -109,7 +109,7 @@ class LoginBlockTest(unittest.TestCase):
 
 
 class ToyClient:
-    """The client's side of the protocol, as the Parts give it, to drive the server here."""
+    """The client's side of the protocol, as much of it as drives the server here."""
 
     def __init__(self, port):
         self.sock = socket.create_connection(('127.0.0.1', port), timeout=5)

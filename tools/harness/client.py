@@ -23,6 +23,9 @@ from harness.wine import (MESSAGE_BOX_CLASS, WM_CLOSE, WinProbe, default_prefix,
 # of the program and everything it started.
 Closing = collections.namedtuple("Closing", "taking ending")
 
+# Wine's channels a client reports on: its diagnostics for the user, such as a display it cannot
+# open or a window it cannot make for want of a display driver.
+CLIENT_WINEDEBUG = "-all,err+winediag"
 # How long a busy program stays still in `Client.click_holding`.
 BUSY_FRAME = 0.3
 
@@ -189,10 +192,14 @@ class Client:
     def __init__(self, run_path, log_path, exe=None):
         self.session = session()
         self.log_path = log_path
+        # Wine's own diagnostics stay in the client's output: a client that Wine ends, or that
+        # gets no display to draw on, is then told apart from one that fails by itself.
+        env = dict(self.session.env, WINEDEBUG=CLIENT_WINEDEBUG)
         with open(log_path, "wb") as log:
-            self.process = start_program(exe or self.session.exe, run_path, self.session.env, log)
+            self.process = start_program(exe or self.session.exe, run_path, env, log)
         self.pid = self.process.pid
         self._windows_process = None  # the process id Windows gives it, once seen
+        self._window_seen = False
 
     def __enter__(self):
         return self
@@ -231,11 +238,14 @@ class Client:
         one that came first (a box when both are up)."""
         def shown():
             if not self.running():
+                when = "after" if self._window_seen else "before"
                 raise RuntimeError(f"client ended with exit code {self.process.returncode} "
-                                   f"before showing a window; output:\n{self.output()}")
+                                   f"{when} showing its window; output:\n{self.output()}")
             windows = self.own_windows()
-            return (next((window for window in windows if _is_box(window)), None)
-                    or next((window for window in windows if _is_main(window)), None))
+            window = (next((window for window in windows if _is_box(window)), None)
+                      or next((window for window in windows if _is_main(window)), None))
+            self._window_seen = self._window_seen or bool(window and _is_main(window))
+            return window
         return poll(shown, timeout, f"window of client {self.pid}")
 
     def wait_window(self, timeout=20):

@@ -203,14 +203,19 @@ class FrontScreensCase(ClientTestCase):
         return exchange(server.transcript)
 
     @staticmethod
-    def requests(server, op):
+    def requests(server, op, session=None):
+        """The client frames carrying request op: on every connection, or on the session's (1,
+        2, ... in the order of connecting) alone."""
         return [f for f in server.transcript.of("client_frame")
-                if f.get("request", {}).get("op") == op]
+                if f.get("request", {}).get("op") == op
+                and session in (None, f["session"])]
 
-    def request(self, server, op, timeout=30):
-        """The first client frame carrying request op, once it arrived."""
-        self.wait(server, lambda t: self.requests(server, op), "client request %d" % op, timeout)
-        return self.requests(server, op)[0]
+    def request(self, server, op, timeout=30, session=None):
+        """The first client frame carrying request op (on the session's connection), once it
+        arrived."""
+        self.wait(server, lambda t: self.requests(server, op, session), "client request %d" % op,
+                  timeout)
+        return self.requests(server, op, session)[0]
 
     def wait_closed_by_client(self, server, count=1, timeout=30):
         self.wait(server, lambda t: sum(e["by"] == "client" for e in t.of("closed")) >= count,

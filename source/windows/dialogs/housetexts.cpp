@@ -1,6 +1,7 @@
 #include "windows/dialogs/housetexts.h"
 
 #include "render/render.h"
+#include "render/textsplit.h"
 
 void PaintInfoPanel(Render* render, int32_t x, int32_t y, int32_t w, int32_t h) {
     render->DrawBox(x, y, w, h, 0);
@@ -17,12 +18,6 @@ std::string HouseTypeName(uint16_t type, const char* typeFive) {
         default: return "Undefined";
     }
 }
-
-namespace {
-
-std::string TwoDigits(uint64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-}  // namespace
 
 std::string ClockText(uint64_t seconds) {
     const uint64_t hours = seconds / 3600, minutes = seconds % 3600 / 60;

@@ -12,6 +12,7 @@
 #include "render/chatmarkup.h"
 #include "render/font.h"
 #include "render/render.h"
+#include "render/textsplit.h"
 #include "windows/game/action.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/chatlog.h"

@@ -7,6 +7,7 @@
 
 #include "core/platform.h"
 #include "render/font.h"
+#include "render/textsplit.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ bool IsDeviceName(const std::string& name) {
 }
 
 }  // namespace
-
-std::string TwoDigits(unsigned value) {
-    char text[8];
-    snprintf(text, sizeof text, "%02u", value % 100);
-    return text;
-}
 
 bool IsLogFolderName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

@@ -9,8 +9,6 @@
 // Windows accepts as it is (no separators, wildcards, quotes, control bytes or device names, no
 // "." or "..", no trailing dot or space).
 bool IsLogFolderName(const std::string& name);
-// The last two decimal digits of a value, as clocks write them: "07".
-std::string TwoDigits(unsigned value);
 // The record of a line at a time: bracketed time with tenths, the plain text and a line feed.
 std::string ChatLogRecord(const SYSTEMTIME& time, const std::string& line);
 // The file of a channel's lines of that day.

@@ -191,8 +191,15 @@ std::string Container::Serialize() {
     return Panellist::Serialize() + "," + std::to_string(slotCount);
 }
 
-void Container::OnColumnClose() {
-    if (core->activeConnection) core->activeConnection->SendContainerClose(containerIndex);
+void Container::OnColumnClose() { TellServerOfClose(); }
+
+// A window of the saved layout that the server has not opened is no container of the server's,
+// and its close says nothing: the server may be opening that number just then (the backpack it
+// opens on entering, after the first area has closed the restored windows), and a close request
+// reaching it after that opening would close the container the client goes on showing.
+void Container::TellServerOfClose() {
+    if (!restored && core->activeConnection)
+        core->activeConnection->SendContainerClose(containerIndex);
 }
 
 // --- Items ---------------------------------------------------------------------------------------
@@ -346,7 +353,7 @@ void Container::OnCommand(Button* button) {
                 panel->Close(this, true);
                 return;
             }
-            if (connection) connection->SendContainerClose(containerIndex);
+            TellServerOfClose();
             state = 3;
             if (scroll) scroll->state = 3;
             return;
@@ -633,7 +640,7 @@ void Container::Draw() {
 }
 
 void Container::CloseLoot() {
-    if (core->activeConnection) core->activeConnection->SendContainerClose(containerIndex);
+    TellServerOfClose();
     state = 3;
 }
 

@@ -44,7 +44,7 @@ public:
 
     // The layout entry followed by the slot count.
     std::string Serialize() override;
-    // The server learns that the container is closed.
+    // The server learns that the container it opened is closed.
     void OnColumnClose() override;
 
     // The server opened this number again: the items go, the rest is set anew. The caller adds
@@ -90,6 +90,7 @@ public:
     uint64_t flashStart = 0;
     uint32_t flashDuration = 200;
     uint32_t flashSteps = 4;
+    // 1 for a window of the saved layout until the server opens its number.
     uint8_t restored = 0;
 
 private:
@@ -103,6 +104,8 @@ private:
     // The loot window's size for its items; without items it fades out.
     void FitToItems();
     void CloseLoot();
+    // The close request for the container, when the server opened it.
+    void TellServerOfClose();
     // The picked thing becomes the item at the slot.
     void Pick(uint8_t slot);
     void DropOn(uint8_t slot);

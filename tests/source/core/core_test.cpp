@@ -82,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingFile{"Veltor.font", "Failed to load \"Veltor.font\"."},
                       MissingFile{"Veltor.spells", "Failed to load \"Veltor.spells\"."}));
 
+TEST(StartUp, AnErrorBoxThatCannotBeShownLeavesItsTextOnTheErrorOutput) {
+    FakePlatform fake;
+    // The box cannot be made: there is no display to show it on.
+    platform.messageBox = [](HWND, const char*, const char*, UINT) { return -1; };
+    TemporaryFolder folder;
+    auto versions = StartupDataVersions();
+    versions.erase("Veltor.skin");
+    WriteStartupData(versions);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(StartCore(), ProgramExit);
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    DiscardFailedStart();
+    EXPECT_EQ(output, "Veltor - Error: Failed to load \"Veltor.skin\".\n");
+}
+
 TEST(StartUp, FallsBackToTheOtherDriverWhenTheConfiguredOneFails) {
     FakePlatform fake;
     TemporaryFolder folder;

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// A window of its own under the pointer, with the keyboard focus, that takes real input.
+// A window of its own under the pointer, with the keyboard focus, that takes real input. The
+// other test programs share the screen and the Wine session, and one of them can take the focus
+// at any moment: a program that showed a window and then drew for a while takes it when it next
+// reads its messages. Real input then goes partly to its window, so a test sends its input again
+// until all of it has reached this window.
 class RealInput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,22 +28,38 @@ protected:
                                  WS_POPUP | WS_VISIBLE, Left, Top, Size, Size, nullptr, nullptr,
                                  windowClass.hInstance, nullptr);
         ASSERT_NE(window, nullptr);
-        SetForegroundWindow(window);
-        SetFocus(window);
-        SetCursorPos(Left + Size / 2, Top + Size / 2);
-        PumpUntil(0, 500);
     }
     void TearDown() override { DestroyWindow(window); }
 
-    // Reads and handles messages until one of the kind arrives for the window (true) or the
-    // time runs out (false).
+    // Brings the window forward with the keyboard focus and the pointer over it, and reads
+    // messages until that is so or a second has passed.
+    void TakeFocus() {
+        SetForegroundWindow(window);
+        SetFocus(window);
+        SetCursorPos(Left + Size / 2, Top + Size / 2);
+        const DWORD start = GetTickCount();
+        while (!HasFocus() && GetTickCount() - start < 1000) PumpUntil(0, 10);
+    }
+    bool HasFocus() const {
+        POINT pointer;
+        return GetForegroundWindow() == window && GetFocus() == window && GetCursorPos(&pointer) &&
+               WindowFromPoint(pointer) == window;
+    }
+
+    // Reads and handles messages until the window reads one of the kind (true) or the time runs
+    // out (false), noting the window's key and right-button messages in `read`.
     bool PumpUntil(UINT kind, DWORD timeoutMs) {
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < timeoutMs) {
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 DispatchMessageA(&message);
-                if (kind && message.message == kind && message.hwnd == window) return true;
+                if (message.hwnd != window) continue;
+                if (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                    message.message == WM_RBUTTONDOWN || message.message == WM_RBUTTONUP) {
+                    read.push_back(message.message);
+                }
+                if (kind && message.message == kind) return true;
             }
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
@@ -47,7 +69,10 @@ protected:
     static bool ShiftHeld() { return (realPlatform.keyState(VK_SHIFT) & 0x8000) != 0; }
 
     static constexpr int Left = 1000, Top = 780, Size = 100;
+    // Sends of the input before the test gives up on getting all of it to the window.
+    static constexpr int Attempts = 10;
     HWND window = nullptr;
+    std::vector<UINT> read;
 };
 
 TEST_F(RealInput, AClickReadAfterShiftWasLetGoStillHasShiftHeld) {
@@ -58,12 +83,21 @@ TEST_F(RealInput, AClickReadAfterShiftWasLetGoStillHasShiftHeld) {
     inputs[1].type = inputs[2].type = INPUT_MOUSE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
     inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    // The whole click is made before the program reads any of it, as while a slow frame is drawn.
-    ASSERT_EQ(SendInput(4, inputs, sizeof(INPUT)), 4u);
-    ASSERT_TRUE(PumpUntil(WM_RBUTTONUP, 5000));
-    EXPECT_TRUE(ShiftHeld());
-    PumpUntil(0, 200);
-    EXPECT_FALSE(ShiftHeld());
+    const std::vector<UINT> clickWithShift = {WM_KEYDOWN, WM_RBUTTONDOWN, WM_RBUTTONUP};
+    for (int attempt = 1;; ++attempt) {
+        ASSERT_LE(attempt, Attempts) << "another program kept taking the keyboard focus";
+        TakeFocus();
+        read.clear();
+        // The whole click is made before the program reads any of it, as while a slow frame is
+        // drawn.
+        ASSERT_EQ(SendInput(4, inputs, sizeof(INPUT)), 4u);
+        if (!PumpUntil(WM_RBUTTONUP, 5000) || read != clickWithShift) continue;
+        const bool heldAtClick = ShiftHeld();
+        if (!PumpUntil(WM_KEYUP, 5000)) continue;
+        EXPECT_TRUE(heldAtClick);
+        EXPECT_FALSE(ShiftHeld());
+        return;
+    }
 }
 
 }  // namespace

@@ -404,6 +404,95 @@ TEST(GfxNextPowerOfTwo, IsTheSmallestPowerNotBelow) {
     for (const auto& c : cases) EXPECT_EQ(GFX_NextPowerOfTwo(c.n), c.power) << c.n;
 }
 
+// A texture's sides are powers of two, the picture in its top-left corner up to uMax, vMax.
+TEST(GfxTextures, PicturesLieInTheTopLeftOfPowerOfTwoTextures) {
+    const GfxPictureTexture image = GFX_PictureTexture(300, 200);
+    EXPECT_EQ(image.textureWidth, 512);
+    EXPECT_EQ(image.textureHeight, 256);
+    EXPECT_EQ(image.uMax, 0.5859375f);
+    EXPECT_EQ(image.vMax, 0.78125f);
+    const GfxPictureTexture exact = GFX_PictureTexture(64, 1);
+    EXPECT_EQ(exact.textureWidth, 64);
+    EXPECT_EQ(exact.uMax, 1.0f);
+    EXPECT_EQ(exact.vMax, 1.0f);
+    EXPECT_EQ(GFX_PictureTexture(0x40000001, 1).textureWidth, 0);  // no power of two holds it
+}
+
+// An overlay's texture holds its pixels at texel (1, 1) with outside colour around them: sides
+// of the next powers of two of the pixel sizes plus 2; without pixels one texel of outside
+// colour. A texture the device cannot take is refused and holds the outside colour alone.
+TEST(GfxTextures, OverlayTexturesKeepABorderOfOutsideColour) {
+    const GfxTextureLimits limits = {1024, 512};
+    const uint32_t pixels[1] = {0xFF808080};
+    const struct {
+        int32_t width, height;
+        const void* pixels;
+        GfxOverlayTexture texture;
+        bool tooLarge;
+    } cases[] = {
+        {30, 14, pixels, {0xFF102030, 30, 14, 32, 16}, false},
+        {31, 15, pixels, {0xFF102030, 31, 15, 64, 32}, false},
+        {1022, 510, pixels, {0xFF102030, 1022, 510, 1024, 512}, false},
+        {1023, 10, pixels, {0xFF102030, 0, 0, 1, 1}, true},
+        {10, 511, pixels, {0xFF102030, 0, 0, 1, 1}, true},
+        {0, 0, pixels, {0xFF102030, 0, 0, 1, 1}, false},
+        {30, 14, nullptr, {0xFF102030, 0, 0, 1, 1}, false},
+    };
+    for (const auto& c : cases) {
+        bool tooLarge = !c.tooLarge;
+        const GfxOverlayTexture texture =
+            GFX_OverlayTexture(0xFF102030, c.width, c.height, c.pixels, limits, &tooLarge);
+        const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(texture.outsideColour, c.texture.outsideColour) << name;
+        EXPECT_EQ(texture.pixelWidth, c.texture.pixelWidth) << name;
+        EXPECT_EQ(texture.pixelHeight, c.texture.pixelHeight) << name;
+        EXPECT_EQ(texture.textureWidth, c.texture.textureWidth) << name;
+        EXPECT_EQ(texture.textureHeight, c.texture.textureHeight) << name;
+        EXPECT_EQ(tooLarge, c.tooLarge) << name;
+    }
+}
+
+// An update of unchanged size and outside colour replaces only the pixel block's texels.
+TEST(GfxTextures, OnlyNewPixelsOfTheSameSizeAndOutsideColourKeepAnOverlayTexture) {
+    const uint32_t pixels[12] = {};
+    bool tooLarge = false;
+    const GfxOverlayTexture texture =
+        GFX_OverlayTexture(0xFF000000, 4, 3, pixels, {64, 64}, &tooLarge);
+    EXPECT_TRUE(texture.Holds(0xFF000000, 4, 3, pixels));
+    EXPECT_FALSE(texture.Holds(0xFF000001, 4, 3, pixels));
+    EXPECT_FALSE(texture.Holds(0xFF000000, 3, 3, pixels));
+    EXPECT_FALSE(texture.Holds(0xFF000000, 4, 4, pixels));
+    EXPECT_FALSE(texture.Holds(0xFF000000, 4, 3, nullptr));
+    const GfxOverlayTexture empty =
+        GFX_OverlayTexture(0xFF000000, 0, 0, nullptr, {64, 64}, &tooLarge);
+    EXPECT_FALSE(empty.Holds(0xFF000000, 0, 0, nullptr));
+}
+
+// The overlay's point x + i * w, y + j * h reads the centre of the texel holding pixel (i, j),
+// texel (i + 1, j + 1); an overlay without area reads texel (0, 0), its outside colour.
+TEST(GfxTextures, OverlayPixelsLieOnTheCentresOfTheirTexels) {
+    GfxOverlay overlay = {};
+    overlay.x = 20;
+    overlay.y = 30;
+    overlay.w = 16;
+    overlay.h = 8;
+    const GfxOverlayTexture texture = {0xFF000000, 6, 2, 8, 4};
+    const GfxOverlayMapping map = GFX_OverlayMapping(&overlay, texture);
+    for (const int i : {0, 2, 5}) {
+        for (const int j : {0, 1}) {
+            const float x = overlay.x + i * overlay.w, y = overlay.y + j * overlay.h;
+            EXPECT_FLOAT_EQ(x * map.scaleU + map.offsetU, (i + 1.5f) / 8) << i << ", " << j;
+            EXPECT_FLOAT_EQ(y * map.scaleV + map.offsetV, (j + 1.5f) / 4) << i << ", " << j;
+        }
+    }
+    overlay.w = 0;
+    const GfxOverlayMapping flat = GFX_OverlayMapping(&overlay, texture);
+    for (const float position : {-100.0f, 0.0f, 36.0f}) {
+        EXPECT_FLOAT_EQ(position * flat.scaleU + flat.offsetU, 0.5f / 8) << position;
+        EXPECT_FLOAT_EQ(position * flat.scaleV + flat.offsetV, 0.5f / 4) << position;
+    }
+}
+
 TEST(GfxColours, WorkPerChannelAlphaIncluded) {
     EXPECT_EQ(GFX_LerpColor(0, 0x10203040, 0xFFFFFFFF), 0x10203040u);
     EXPECT_EQ(GFX_LerpColor(255, 0x10203040, 0xFFFFFFFF), 0xFFFFFFFFu);

@@ -176,7 +176,7 @@ TEST_P(Direct3D9, TargetThatCannotBeCreatedQueuesWhyAndTheFrameEndUnloads) {
     DrawTarget(huge, [] { GfxDriver::FillRect(0, 0, 10, 10, 0xFFFFFFFF, 3); });
     const std::string error = OldestError();
     EXPECT_EQ(error.rfind("\nERROR\nDX9::FramePreload (error) - ", 0), 0u) << error;
-    EXPECT_NE(error.find(" [gfxdx9.cpp:"), std::string::npos) << error;
+    EXPECT_NE(error.find(" [gfxdx9textures.cpp:"), std::string::npos) << error;
     EXPECT_EQ(huge->driverObject, nullptr);
     EXPECT_EQ(GfxDriver::GetDriverId(), DriverNull);
     GFX_ClearErrors();

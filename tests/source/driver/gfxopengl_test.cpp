@@ -1,6 +1,7 @@
 // What only the OpenGL driver does: its pixel format, texture sizes and pixel conversion, its
-// lines, and how it reads the version and extension strings. What both drivers
-// draw alike is in gfxdrivers_test.cpp.
+// lines, the entry points of its second texture unit and the overlay laid by it across frames,
+// and how it reads the version and extension strings. What both drivers draw alike is in
+// gfxdrivers_test.cpp.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -78,6 +79,73 @@ TEST_P(OpenGl, LinesCoverThePixelsBetweenTheirEnds) {
     EXPECT_TRUE(BlockIs(screen, 0, 0, 40, 30, lit));
     EXPECT_EQ(screen.at(50, 50), 0xFF7F7F7Fu);  // a short gradient line is its average
     EXPECT_EQ(screen.at(51, 50), ClearColour);
+}
+
+// The entry points a test takes away: the driver's lookups of them answer null.
+std::vector<std::string> hiddenEntryPoints;
+
+PROC WINAPI LookUpUnlessHidden(LPCSTR name) {
+    for (const std::string& hidden : hiddenEntryPoints) {
+        if (hidden == name) return nullptr;
+    }
+    return wglGetProcAddress(name);
+}
+
+// The second texture unit is taken from OpenGL 1.3 or else from GL_ARB_multitexture, each with
+// its glActiveTexture, glMultiTexCoord2f and glMultiTexCoord2i, and glClientActiveTexture, which
+// the driver's vertex arrays need; without them the overlay is sampled on the processor.
+TEST_F(OpenGlDriver, TheSecondTextureUnitNeedsAllItsEntryPoints) {
+    const struct {
+        std::vector<std::string> hidden;
+        bool secondUnit;
+    } cases[] = {
+        {{}, true},
+        {{"glMultiTexCoord2i"}, true},  // the extension's serve
+        {{"glMultiTexCoord2i", "glMultiTexCoord2iARB"}, false},
+        {{"glMultiTexCoord2f", "glMultiTexCoord2fARB"}, false},
+        {{"glActiveTexture", "glActiveTextureARB"}, false},
+        {{"glClientActiveTexture", "glClientActiveTextureARB"}, false},
+    };
+    oglGetProcAddress = LookUpUnlessHidden;
+    for (const auto& c : cases) {
+        hiddenEntryPoints = c.hidden;
+        Load(DriverOpenGL, AllFeatures);
+        GfxOverlay* overlay = Overlay();
+        bool sampled = false;
+        DrawScreen([&] {
+            GFX_ApplyOverlay(overlay);
+            sampled = gfxState.sampling.overlay == overlay;
+            GFX_ApplyOverlay(nullptr);
+        });
+        EXPECT_EQ(!sampled, c.secondUnit) << ::testing::PrintToString(c.hidden);
+    }
+    oglGetProcAddress = wglGetProcAddress;
+    hiddenEntryPoints.clear();
+}
+
+// Through the second texture unit an overlay left applied at a frame's end stays laid on the
+// drawing until it is taken off, and follows a new rectangle given in a later frame.
+TEST_F(OpenGlDriver, AnOverlayLeftAppliedFollowsItsRectangleInLaterFrames) {
+    GfxOverlay* overlay = Overlay();
+    const std::vector<uint32_t> white(4, 0xFFFFFFFF);
+    GFX_SetOverlayRect(overlay, 0, 0, 16, 16);
+    GFX_UpdateOverlay(overlay, 0xFF000000, 2, 2, white.data(), 8);
+    DrawScreen([&] {
+        GFX_ApplyOverlay(overlay);
+        GfxDriver::FillRect(0, 0, 16, 16, 0xFFFFFFFF, 3);
+    });
+    ASSERT_EQ(gfxState.sampling.overlay, nullptr);  // laid by the second unit
+    DrawScreen([&] {
+        GFX_SetOverlayRect(overlay, 100, 100, 16, 16);
+        GfxDriver::FillRect(100, 100, 16, 16, 0xFFFFFFFF, 3);  // inside the 2 x 2 pixels
+        GfxDriver::FillRect(0, 0, 16, 16, 0xFFFFFFFF, 3);      // outside: the outside colour
+        GFX_ApplyOverlay(nullptr);
+        GfxDriver::FillRect(200, 100, 16, 16, 0xFFFFFFFF, 3);
+    });
+    const Pixels screen = Screen();
+    EXPECT_TRUE(BlockIs(screen, 100, 100, 116, 116, 0xFFFFFFFF));
+    EXPECT_TRUE(BlockIs(screen, 0, 0, 16, 16, 0xFF000000));
+    EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFFFFFFFF));
 }
 
 TEST(OpenGlStrings, VersionsAreReadFromTheirStart) {

@@ -811,7 +811,7 @@ TEST_F(PanelCodes, PanelCodesNeedAPanelWindowInAColumn) {
 }
 
 TEST_F(PanelCodes, AContainerClosedInItsColumnTellsTheServer) {
-    auto* container = new Container(core.get(), right, 7, 8);
+    auto* container = new Container(core.get(), right, 7, 0, 0, 8, "bag", {});
     right->Add(container);
     Panellist* other = Add(right, 100);
     EXPECT_TRUE(Sent().empty());

@@ -289,54 +289,80 @@ TEST_F(Containers, EveryCloseOfAPanelWindowSendsTheCloseOnce) {
     shrunk->Reopen(0, 0, 0, "bag");
     EXPECT_EQ(shrunk->state, 3u);
     EXPECT_EQ(Closes(), (Payloads{{84, 5}}));
+}
 
+// A window of the saved layout stands for no container of the server's until the server opens
+// its number: closed before that, by Core or by its own button, it sends no close request. Once
+// opened, its close says so like any other.
+TEST_F(Containers, ARestoredWindowTellsTheServerOfItsCloseOnlyOnceTheServerOpenedIt) {
     auto* restored = new Container(core.get(), left, 7, 6);
     left->Add(restored);
     InPanel(8, 6, Items(1));
     core->CloseContainerWindows();
     EXPECT_EQ(restored->state, 3u);
     EXPECT_NE(core->FindContainerWindow(8), nullptr);
-    EXPECT_EQ(Closes(), (Payloads{{84, 7}}));
+    EXPECT_TRUE(Closes().empty());
+
+    auto* unopened = new Container(core.get(), left, 2, 6);
+    left->Add(unopened);
+    unopened->OnCommand(unopened->FindButton(ButtonId::Close));
+    EXPECT_EQ(core->FindContainerWindow(2), nullptr);
+    EXPECT_TRUE(Closes().empty());
+
+    auto* opened = new Container(core.get(), left, 3, 6);
+    left->Add(opened);
+    ASSERT_TRUE(Deliver("50 03 00 06 0000 " + Title("bag") + Record(Sword) + "ff"));
+    ASSERT_EQ(core->FindContainerWindow(3), opened);
+    opened->OnCommand(opened->FindButton(ButtonId::Close));
+    EXPECT_EQ(Closes(), (Payloads{{84, 3}}));
 }
 
 // A full area of 24 x 20 empty tiles on one floor: one run over every position.
 std::string EmptyArea() { return "30 00000000 00 00 00 6400 fe" + VarStop(24 * 20 - 1); }
 
-// The first area since entering the game closes the containers restored from the saved layout,
-// from the top of the window list down; the ones the server opened stay, and later areas close
-// none.
-TEST_F(Containers, TheFirstAreaClosesTheRestoredContainersFromTheTopDown) {
+// The first area since entering the game closes the containers restored from the saved layout
+// that the server has not opened; the ones it opened stay, and later areas close none.
+TEST_F(Containers, TheFirstAreaClosesTheRestoredContainersTheServerHasNotOpened) {
     left->Add(new Container(core.get(), left, 3, 6));
     InPanel(8, 6, Items(1));
+    auto* reopened = new Container(core.get(), left, 4, 6);
+    left->Add(reopened);
     left->Add(new Container(core.get(), left, 5, 6));
+    ASSERT_TRUE(Deliver("50 04 00 06 0000 " + Title("bag") + Record(Sword) + "ff"));
     ASSERT_TRUE(Deliver(EmptyArea()));
-    EXPECT_EQ(Closes(), (Payloads{{84, 5}, {84, 3}}));
+    EXPECT_EQ(core->FindContainerWindow(3), nullptr);
+    EXPECT_EQ(core->FindContainerWindow(5), nullptr);
     EXPECT_NE(core->FindContainerWindow(8), nullptr);
+    EXPECT_EQ(core->FindContainerWindow(4), reopened);
+    EXPECT_TRUE(Closes().empty());
 
     auto* later = new Container(core.get(), left, 6, 6);
     left->Add(later);
     ASSERT_TRUE(Deliver(EmptyArea()));
-    EXPECT_TRUE(Closes().empty());
     EXPECT_EQ(core->FindContainerWindow(6), later);
     EXPECT_EQ(later->state, 1u);
 }
 
-// A window that has sent its close stays in the list until the next frame, but no longer stands
-// for its container: the server opening the bag in the frame of the first area gets a window of
-// its own, and a close from the server for it sends no second close.
-TEST_F(Containers, AWindowThatSentItsCloseIsNoLongerItsContainers) {
-    left->Add(new Container(core.get(), left, 3, 6));
-    ASSERT_TRUE(Deliver(EmptyArea() + "50 03 00 06 0000 " + Title("bag") + Record(Sword) + "ff"));
-    EXPECT_EQ(Closes(), (Payloads{{84, 3}}));
-    Container* bag = core->FindContainerWindow(3);
-    ASSERT_NE(bag, nullptr);
-    EXPECT_EQ(bag->state, 1u);
-    EXPECT_EQ(bag->items.size(), 1u);
+// The backpack of the saved layout, which the server opens on entering just after the first
+// area (here in the same frame): the restored window leaves without a close request, which would
+// reach the server after its opening and close the container that the client goes on showing.
+// The closed window stays in the list until the next frame, but no longer stands for its
+// container: the opening gets a window of its own, and the server has it open.
+TEST_F(Containers, TheServersOpeningJustAfterTheFirstAreaStaysOpenOnBothSides) {
+    left->Add(new Container(core.get(), left, 1, 6));
+    ASSERT_TRUE(
+        Deliver(EmptyArea() + "50 01 00 06 0000 " + Title("backpack") + Record(Sword) + "ff"));
+    EXPECT_TRUE(Closes().empty());
+    Container* backpack = core->FindContainerWindow(1);
+    ASSERT_NE(backpack, nullptr);
+    EXPECT_EQ(backpack->state, 1u);
+    EXPECT_EQ(backpack->items.size(), 1u);
 
+    // A close from the server for a restored window that has gone sends nothing either.
     left->Add(new Container(core.get(), left, 4, 6));
     core->CloseContainerWindows();
     ASSERT_TRUE(Deliver("55 04"));
-    EXPECT_EQ(Closes(), (Payloads{{84, 4}}));
+    EXPECT_TRUE(Closes().empty());
 }
 
 TEST_F(Containers, ServerCloseFadesALootWindow) {
