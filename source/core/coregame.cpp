@@ -82,6 +82,9 @@ void Core::EnterGame() {
 
     if (!activeConnection) return;
     if (testWalker.testing) activeConnection->SendTalk(ChannelId::Console, TestWalkerEntryText);
+    // An empty piece is no command: the setting is empty by default, and the console's own line
+    // never sends an empty text either, so the server would get one at every entry that no
+    // player could type.
     for (const std::string& command : SplitText(enterCommands, ';'))
         if (!command.empty()) activeConnection->SendTalk(ChannelId::Console, command);
 }

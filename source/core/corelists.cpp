@@ -90,6 +90,8 @@ std::vector<GuildInfo> GuildsMarked(const std::vector<GuildInfo>& guilds, bool m
 // --- Friends and foes ---------------------------------------------------------------------------
 
 void Core::AddFriend(const FriendRecord& record) {
+    // A friend the server lists again is replaced, and takes its place by its name anew.
+    EraseFirstWithId(friends, record.id);
     // Before the first name that sorts after it, so equal names keep their arrival order. A
     // linear search, since a rename may have left the list out of order.
     auto place = std::find_if(friends.begin(), friends.end(),

@@ -52,7 +52,9 @@ void Core::DetachWindow(Window* window) {
     EraseWindow(windows, window);
     EraseWindow(closedWindows, window);
     if (focusedInput == window) {
-        // The topmost remaining input takes the focus; the bottom window is never chosen.
+        // The topmost remaining input takes the focus. The search stops above the bottom window,
+        // which is never chosen: that is the screen the others stand on (the main screen, or the
+        // game field under the game screen), not an input a window holds.
         focusedInput = nullptr;
         for (size_t i = windows.size(); i > 1; --i) {
             if (windows[i - 1]->typeId == WindowType::Input) {

@@ -367,7 +367,8 @@ private:
     void CloseSplit();
     // Removes the open window of a type; false when none is open.
     bool RemoveOpenWindow(uint32_t type);
-    // Removes the open window of a type, if any, and closes the split window in either case.
+    // Removes the open window of a type and then closes the split window, whose move belongs to
+    // it; with no window of the type open, nothing happens.
     void RemoveWindowThenSplit(uint32_t type);
     // The title of a menu the server opens: the other player's name, a grey bullet and the
     // subject in its colour.

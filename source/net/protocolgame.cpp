@@ -236,8 +236,7 @@ bool Protocol::RemoveOpenWindow(uint32_t type) {
 }
 
 void Protocol::RemoveWindowThenSplit(uint32_t type) {
-    RemoveOpenWindow(type);
-    CloseSplit();
+    if (RemoveOpenWindow(type)) CloseSplit();
 }
 
 std::string Protocol::ServerMenuTitle(const std::string& name, const std::string& subjectColour,

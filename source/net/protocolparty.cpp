@@ -73,12 +73,14 @@ void Protocol::party_started() {
     }
     text += ".";
 
-    Console* console = GameConsole(core);
-    auto* column = dynamic_cast<Panel*>(core->rightPanel);
-    if (!console || !column) return;
+    // Each step goes without only what it needs: no right column, no list window; no console,
+    // no Party channel.
     if (Window* shown = core->FindWindow(WindowType::Partylist)) shown->Refresh();
-    else column->Add(new Partylist(core, column));
-    if (console->mainChatbox) console->mainChatbox->OpenPartyChannel(int32_t(ChannelId::Party));
+    else if (auto* column = dynamic_cast<Panel*>(core->rightPanel))
+        column->Add(new Partylist(core, column));
+    Console* console = GameConsole(core);
+    if (console && console->mainChatbox)
+        console->mainChatbox->OpenPartyChannel(int32_t(ChannelId::Party));
     AddPartyLine(core, text);
 }
 

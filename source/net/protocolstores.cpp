@@ -167,10 +167,7 @@ void Protocol::bank_open() {
     core->AddWindow(window);
 }
 
-// Unlike the end of a trade, the bank's close reaches the split window only with the bank's.
-void Protocol::bank() {
-    if (RemoveOpenWindow(WindowType::Bank)) CloseSplit();
-}
+void Protocol::bank() { RemoveWindowThenSplit(WindowType::Bank); }
 
 void Protocol::bank_balance() {
     const uint32_t balance = inBuffer.GetU32();

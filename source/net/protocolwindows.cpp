@@ -51,8 +51,8 @@ void Protocol::trade_accepted() {
     if (auto* trade = core->Find<Trade>()) trade->partnerAccepted = 1;
 }
 
-// The end of a trade, like that of a brewing or a crafting, closes the split window whether or
-// not its own window was open.
+// The end of a trade, like that of a brewing or a crafting, closes the split window with the
+// trade window; without one it leaves the split window alone.
 void Protocol::trade_ended() { RemoveWindowThenSplit(WindowType::Trade); }
 
 // A second open message replaces the window of its kind, as the trade, the bank and the shop do:

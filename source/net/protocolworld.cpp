@@ -76,9 +76,9 @@ void Protocol::map_full() {
     if (inBuffer.Failed() || !NeedWorld("map_full: no world.")) return;
     World* world = core->world;
     if (mapReceived) {
-        world->ClearLayers();
-        world->DetachCreatures();
         world->ClearEffects();
+        world->DetachCreatures();
+        world->ClearLayers();
         core->SelectTarget(0, nullptr);
         core->followTarget = nullptr;
         core->drag.dragTo = nullptr;

@@ -185,8 +185,10 @@ void Weather::Update(uint32_t word, bool force) {
         darkness, level / MistLevels,           rain,
         snow,     std::max(rain / 2, snow / 2), snow > 0 && darkness < 2 ? snow / 2 : 0};
     for (uint32_t i = 0; i < ChannelCount; ++i) SetChannelLevel(channels[i], levels[i], force);
-    // Rain and snow fall only where the sky is open: the world's mask of it must be there
-    // before the first drop.
+    // The drops and flakes are the shared interface items, built at start-up, so there is nothing
+    // to build when rain or snow begins. What they still need is the world's mask of open sky,
+    // which the view keeps only while something falls: without it here the first rain would
+    // fall nowhere, or under roofs, until the view is next rebuilt.
     if (Falling() && owner->world) owner->world->ComputeSkyMask();
 }
 
@@ -317,8 +319,7 @@ int32_t Weather::GetShakeAmplitude() const {
     const uint64_t now = owner->frameTimeMs;
     int32_t amplitude = 0;
     for (const Shake& shake : shakes)
-        if (shake.start <= now && now <= shake.end)
-            amplitude = std::max(amplitude, shake.amplitude);
+        if (shake.start <= now) amplitude = std::max(amplitude, shake.amplitude);
     return amplitude;
 }
 

@@ -71,7 +71,8 @@ public:
     // meanwhile.
     void SetFixedLight(int32_t word);
     void AddShake(uint32_t amplitude, int32_t delay, int32_t duration);
-    // The largest shake under way; 0 when there is none.
+    // The largest shake that has started; one that ended counts until the world's next draw
+    // takes it out. 0 when there is none.
     int32_t GetShakeAmplitude() const;
     // Queues a lightning sequence.
     void AddTimedEffect(uint32_t value, int32_t delay, int32_t duration);

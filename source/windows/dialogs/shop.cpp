@@ -452,6 +452,8 @@ void Shop::AskSellConfirmation() {
     const Item* held = static_cast<const Item*>(core->drag.dragTo);
     if (!held) return;
     const uint32_t count = core->drag.moveCount;
+    // The total lives in the question only: the sale that Yes sends names the slot and the
+    // count, and nothing reads a total afterwards, so Core's move state does not keep one.
     const uint64_t total = uint64_t(held->value) * count;
     auto* record = new Item(core, held->shapeId, held->subId, 0, 0, 0, std::min(count, MostShown),
                             uint16_t(count), held->value, ItemIdle);

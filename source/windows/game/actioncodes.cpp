@@ -291,6 +291,10 @@ void Action::Execute(uint32_t row) {
     if (panelWindow && !panelWindow->panel) panelWindow = nullptr;
 
     switch (code) {
+        // The menu offers moving to an unpinned window and unpinning to a pinned one, but the pin
+        // may change while the menu is open: a pinned window moved would leave its pin behind in
+        // the old column (in its bottom list or its top reserve), and unpinning a window that is
+        // not pinned would shrink its column's top reserve.
         case ActionCode::MoveToOtherPanel:
             if (panelWindow && !panelWindow->pinned) MoveToOtherPanel(core, *panelWindow);
             break;
@@ -381,6 +385,8 @@ void Action::Execute(uint32_t row) {
             OpenIfAbsent<Character>(core, WindowType::Character, false);
             break;
         case ActionCode::ChangeOutfit:
+            // The window shows and sends the player's own look: without the player creature it
+            // has none to start from.
             if (player) OpenIfAbsent<Outfit>(core, WindowType::Outfit, false);
             break;
         case ActionCode::SitOrStand:

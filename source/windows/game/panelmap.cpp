@@ -85,6 +85,9 @@ void Panelmap::CreateSurface() {
     surface = GFX_CreateRenderTarget(width, height, 0, 0, 0);
 }
 
+// The driver composes only the world map's page, while the selection follows whichever map the
+// server chose: on another map its part and position are that map's, and the world page would
+// show the player and the markers in the wrong place. There the minimap keeps to its frame.
 GfxRenderTarget* Panelmap::ShownPage() const {
     const MapDriver* driver = core->mapDriver;
     if (!driver || !driver->mapTarget || driver->currentMap != driver->worldMap) return nullptr;

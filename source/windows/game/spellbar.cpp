@@ -53,6 +53,8 @@ Spellbar::Spellbar(Core* core, Window* owner) : Panellist(core, owner) {
     Build();
 }
 
+// In a side column the bar takes the grid whatever the options: the column is 156 pixels wide,
+// and a strip of twelve 40-pixel cells there would show three and a part of the fourth.
 bool Spellbar::GridLayout() const {
     return panel || (core->options.widescreen && core->options.panel);
 }

@@ -113,17 +113,17 @@ TEST_F(CoreListsTest, FriendChangesAndWhenTheyMarkTheFriendsList) {
         bool marked;
     } cases[] = {
         {"update", [](Core& c) { c.UpdateFriend(3, 1, 7, "away"); },
-         "1/ann/0/0//0 3/ann/1/7/away/0 2/bob/0/0//0 2/cat/0/0//0", true},
+         "1/ann/0/0//0 3/ann/1/7/away/0 2/bob/0/0//0 4/cat/0/0//0", true},
         {"update unknown id", [](Core& c) { c.UpdateFriend(9, 1, 7, "away"); },
-         "1/ann/0/0//0 3/ann/0/0//0 2/bob/0/0//0 2/cat/0/0//0", true},
-        {"remove first of the id", [](Core& c) { c.RemoveFriend(2); },
-         "1/ann/0/0//0 3/ann/0/0//0 2/cat/0/0//0", true},
+         "1/ann/0/0//0 3/ann/0/0//0 2/bob/0/0//0 4/cat/0/0//0", true},
+        {"remove", [](Core& c) { c.RemoveFriend(2); }, "1/ann/0/0//0 3/ann/0/0//0 4/cat/0/0//0",
+         true},
         {"remove unknown id", [](Core& c) { c.RemoveFriend(9); },
-         "1/ann/0/0//0 3/ann/0/0//0 2/bob/0/0//0 2/cat/0/0//0", true},
+         "1/ann/0/0//0 3/ann/0/0//0 2/bob/0/0//0 4/cat/0/0//0", true},
         {"rename keeps the place", [](Core& c) { c.RenameFriend("ann", "zoe"); },
-         "1/zoe/0/0//0 3/ann/0/0//0 2/bob/0/0//0 2/cat/0/0//0", true},
+         "1/zoe/0/0//0 3/ann/0/0//0 2/bob/0/0//0 4/cat/0/0//0", true},
         {"rename of another case", [](Core& c) { c.RenameFriend("Ann", "zoe"); },
-         "1/ann/0/0//0 3/ann/0/0//0 2/bob/0/0//0 2/cat/0/0//0", false},
+         "1/ann/0/0//0 3/ann/0/0//0 2/bob/0/0//0 4/cat/0/0//0", false},
     };
     for (const auto& c : cases) {
         core = MakeTestCore();
@@ -132,13 +132,39 @@ TEST_F(CoreListsTest, FriendChangesAndWhenTheyMarkTheFriendsList) {
         AddFriend(1, "ann");
         AddFriend(2, "bob");
         AddFriend(3, "ann");
-        AddFriend(2, "cat");
+        AddFriend(4, "cat");
         EXPECT_EQ(list->dirty, 1) << "adding marks the list";
         list->dirty = 0;
         c.change(*core);
         EXPECT_EQ(Friends(), c.friends) << c.what;
         EXPECT_EQ(list->dirty, c.marked) << c.what;
         EXPECT_EQ(party->dirty, 0) << c.what;
+    }
+}
+
+// A second record for an id that is listed replaces the first, in its name's place; a record of
+// another id is added beside one of the same name.
+TEST_F(CoreListsTest, AFriendAddedAgainReplacesItsRecordInNameOrder) {
+    const struct {
+        const char* what;
+        FriendRecord added;
+        std::string friends;
+    } cases[] = {
+        {"the same record", {2, 0, "bob", 0, "", 0}, "1/ann/0/0//0 2/bob/0/0//0 3/cat/0/0//0"},
+        {"new values", {2, 1, "bob", 5, "away", 1}, "1/ann/0/0//0 2/bob/1/5/away/1 3/cat/0/0//0"},
+        {"a name sorting last", {1, 0, "dan", 0, "", 0}, "2/bob/0/0//0 3/cat/0/0//0 1/dan/0/0//0"},
+        {"a name sorting first", {3, 0, "al", 0, "", 0}, "3/al/0/0//0 1/ann/0/0//0 2/bob/0/0//0"},
+        {"another id, a listed name",
+         {4, 0, "bob", 0, "", 0},
+         "1/ann/0/0//0 2/bob/0/0//0 4/bob/0/0//0 3/cat/0/0//0"},
+    };
+    for (const auto& c : cases) {
+        core->friends.clear();
+        AddFriend(1, "ann");
+        AddFriend(2, "bob");
+        AddFriend(3, "cat");
+        core->AddFriend(c.added);
+        EXPECT_EQ(Friends(), c.friends) << c.what;
     }
 }
 

@@ -99,6 +99,16 @@ TEST_F(PartyMessages, AStartedPartyNamesTheOtherMembers) {
     EXPECT_EQ(static_cast<Window*>(List()->panel), core->rightPanel);
 }
 
+// Without the right column only the party list window is missing: the members are listed and
+// the Party channel opens with the text.
+TEST_F(PartyMessages, AStartedPartyWithoutTheRightColumnStillOpensThePartyChannel) {
+    core->rightPanel = nullptr;
+    ASSERT_TRUE(Deliver(Started({Member(PlayerId, "Hero"), Member(Bob, "Bob")})));
+    EXPECT_EQ(PartyLines(), std::vector<std::string>{"You've started a party with Bob."});
+    EXPECT_EQ(core->FindWindow(WindowType::Partylist), nullptr);
+    EXPECT_EQ(core->party.size(), 2u);
+}
+
 TEST_F(PartyMessages, AMemberListedTwiceKeepsOneRecord) {
     ASSERT_TRUE(Deliver(Started(
         {Member(PlayerId, "Hero"), Member(Bob, "Bob", "0a0b"), Member(Bob, "Bob", "1415")})));

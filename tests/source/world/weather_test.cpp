@@ -167,7 +167,9 @@ TEST_F(WeatherTest, LightningFlashesByFrame) {
     EXPECT_TRUE(weather->lightnings.empty());  // over on frame 99
 }
 
-TEST_F(WeatherTest, ShakesHoldFromTheirStartToTheirEnd) {
+// A shake counts from its start; once its end has passed it still counts until the world's next
+// draw of the weather layer takes it out.
+TEST_F(WeatherTest, ShakesHoldFromTheirStartUntilTheDrawAfterTheirEnd) {
     weather->AddShake(6, 500, 1000);
     weather->AddShake(3, 0, 2000);
     At(0);
@@ -177,15 +179,18 @@ TEST_F(WeatherTest, ShakesHoldFromTheirStartToTheirEnd) {
     At(500);
     EXPECT_EQ(weather->GetShakeAmplitude(), 6);
     At(1500);
+    weather->DrawLayer();
     EXPECT_EQ(weather->GetShakeAmplitude(), 6);
     At(1501);
-    EXPECT_EQ(weather->GetShakeAmplitude(), 3);
+    EXPECT_EQ(weather->GetShakeAmplitude(), 6);
     weather->DrawLayer();
     EXPECT_EQ(weather->shakes.size(), 1u);
+    EXPECT_EQ(weather->GetShakeAmplitude(), 3);
     At(2001);
-    EXPECT_EQ(weather->GetShakeAmplitude(), 0);
+    EXPECT_EQ(weather->GetShakeAmplitude(), 3);
     weather->DrawLayer();
     EXPECT_TRUE(weather->shakes.empty());
+    EXPECT_EQ(weather->GetShakeAmplitude(), 0);
 }
 
 TEST_F(WeatherTest, APinnedLightIgnoresTheServerUntilReleased) {

@@ -95,17 +95,17 @@ TEST_F(BrewTest, ADraggedItemMarksTheSlotUnderThePointer) {
     }
 }
 
-// Brewing's, crafting's and the trade's close from the server take the split window with them
-// whether or not their own window was open; the bank's close only when the bank was.
-TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOfTheTradeBrewingAndCrafting) {
+// The server's close of brewing, crafting, the trade or the bank removes its window and then
+// closes an open split window; while that window is not open, the close does nothing and leaves
+// the split window alone.
+TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOnlyWithItsOwnWindow) {
     const struct {
         std::string open, close;
         uint32_t type;
-        bool splitClosesWithoutTheWindow;
-    } windows[] = {{"5c", "5d", WindowType::Brew, true},
-                   {"d4", "d5", WindowType::Craft, true},
-                   {"58 03 426f62", "5a", WindowType::Trade, true},
-                   {"90 0000 0442616e6b ff", "91", WindowType::Bank, false}};
+    } windows[] = {{"5c", "5d", WindowType::Brew},
+                   {"d4", "d5", WindowType::Craft},
+                   {"58 03 426f62", "5a", WindowType::Trade},
+                   {"90 0000 0442616e6b ff", "91", WindowType::Bank}};
     for (const auto& window : windows) {
         for (const bool open : {false, true}) {
             SCOPED_TRACE(window.close + (open ? " with its window" : " without its window"));
@@ -116,7 +116,7 @@ TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOfTheTradeBrewingAndCrafting)
                 ASSERT_NE(core->FindWindow(window.type), nullptr);
             }
             ASSERT_TRUE(Deliver(window.close));
-            EXPECT_EQ(closed, open || window.splitClosesWithoutTheWindow);
+            EXPECT_EQ(closed, open);
             EXPECT_EQ(core->FindWindow(window.type), nullptr);
             core->RemoveWindow(core->FindWindow(WindowType::Split));
         }
