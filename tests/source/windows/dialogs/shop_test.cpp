@@ -206,7 +206,9 @@ TEST_F(ShopTest, AnOfferOfOneAsksAtOnceAndYesSellsIt) {
     Sure* question = Question();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->name, "Selling");
-    EXPECT_EQ(question->text, SaleQuestion(1, 1101));
+    EXPECT_EQ(question->text, "Do you want to sell this item for " + White + "1,101 copper coins" +
+                                  Grey + "?\nYou will receive 1 gold coin, 1 silver coin and " +
+                                  "1 copper coin.");
     EXPECT_TRUE(Sent().empty());
     Press(question, ButtonId::Yes);
     EXPECT_EQ(Sent(), (Requests{{219, Key, 0, 0, 1}, {221}}));
@@ -226,7 +228,8 @@ TEST_F(ShopTest, AnOfferOfFiveAsksHowManyAndThenAsksToSellThose) {
     EXPECT_EQ(core->Find<Split>(), nullptr);
     Sure* question = Question();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->text, SaleQuestion(3, 60));
+    EXPECT_EQ(question->text, "Do you want to sell these " + White + "3" + Grey + " items for " +
+                                  White + "60 copper coins" + Grey + "?");
     EXPECT_TRUE(Sent().empty());
     Press(question, ButtonId::Yes);
     EXPECT_EQ(Sent(), (Requests{{219, Key, 0, 0, 3}, {221}}));

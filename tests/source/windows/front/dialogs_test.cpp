@@ -7,13 +7,11 @@
 #include "frontscreen.h"
 #include "support/allocations.h"
 #include "support/drawntext.h"
-#include "windows/front/frontbuttons.h"
 #include "windows/front/link.h"
 #include "windows/front/login.h"
 #include "windows/front/lost.h"
 #include "windows/front/new.h"
 #include "windows/front/password.h"
-#include "windows/toolkit/windowtypes.h"
 
 namespace {
 
@@ -58,7 +56,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
         {[](Core* core) { return new New(core); },
          0,
          {"Create Account",
-          WindowType::New,
+          118,
           {262, 231, 276, 139},
           {{351, 278, 159, 18}, {351, 298, 159, 18}},
           {0, 0},
@@ -67,7 +65,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
         {[](Core* core) { return new Lost(core); },
          0,
          {"Lost Account",
-          WindowType::Lost,
+          116,
           {267, 241, 266, 119},
           {{346, 288, 159, 18}},
           {0},
@@ -76,7 +74,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
         {[](Core* core) { return new Password(core); },
          0,
          {"Change Password",
-          WindowType::Password,
+          117,
           {268, 211, 264, 179},
           {{395, 258, 109, 18}, {395, 278, 109, 18}, {395, 298, 109, 18}, {395, 318, 109, 18}},
           {1, 1, 1, 1},
@@ -85,7 +83,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
         {[](Core* core) { return new Link(core); },
          1,
          {"Link account to Steam",
-          WindowType::Link,
+          100,
           {287, 209, 226, 183},
           {{385, 300, 100, 18}, {385, 320, 100, 18}},
           {1, 1},
@@ -94,7 +92,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
         {[](Core* core) { return new Link(core); },
          0,
          {"Link account to Steam",
-          WindowType::Link,
+          100,
           {287, 209, 226, 183},
           {{385, 300, 100, 18}, {385, 320, 100, 18}},
           {1, 1},
@@ -125,7 +123,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
         }
         std::vector<std::string> actions;
         for (const Button* button : dialog->buttons) {
-            if (button->id == ButtonId::Close) continue;
+            if (button->id == 9) continue;  // the title bar's close button
             actions.push_back(button->caption + " " + std::to_string(button->id));
             EXPECT_EQ(button->x, dialog->width - 66);
             EXPECT_EQ(button->y, dialog->height - 28);
@@ -227,7 +225,7 @@ TEST_F(DialogTest, AFailedCheckShowsItsMessageAndKeepsTheDialog) {
 TEST_F(DialogTest, AMismatchedNewPasswordEmptiesOnlyTheTwoNewInputs) {
     Password* dialog = Open(new Password(core.get()));
     Fill(dialog, {"tester", "old", "new one", "new One"});
-    Press(dialog, FrontButton::Send);
+    Press(dialog, 81);  // "change"
     EXPECT_EQ(InputTexts(dialog), (std::vector<std::string>{"tester", "old", "", ""}));
     EXPECT_EQ(Messages(),
               std::vector<std::string>{
@@ -297,7 +295,7 @@ TEST_F(DialogTest, TheActionButtonSubmits) {
     core->steamReady = 1;
     Link* link = Open(new Link(core.get()));
     Fill(link, {"tester", "secret"});
-    Press(link, FrontButton::Steam);
+    Press(link, 98);  // "link"
     EXPECT_EQ(core->login.connectKind, 6u);
     EXPECT_FALSE(Listed(link));
 }

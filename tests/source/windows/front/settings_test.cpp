@@ -33,11 +33,14 @@
 #include "windows/game/field.h"
 #include "windows/game/padding.h"
 #include "windows/toolkit/list.h"
-#include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
 #include "world/world.h"
 
 namespace {
+
+// The ids and the label colour every settings page shares.
+constexpr uint32_t OkId = 34, CloseId = 9, DefaultId = 35;
+constexpr uint32_t LabelColour = 0xC0FFFFFF;
 
 using Make = std::function<Window*(Core*)>;
 
@@ -75,22 +78,20 @@ TEST_F(SettingsTest, EachPageHasItsTypeSizeTitleAndCentredPlace) {
         int32_t width, height;
         uint8_t movable;
     } cases[] = {
-        {MakePage<Settings>(), WindowType::Settings, "Settings", 184, 251, 1},
-        {MakePage<General>(), WindowType::General, "General", 184, 223, 1},
-        {MakePage<Consoles>(), WindowType::Consoles, "Console", 284, 215, 1},
-        {MakePage<Info>(), WindowType::Info, "Info", 184, 159, 1},
-        {MakePage<Networks>(), WindowType::Networks, "Network", 259, 142, 0},
-        {MakePage<Video>(), WindowType::Video, "Video", 284, 276, 0},
-        {MakePage<GeneralInterface>(), WindowType::GeneralInterface, "Interface", 254, 275, 1},
-        {MakePage<GeneralGameplay>(), WindowType::GeneralGameplay, "Gameplay", 309, 255, 1},
-        {MakePage<GeneralEsthetics>(), WindowType::GeneralEsthetics, "Esthetics", 224, 175, 1},
-        {MakePage<GeneralMiscellaneous>(), WindowType::GeneralMiscellaneous, "Miscellaneous", 239,
-         215, 1},
-        {MakePage<Controls>(), WindowType::Controls, "Controls", 184, 195, 1},
-        {MakePage<ControlsMove>(), WindowType::ControlsMove, "Movement Controls", 211, 311, 0},
-        {MakePage<ControlsHotkey>(), WindowType::ControlsHotkey, "Hotkey Controls", 503, 157, 0},
-        {MakePage<ControlsFunction>(), WindowType::ControlsFunction, "Function Controls", 303, 445,
-         0},
+        {MakePage<Settings>(), 102, "Settings", 184, 251, 1},
+        {MakePage<General>(), 103, "General", 184, 223, 1},
+        {MakePage<Consoles>(), 104, "Console", 284, 215, 1},
+        {MakePage<Info>(), 107, "Info", 184, 159, 1},
+        {MakePage<Networks>(), 106, "Network", 259, 142, 0},
+        {MakePage<Video>(), 105, "Video", 284, 276, 0},
+        {MakePage<GeneralInterface>(), 170, "Interface", 254, 275, 1},
+        {MakePage<GeneralGameplay>(), 171, "Gameplay", 309, 255, 1},
+        {MakePage<GeneralEsthetics>(), 172, "Esthetics", 224, 175, 1},
+        {MakePage<GeneralMiscellaneous>(), 173, "Miscellaneous", 239, 215, 1},
+        {MakePage<Controls>(), 112, "Controls", 184, 195, 1},
+        {MakePage<ControlsMove>(), 113, "Movement Controls", 211, 311, 0},
+        {MakePage<ControlsHotkey>(), 114, "Hotkey Controls", 503, 157, 0},
+        {MakePage<ControlsFunction>(), 114, "Function Controls", 303, 445, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -101,7 +102,7 @@ TEST_F(SettingsTest, EachPageHasItsTypeSizeTitleAndCentredPlace) {
                   (std::vector<int32_t>{400 - c.width / 2, 300 - c.height / 2, c.width, c.height}));
         EXPECT_TRUE(page->modal);
         EXPECT_EQ(page->movable, c.movable);
-        const Button* ok = page->FindButton(ButtonId::Ok);
+        const Button* ok = page->FindButton(OkId);
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->x, c.width - 66);
         EXPECT_EQ(ok->y, c.height - 28);
@@ -136,7 +137,7 @@ TEST_F(SettingsTest, HubsListTheirPageButtonsDownTheMiddle) {
         delete page;
     }
     General general(core.get());
-    const Button* network = general.FindButton(General::NetworkButton);
+    const Button* network = general.FindButton(32);  // "network"
     ASSERT_NE(network, nullptr);
     EXPECT_EQ((std::vector<int32_t>{network->x, network->y}), (std::vector<int32_t>{12, 195}));
 }
@@ -148,17 +149,17 @@ TEST_F(SettingsTest, OneSettingsWindowAtEveryStepThereAndBack) {
         uint32_t subButton;  // 0: the page returns to the hub itself
         uint32_t pageType;
     } roads[] = {
-        {Settings::GeneralButton, General::GameplayButton, WindowType::GeneralGameplay},
-        {Settings::GeneralButton, General::InterfaceButton, WindowType::GeneralInterface},
-        {Settings::GeneralButton, General::EstheticsButton, WindowType::GeneralEsthetics},
-        {Settings::GeneralButton, General::MiscellaneousButton, WindowType::GeneralMiscellaneous},
-        {Settings::GeneralButton, General::NetworkButton, WindowType::Networks},
-        {Settings::ConsoleButton, 0, WindowType::Consoles},
-        {Settings::VideoButton, 0, WindowType::Video},
-        {Settings::InfoButton, 0, WindowType::Info},
-        {Settings::ControlsButton, Controls::MovementButton, WindowType::ControlsMove},
-        {Settings::ControlsButton, Controls::HotkeysButton, WindowType::ControlsHotkey},
-        {Settings::ControlsButton, Controls::FunctionsButton, WindowType::ControlsFunction},
+        {29, 90, 171},   // "General", "Gameplay"
+        {29, 104, 170},  // "General", "Interface"
+        {29, 105, 172},  // "General", "Esthetics"
+        {29, 106, 173},  // "General", "Miscellaneous"
+        {29, 32, 106},   // "General", "network"
+        {30, 0, 104},    // "Console"
+        {31, 0, 105},    // "Video"
+        {33, 0, 107},    // "Info"
+        {76, 78, 113},   // "Controls", "Movement"
+        {76, 79, 114},   // "Controls", "Hotkeys"
+        {76, 80, 114},   // "Controls", "Functions"
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.pageType);
@@ -167,9 +168,8 @@ TEST_F(SettingsTest, OneSettingsWindowAtEveryStepThereAndBack) {
         if (road.subButton) Press(OnlyPage(), road.subButton);
         EXPECT_EQ(OnlyPage()->typeId, road.pageType);
         // Back through "ok" to the hub: through General or Controls on the two-level roads.
-        while (OnlyPage() && OnlyPage()->typeId != WindowType::Settings)
-            Press(OnlyPage(), ButtonId::Ok);
-        Press(OnlyPage(), ButtonId::Ok);
+        while (OnlyPage() && OnlyPage()->typeId != 102 /* Settings */) Press(OnlyPage(), OkId);
+        Press(OnlyPage(), OkId);
         EXPECT_TRUE(Pages().empty());
         // The pages' controls went with them.
         EXPECT_TRUE(core->windows.empty());
@@ -179,9 +179,8 @@ TEST_F(SettingsTest, OneSettingsWindowAtEveryStepThereAndBack) {
 
 TEST_F(SettingsTest, EveryEndOfTheHubAndOfControlsWritesTheFileAndNoOtherPageDoes) {
     UseSettingsFile();
-    for (uint32_t id :
-         {Settings::GeneralButton, Settings::ConsoleButton, Settings::VideoButton,
-          Settings::ControlsButton, Settings::InfoButton, ButtonId::Ok, ButtonId::Close}) {
+    // "General", "Console", "Video", "Controls", "Info", "ok" and close.
+    for (uint32_t id : {29u, 30u, 31u, 76u, 33u, OkId, CloseId}) {
         SCOPED_TRACE(id);
         Press(Open(new Settings(core.get())), id);
         EXPECT_TRUE(SettingsWritten());
@@ -207,15 +206,15 @@ TEST_F(SettingsTest, EveryEndOfTheHubAndOfControlsWritesTheFileAndNoOtherPageDoe
     for (const Make& make : silent) {
         Window* page = Open(make(core.get()));
         SCOPED_TRACE(page->name);
-        Press(page, ButtonId::Close);
+        Press(page, CloseId);
         EXPECT_FALSE(SettingsWritten());
     }
     // A binding page's "ok" opens Controls; that page's end writes the file.
-    Press(Open(new ControlsMove(core.get())), ButtonId::Ok);
+    Press(Open(new ControlsMove(core.get())), OkId);
     EXPECT_FALSE(SettingsWritten());
-    Press(OnlyPage(), ButtonId::Close);
+    Press(OnlyPage(), CloseId);
     EXPECT_TRUE(SettingsWritten());
-    for (uint32_t id : {Controls::MovementButton, ButtonId::Ok, ButtonId::Close}) {
+    for (uint32_t id : {78u /* "Movement" */, OkId, CloseId}) {
         SCOPED_TRACE(id);
         Press(Open(new Controls(core.get())), id);
         EXPECT_TRUE(SettingsWritten());
@@ -242,40 +241,29 @@ TEST_F(SettingsTest, OptionBoxesFlipTheirOptionOrAreRefusedInTheGame) {
         "Widescreen Console: The console position cannot be changed while playing.";
     const std::string cursor = "Cursor: Restart the application to process changes.";
     const OptionCase cases[] = {
-        {MakePage<GeneralInterface>(), GeneralInterface::WidescreenBox, 1, &Options::widescreen, 1,
-         1, widescreen},
-        {MakePage<GeneralInterface>(), GeneralInterface::WidescreenBox, 0, &Options::widescreen, 1,
-         0, ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::ConsoleBottomBox, 1, &Options::chatbottom,
-         0, 0, console},
-        {MakePage<GeneralInterface>(), GeneralInterface::ConsoleBottomBox, 0, &Options::chatbottom,
-         0, 1, ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::LosslessBox, 1, &Options::widescale, 0, 1,
-         ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::BarBox, 0, &Options::bar, 1, 0, ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::BarBox, 1, &Options::bar, 1, 0, ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::BarBox, 1, &Options::bar, 0, 1, ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::KeysBox, 1, &Options::keys, 1, 0, ""},
-        {MakePage<GeneralInterface>(), GeneralInterface::HudStatusBox, 0, &Options::hudstatus, 0, 1,
-         ""},
-        {MakePage<GeneralGameplay>(), GeneralGameplay::PushBox, 0, &Options::push, 1, 0, ""},
-        {MakePage<GeneralGameplay>(), GeneralGameplay::LimitBox, 0, &Options::limit, 0, 1, ""},
-        {MakePage<GeneralGameplay>(), GeneralGameplay::HoldMoveBox, 1, &Options::holdmove, 0, 1,
-         ""},
-        {MakePage<GeneralEsthetics>(), GeneralEsthetics::NamesBox, 0, &Options::names, 1, 0, ""},
-        {MakePage<GeneralEsthetics>(), GeneralEsthetics::PixelBox, 0, &Options::pixel, 0, 1, ""},
-        {MakePage<GeneralEsthetics>(), GeneralEsthetics::ElasticBox, 0, &Options::elastic, 0, 1,
-         ""},
-        {MakePage<GeneralEsthetics>(), GeneralEsthetics::LayersBox, 0, &Options::layers, 1, 0, ""},
-        {MakePage<GeneralMiscellaneous>(), GeneralMiscellaneous::CursorBox, 0, &Options::cursor, 0,
-         1, cursor},
-        {MakePage<GeneralMiscellaneous>(), GeneralMiscellaneous::CursorBox, 1, &Options::cursor, 1,
-         0, cursor},
-        {MakePage<GeneralMiscellaneous>(), GeneralMiscellaneous::PingBox, 0, &Options::ping, 0, 1,
-         ""},
-        {MakePage<Consoles>(), Consoles::InfoBox, 0, &Options::info, 1, 0, ""},
-        {MakePage<Consoles>(), Consoles::ExperienceBox, 0, &Options::experience, 0, 1, ""},
-        {MakePage<Consoles>(), Consoles::ItemApsBox, 0, &Options::itemaps, 1, 0, ""},
+        {MakePage<GeneralInterface>(), 94, 1, &Options::widescreen, 1, 1, widescreen},
+        {MakePage<GeneralInterface>(), 94, 0, &Options::widescreen, 1, 0, ""},
+        {MakePage<GeneralInterface>(), 140, 1, &Options::chatbottom, 0, 0, console},
+        {MakePage<GeneralInterface>(), 140, 0, &Options::chatbottom, 0, 1, ""},
+        {MakePage<GeneralInterface>(), 133, 1, &Options::widescale, 0, 1, ""},
+        {MakePage<GeneralInterface>(), 87, 0, &Options::bar, 1, 0, ""},
+        {MakePage<GeneralInterface>(), 87, 1, &Options::bar, 1, 0, ""},
+        {MakePage<GeneralInterface>(), 87, 1, &Options::bar, 0, 1, ""},
+        {MakePage<GeneralInterface>(), 85, 1, &Options::keys, 1, 0, ""},
+        {MakePage<GeneralInterface>(), 116, 0, &Options::hudstatus, 0, 1, ""},
+        {MakePage<GeneralGameplay>(), 45, 0, &Options::push, 1, 0, ""},
+        {MakePage<GeneralGameplay>(), 107, 0, &Options::limit, 0, 1, ""},
+        {MakePage<GeneralGameplay>(), 130, 1, &Options::holdmove, 0, 1, ""},
+        {MakePage<GeneralEsthetics>(), 44, 0, &Options::names, 1, 0, ""},
+        {MakePage<GeneralEsthetics>(), 86, 0, &Options::pixel, 0, 1, ""},
+        {MakePage<GeneralEsthetics>(), 88, 0, &Options::elastic, 0, 1, ""},
+        {MakePage<GeneralEsthetics>(), 89, 0, &Options::layers, 1, 0, ""},
+        {MakePage<GeneralMiscellaneous>(), 148, 0, &Options::cursor, 0, 1, cursor},
+        {MakePage<GeneralMiscellaneous>(), 148, 1, &Options::cursor, 1, 0, cursor},
+        {MakePage<GeneralMiscellaneous>(), 97, 0, &Options::ping, 0, 1, ""},
+        {MakePage<Consoles>(), 33, 0, &Options::info, 1, 0, ""},
+        {MakePage<Consoles>(), 129, 0, &Options::experience, 0, 1, ""},
+        {MakePage<Consoles>(), 138, 0, &Options::itemaps, 1, 0, ""},
     };
     // In the game the bar's box goes through the keyboard handler's toggle.
     core->screen = new Screen(core.get(), 800, 600, 32, 0);
@@ -307,7 +295,7 @@ TEST_F(SettingsTest, RowsAreLaidOutWithTheirLabelsAndTheLabelTextHitsTheBox) {
         "Console: always visible (widescreen)",   "Spells: auto-cast spells at cursor",
         "Containers: open loot in screen",        "Containers: 2 rows auto-open limit",
         "Stack: skip splitting on move",          "Movement: hold RMB to move"};
-    EXPECT_EQ(TextsIn(page, SettingsPage::LabelColour), labels);
+    EXPECT_EQ(TextsIn(page, LabelColour), labels);
     for (size_t k = 0; k < labels.size(); ++k) {
         const Button* box = page->buttons[k];
         EXPECT_EQ((std::vector<int32_t>{box->x, box->y, box->hitRect.w, box->hitRect.h}),
@@ -318,8 +306,8 @@ TEST_F(SettingsTest, RowsAreLaidOutWithTheirLabelsAndTheLabelTextHitsTheBox) {
 
     // The experience box takes clicks only over its first 142 pixels.
     Window* consoles = Open(new Consoles(core.get()));
-    const Button* experience = consoles->FindButton(Consoles::ExperienceBox);
-    const Button* damage = consoles->FindButton(Consoles::DamageBox);
+    const Button* experience = consoles->FindButton(129);
+    const Button* damage = consoles->FindButton(49);
     const int32_t rowY = consoles->y + experience->y + 5;
     EXPECT_EQ(core->ButtonAt(consoles->x + experience->x + 140, rowY), experience);
     EXPECT_EQ(core->ButtonAt(consoles->x + experience->x + 150, rowY), nullptr);
@@ -337,7 +325,7 @@ TEST_F(SettingsTest, TheContainerLabelCountsRowsAndIsRebuiltAtEachPaint) {
                  {0xFFFFFFFF, "Containers: 4294967295 rows auto-open limit"}};
     for (const auto& c : cases) {
         core->slotLimit = c.limit;
-        EXPECT_EQ(TextsIn(page, SettingsPage::LabelColour)[5], c.label);
+        EXPECT_EQ(TextsIn(page, LabelColour)[5], c.label);
     }
 }
 
@@ -348,18 +336,17 @@ TEST_F(SettingsTest, TheBarToggleOfTheKeyboardTicksTheOpenInterfacePage) {
     Control control(core.get());
     control.TogglePanelWindow();
     EXPECT_EQ(core->options.bar, 1);
-    EXPECT_EQ(page->FindButton(GeneralInterface::BarBox)->pressed, 1);
+    EXPECT_EQ(page->FindButton(87)->pressed, 1);
     control.TogglePanelWindow();
-    EXPECT_EQ(page->FindButton(GeneralInterface::BarBox)->pressed, 0);
+    EXPECT_EQ(page->FindButton(87)->pressed, 0);
 }
 
 // The lossless view and the pixelated world re-place every window for the client size.
 TEST_F(SettingsTest, LosslessAndPixelBoxesLayTheWindowsOutAgain) {
-    for (uint32_t id : {GeneralInterface::LosslessBox, GeneralEsthetics::PixelBox}) {
+    for (uint32_t id : {133 /* lossless view */, 86 /* pixelated graphics */}) {
         SCOPED_TRACE(id);
-        Window* page = Open(id == GeneralInterface::LosslessBox
-                                ? static_cast<Window*>(new GeneralInterface(core.get()))
-                                : new GeneralEsthetics(core.get()));
+        Window* page = Open(id == 133 ? static_cast<Window*>(new GeneralInterface(core.get()))
+                                      : new GeneralEsthetics(core.get()));
         const int32_t centredX = page->x;
         page->x = 0;
         page->OnCommand(page->FindButton(id));
@@ -369,13 +356,14 @@ TEST_F(SettingsTest, LosslessAndPixelBoxesLayTheWindowsOutAgain) {
 }
 
 TEST_F(SettingsTest, OptionPagesReturnToGeneralAndCloseAlone) {
-    Press(Open(new GeneralEsthetics(core.get())), ButtonId::Ok);
-    EXPECT_EQ(OnlyPage()->typeId, WindowType::General);
+    // The General page is window type 103.
+    Press(Open(new GeneralEsthetics(core.get())), OkId);
+    EXPECT_EQ(OnlyPage()->typeId, 103);
     core->RemoveWindow(OnlyPage());
     Open(new GeneralInterface(core.get()))->OnSubmit();
-    EXPECT_EQ(OnlyPage()->typeId, WindowType::General);
+    EXPECT_EQ(OnlyPage()->typeId, 103);
     core->RemoveWindow(OnlyPage());
-    Press(Open(new GeneralMiscellaneous(core.get())), ButtonId::Close);
+    Press(Open(new GeneralMiscellaneous(core.get())), CloseId);
     EXPECT_TRUE(core->windows.empty());
 }
 
@@ -394,14 +382,14 @@ TEST_F(SettingsTest, TheTimeBoxRewrapsTheOpenChatPagesAtOnceAndTheInfoBoxDoesNot
     Window* page = Open(new Consoles(core.get()));
     // A page that is to be painted again is marked dirty: the info box leaves it alone.
     main->dirty = 0;
-    Button* info = page->FindButton(Consoles::InfoBox);
+    Button* info = page->FindButton(33);
     info->pressed = 0;
     page->OnCommand(info);
     EXPECT_EQ(core->options.info, 0);
     EXPECT_EQ(main->dirty, 0);
     EXPECT_EQ(main->displayLines, plain);
 
-    Button* time = page->FindButton(Consoles::TimeBox);
+    Button* time = page->FindButton(47);
     time->pressed = 1;
     page->OnCommand(time);
     EXPECT_EQ(core->options.time, 1);
@@ -426,7 +414,7 @@ TEST_F(SettingsTest, TheSmileyBoxRedrawsTheOpenChatPagesAtOnce) {
     ASSERT_NE(shown().find(":)"), std::string::npos);
 
     Window* page = Open(new Consoles(core.get()));
-    Button* smiley = page->FindButton(Consoles::SmileyBox);
+    Button* smiley = page->FindButton(50);
     for (uint8_t on : {1, 0}) {
         SCOPED_TRACE(int(on));
         main->dirty = 0;
@@ -456,10 +444,10 @@ TEST_F(SettingsTest, DefaultRefillsTheInputsOnlyAndOkOrEnterApplies) {
     core->login.port = "7171";
     auto* page = Open(new Networks(core.get()));
     EXPECT_EQ(page->hostInput->text, "game.example");
-    Press(page, SettingsPage::DefaultButton);
+    Press(page, DefaultId);
     EXPECT_EQ(page->hostInput->text, DefaultHost);
     EXPECT_EQ(page->portInput->text, DefaultPort);
-    Press(page, ButtonId::Close);
+    Press(page, CloseId);
     EXPECT_EQ(core->login.host, "game.example");
     EXPECT_EQ(core->login.port, "7171");
     EXPECT_TRUE(core->windows.empty());
@@ -471,10 +459,10 @@ TEST_F(SettingsTest, DefaultRefillsTheInputsOnlyAndOkOrEnterApplies) {
         next->hostInput->SetText("");
         Type(enter ? "enter.host" : "ok.host");
         if (enter) core->focusedInput->OnSubmit();  // the input passes Enter to its page
-        else Press(next, ButtonId::Ok);
+        else Press(next, OkId);
         EXPECT_EQ(core->login.host, enter ? "enter.host" : "ok.host");
         EXPECT_EQ(core->login.port, "7171");
-        EXPECT_EQ(OnlyPage()->typeId, WindowType::Settings);
+        EXPECT_EQ(OnlyPage()->typeId, 102);  // Settings
         EXPECT_EQ(core->windows.size(), 1u);
         core->RemoveWindow(OnlyPage());
     }
@@ -517,7 +505,7 @@ TEST_F(EstheticsInGame, ThePixelBoxMakesTheFieldsPictureWithItsFiltering) {
     Field* field = frame->field;
     for (uint8_t pixel : {1, 0}) {
         SCOPED_TRACE(int(pixel));
-        EXPECT_TRUE(ClickReplaces(GeneralEsthetics::PixelBox));
+        EXPECT_TRUE(ClickReplaces(86));
         EXPECT_EQ(core->options.pixel, pixel);
         const GfxRenderTarget* picture = field->surface;
         EXPECT_TRUE(picture && ((picture->flags & 4) != 0) == (pixel == 0));
@@ -538,7 +526,7 @@ TEST_F(EstheticsInGame, TheElasticBoxPutsTheCameraBackOnThePlayer) {
         world->scrollX = world->scrollY = 7;
         world->cameraRate = 0.9f;
         world->cameraUpdatedAt = 0;
-        EXPECT_TRUE(ClickReplaces(GeneralEsthetics::ElasticBox));
+        EXPECT_TRUE(ClickReplaces(88));
         EXPECT_EQ(core->options.elastic, elastic);
         EXPECT_EQ((std::vector<float>{world->baseOffsetX, world->baseOffsetY, world->scrollX,
                                       world->scrollY, world->cameraRate, world->cameraX,
@@ -551,7 +539,7 @@ TEST_F(EstheticsInGame, TheElasticBoxPutsTheCameraBackOnThePlayer) {
 
 TEST_F(EstheticsInGame, TheFadeBoxMakesOrReleasesTheFadePictures) {
     ASSERT_EQ(world->fadeInTarget, nullptr);
-    Click(GeneralEsthetics::LayersBox);
+    Click(89);
     EXPECT_EQ(core->options.layers, 1);
     for (GfxRenderTarget* picture : {world->fadeInTarget, world->fadeOutTarget}) {
         ASSERT_NE(picture, nullptr);
@@ -559,7 +547,7 @@ TEST_F(EstheticsInGame, TheFadeBoxMakesOrReleasesTheFadePictures) {
         EXPECT_EQ(picture->height, 544);
     }
     EXPECT_NE(world->fadeInTarget, world->fadeOutTarget);
-    Click(GeneralEsthetics::LayersBox);
+    Click(89);
     EXPECT_EQ(core->options.layers, 0);
     EXPECT_EQ(world->fadeInTarget, nullptr);
     EXPECT_EQ(world->fadeOutTarget, nullptr);
@@ -596,7 +584,7 @@ TEST_F(VideoTest, AStoredResolutionPastTheListSelectsTheFirstAndClosingStoresIt)
     Video* page = OpenVideo();
     EXPECT_EQ(page->resolutionList->selected, 0);
     EXPECT_EQ(core->display.resolution, 12);
-    Press(page, ButtonId::Close);
+    Press(page, CloseId);
     EXPECT_EQ(core->display.resolution, 0);
     EXPECT_TRUE(core->windows.empty());
 }
@@ -615,7 +603,7 @@ TEST_F(VideoTest, TheTypedTargetAppliesInTheNextFrameAndNeverBelowTen) {
         page->Draw();
         EXPECT_EQ(core->targetFps, c.target);
         core->targetFps = 60;
-        Press(page, ButtonId::Ok);
+        Press(page, OkId);
         EXPECT_EQ(core->targetFps, c.target);
         core->RemoveWindow(OnlyPage());
     }
@@ -625,7 +613,7 @@ TEST_F(VideoTest, FullscreenIsRefusedForAnUnsupportedResolution) {
     for (DisplayMode& mode : core->display.displayModes) mode.unavailable = 1;
     core->display.fullscreen = 0;
     Video* page = OpenVideo();
-    Button* box = page->FindButton(Video::FullscreenBox);
+    Button* box = page->FindButton(55);
     box->pressed = 1;
     page->OnCommand(box);
     EXPECT_EQ(box->pressed, 0);
@@ -644,7 +632,7 @@ TEST_F(VideoTest, ARefusedSwitchLeavesTheModeAndTheBoxAsTheyWere) {
     core->display.resolution = 0;
     core->display.fullscreen = 0;
     Video* page = OpenVideo();
-    Button* box = page->FindButton(Video::FullscreenBox);
+    Button* box = page->FindButton(55);
     box->pressed = 1;
     page->OnCommand(box);
     EXPECT_EQ(core->display.fullscreen, 0);
@@ -722,8 +710,8 @@ TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
     StartDriver(DriverDirectX, 0);
     core->display.engine = DriverDirectX;
     Video* page = OpenVideo();
-    Button* directX = page->FindButton(Video::DirectXButton);
-    Button* openGL = page->FindButton(Video::OpenGLButton);
+    Button* directX = page->FindButton(39);
+    Button* openGL = page->FindButton(40);
     EXPECT_EQ(
         (std::vector<int>{directX->pressed, directX->enabled, openGL->pressed, openGL->enabled}),
         (std::vector<int>{1, 0, 0, 1}));
@@ -763,7 +751,7 @@ TEST_F(SettingsTest, BindingPagesShowTheBoundKeysAndDefaultRestoresThePageOnly) 
     EXPECT_EQ(slots, (std::vector<uint32_t>{KeyNorth, KeyEast, KeySouth, KeyWest, KeyNorthEast,
                                             KeySouthEast, KeySouthWest, KeyNorthWest}));
     EXPECT_EQ(page->inputs[4]->y - page->y, 156);
-    Press(page, SettingsPage::DefaultButton);
+    Press(page, DefaultId);
     EXPECT_EQ(std::vector<uint32_t>(core->keys, core->keys + 8),
               (std::vector<uint32_t>{17, 18, 32, 46, 31, 44, 30, 16}));
     EXPECT_EQ(page->inputs[0]->text, KeyNameText(17));
@@ -783,16 +771,16 @@ TEST_F(SettingsTest, HotkeyAndFunctionPagesPlaceTheirInputs) {
     EXPECT_EQ(hotkeys->inputs[11]->x - hotkeys->x, 33 + 29 * 11);
     EXPECT_EQ(hotkeys->inputs[12]->x - hotkeys->x, 391);
     EXPECT_EQ(hotkeys->inputs[14]->keySlot, uint32_t(KeyAction3));
-    EXPECT_EQ(TextsIn(hotkeys, SettingsPage::LabelColour),
+    EXPECT_EQ(TextsIn(hotkeys, LabelColour),
               (std::vector<std::string>{"These are extra hotkeys when in 'push-to-talk' mode."}));
-    Press(hotkeys, ButtonId::Close);
+    Press(hotkeys, CloseId);
     EXPECT_TRUE(core->windows.empty());
 
     auto* functions = Open(new ControlsFunction(core.get()));
     ASSERT_EQ(functions->inputs.size(), 12u);
     EXPECT_EQ(functions->inputs[11]->y - functions->y, 80 + 26 * 11);
     EXPECT_EQ(functions->inputs[0]->keySlot, uint32_t(KeyTrade));
-    const std::vector<std::string> labels = TextsIn(functions, SettingsPage::LabelColour);
+    const std::vector<std::string> labels = TextsIn(functions, LabelColour);
     ASSERT_EQ(labels.size(), 13u);
     EXPECT_EQ(labels[12], "CTRL + [key].");
     EXPECT_EQ(labels[11], "Toggle: journal window");
@@ -800,7 +788,7 @@ TEST_F(SettingsTest, HotkeyAndFunctionPagesPlaceTheirInputs) {
 
 TEST_F(SettingsTest, InfoShowsTwoFixedLines) {
     Info page(core.get());
-    EXPECT_EQ(TextsIn(&page, SettingsPage::LabelColour),
+    EXPECT_EQ(TextsIn(&page, LabelColour),
               (std::vector<std::string>{"Veltor client 14", "by the Veltor project"}));
 }
 

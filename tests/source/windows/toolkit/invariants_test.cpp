@@ -470,6 +470,286 @@ const std::vector<WindowClass>& WindowClasses() {
     return classes;
 }
 
+// A button as a window's description places it, relative to the window: an x or a y below 0
+// counts from the right or the bottom edge (-66 stands for width - 66).
+struct PlacedButton {
+    uint32_t id;
+    std::string caption;
+    int32_t x, y;
+};
+
+// A window's title, size, font and buttons as its description gives them. A size of 0 is one
+// the description leaves to the content: the message boxes are as large as their text. An empty
+// title is one the description leaves to the game's state.
+struct DescribedLayout {
+    std::string title;
+    int32_t width, height;
+    std::vector<PlacedButton> buttons;
+    uint32_t fontId = 2;
+};
+
+const PlacedButton CloseBox{9, "", -21, 3};
+const PlacedButton OkButton{34, "ok", -66, -28};
+
+// The check boxes of a settings page, one under the other from (28, 47).
+std::vector<PlacedButton> CheckBoxes(const std::vector<uint32_t>& ids) {
+    std::vector<PlacedButton> boxes = {OkButton, CloseBox};
+    for (size_t k = 0; k < ids.size(); ++k)
+        boxes.push_back({ids[k], "", 28, 47 + 20 * static_cast<int32_t>(k)});
+    return boxes;
+}
+
+// The layouts of the rows of the window class table as the windows' descriptions give them, by
+// row name. Every dialog laid out from a descriptor has one.
+const std::map<std::string, DescribedLayout>& DescribedLayouts() {
+    static const std::map<std::string, DescribedLayout> layouts = {
+        // The toolkit's boxes, sized by their text.
+        {"Message", {"Title", 0, 0, {OkButton, CloseBox}}},
+        {"Status", {"Veltor", 0, 0, {OkButton, CloseBox}}},
+        {"Status (connecting)", {"Connecting", 0, 0, {{34, "cancel", -66, -28}, CloseBox}}},
+        {"Status (Discord)", {"Veltor", 0, 0, {OkButton, {102, "discord", 12, -28}, CloseBox}}},
+        {"Sure", {"Logout", 0, 0, {{25, "yes", -66, -28}, {26, "no", 12, -28}, CloseBox}}},
+        {"Sure (item grid)",
+         {"Buying", 0, 0, {{25, "yes", -66, -28}, {26, "no", 12, -28}, CloseBox}}},
+        // The front screens.
+        {"Account",
+         {"Account",
+          184,
+          223,
+          {{98, "Steam", 184 / 2 - 44, 57},
+           {24, "Create", 184 / 2 - 44, 85},
+           {82, "Lost", 184 / 2 - 44, 113},
+           {83, "Password", 184 / 2 - 44, 141},
+           OkButton,
+           CloseBox}}},
+        {"Login", {"Login", 226, 139, {{17, "login", -66, -28}, CloseBox}}},
+        {"New", {"Create Account", 276, 139, {{24, "create", -66, -28}, CloseBox}}},
+        {"Lost", {"Lost Account", 266, 119, {{81, "send", -66, -28}, CloseBox}}},
+        {"Password", {"Change Password", 264, 179, {{81, "change", -66, -28}, CloseBox}}},
+        {"Link", {"Link account to Steam", 226, 183, {CloseBox}}},
+        {"Link (with Steam)",
+         {"Link account to Steam", 226, 183, {{98, "link", -66, -28}, CloseBox}}},
+        {"Avatars",
+         {"Avatar List", 356, 249, {{36, "play", -66, -28}, CloseBox, {24, "create", 12, -28}}}},
+        {"Avatars (noble, with a scroll bar)",
+         {"Avatar List", 356, 269, {{36, "play", -66, -28}, CloseBox, {24, "create", 12, -28}}}},
+        {"Create",
+         {"New Avatar",
+          218,
+          145,
+          {{24, "create", -66, -28},
+           {37, "male", 218 - 147, 75},
+           {38, "female", 218 - 82, 75},
+           CloseBox}}},
+        {"Crash",
+         {"Server Crashed",
+          335,
+          120,
+          {{4, "logout", 12, -28}, {25, "proceed", -66, -28}, CloseBox}}},
+        {"Suspend", {"Server Suspended", 335, 120, {{4, "logout", -66, -28}, CloseBox}}},
+        // The settings window and its pages.
+        {"Settings",
+         {"Settings",
+          184,
+          251,
+          {{29, "General", 184 / 2 - 44, 57},
+           {30, "Console", 184 / 2 - 44, 85},
+           {31, "Video", 184 / 2 - 44, 113},
+           {76, "Controls", 184 / 2 - 44, 141},
+           {33, "Info", 184 / 2 - 44, 169},
+           OkButton,
+           CloseBox}}},
+        {"General",
+         {"General",
+          184,
+          223,
+          {{90, "Gameplay", 184 / 2 - 44, 57},
+           {104, "Interface", 184 / 2 - 44, 85},
+           {105, "Esthetics", 184 / 2 - 44, 113},
+           {106, "Miscellaneous", 184 / 2 - 44, 141},
+           {32, "network", 12, -28},
+           OkButton,
+           CloseBox}}},
+        {"Consoles", {"Console", 284, 215, CheckBoxes({47, 33, 129, 49, 138, 50})}},
+        {"Info", {"Info", 184, 159, {OkButton, CloseBox}}},
+        {"Networks", {"Network", 259, 142, {OkButton, {35, "default", 12, -28}, CloseBox}}},
+        {"Video",
+         {"Video",
+          284,
+          276,
+          {{39, "DirectX", 132, 71},
+           {40, "OpenGL", 191, 71},
+           {55, "", 132, 119},
+           OkButton,
+           CloseBox}}},
+        {"GeneralInterface",
+         {"Interface", 254, 275, CheckBoxes({94, 133, 140, 87, 85, 145, 93, 117, 116})}},
+        {"GeneralGameplay",
+         {"Gameplay", 309, 255, CheckBoxes({45, 110, 114, 91, 139, 107, 112, 130})}},
+        {"GeneralEsthetics", {"Esthetics", 224, 175, CheckBoxes({44, 86, 88, 89})}},
+        {"GeneralMiscellaneous",
+         {"Miscellaneous", 239, 215, CheckBoxes({46, 143, 137, 96, 97, 148})}},
+        {"Controls",
+         {"Controls",
+          184,
+          195,
+          {{78, "Movement", 184 / 2 - 44, 57},
+           {79, "Hotkeys", 184 / 2 - 44, 85},
+           {80, "Functions", 184 / 2 - 44, 113},
+           OkButton,
+           CloseBox}}},
+        {"ControlsMove",
+         {"Movement Controls", 211, 311, {OkButton, {35, "default", 12, -28}, CloseBox}}},
+        {"ControlsHotkey",
+         {"Hotkey Controls", 503, 157, {OkButton, {35, "default", 12, -28}, CloseBox}}},
+        {"ControlsFunction",
+         {"Function Controls", 303, 445, {OkButton, {35, "default", 12, -28}, CloseBox}}},
+        // The main screen fills the client area of 800 x 600, its buttons down the middle.
+        {"Desktop",
+         {"",
+          800,
+          600,
+          {{17, "Login", 800 / 2 - 44, 600 / 2 - 50},
+           {18, "Account", 800 / 2 - 44, 600 / 2 - 22},
+           {3, "Settings", 800 / 2 - 44, 600 / 2 + 6},
+           {20, "Exit", 800 / 2 - 44, 600 / 2 + 34}},
+          1}},
+        // The game screen's windows: the console along the bottom of the normal layout, the
+        // equipment beside its owner of 400 x 300 and the ability bar's strip.
+        {"Console", {"", 800, 220, {}}},
+        {"Equipment", {"Equipment", 156, 300, {}, 1}},
+        {"Spellbar (strip)", {"Abilities", 508, 48, {}, 1}},
+        // The game's dialogs. The world map is titled by the map it shows, and there is none.
+        {"Map", {"", 700, 500, {CloseBox}, 1}},
+        {"Marker", {"Add Marker", 161, 240, {{25, "add", -66, -28}, CloseBox}}},
+        {"Questlog", {"Journal", 630, 504, {OkButton, CloseBox}}},
+        {"Help",
+         {"Guide on how to play Veltor",
+          600,
+          595,
+          {{34, "ok", 534, 567},
+           {9, "", 579, 3},
+           {23, "help", 248, 227},
+           {128, "wiki", 248, 311},
+           {102, "discord", 248, 371}}}},
+        // The smallest shop: six columns and five rows of goods, no offer. Its "close" button at
+        // the bottom has an id of its own, 11, where the description gives it the title bar's 9:
+        // either closes the shop, and the window finds the bottom one by its id to move it.
+        {"Shop", {"Trader", 6 * 40 + 76, 5 * 40 + 119 + 20, {{11, "close", 12, -28}, CloseBox}}},
+        {"Store",
+         {"Store",
+          316,
+          381,
+          {OkButton, CloseBox, {99, "", 46, 124}, {100, "", 126, 124}, {101, "", 206, 124}}}},
+        {"Trade",
+         {"Trading", 394, 413, {{56, "cancel", 12, -28}, {57, "accept", -66, -28}, CloseBox}}},
+        {"Bank",
+         {"Bank", 396, 339, {{113, "mailbox", 12, -28}, {34, "close", -66, -28}, CloseBox}}},
+        {"Brew",
+         {"Brewing", 357, 272, {{56, "cancel", 12, -28}, {34, "brew", -66, -28}, CloseBox}}},
+        {"Craft",
+         {"Crafting", 357, 272, {{56, "cancel", 12, -28}, {34, "craft", -66, -28}, CloseBox}}},
+        {"Split", {"Split stack", 218, 197, {OkButton, CloseBox}, 1}},
+        {"Channellist", {"Left Channels", 176, 249, {{61, "join", -66, -28}, CloseBox}}},
+        {"House",
+         {"House",
+          326,
+          487,
+          {{26, "remove", 234, 237}, {25, "add", 176, 237}, OkButton, CloseBox}}},
+        // Before its first frame the bid button stands where the build put it.
+        {"Rental", {"Auction", 630, 340, {{111, "bid", -66, -124}, OkButton, CloseBox}}},
+        {"Bidding",
+         {"House Bidding", 175, 119, {{26, "cancel", 12, -28}, {25, "bid", -66, -28}, CloseBox}}},
+        {"Guild", {"Guild", 326, 487, {OkButton, CloseBox}}},
+        {"Guildfound",
+         {"Guild Founding",
+          475,
+          393,
+          {{26, "cancel", 12, -28}, {25, "found", -66, -28}, CloseBox}}},
+        // One invitation: 50 pixels for it and 129 for the frame.
+        {"Guildinvite",
+         {"Guild Invitations", 350, 50 * 1 + 129, {{9, "close", -66, -28}, CloseBox}}},
+        {"Character", {"Character", 430, 444, {{66, "outfit", 101, 99}, OkButton, CloseBox}}},
+        // Twelve points: the ten-point switch is there.
+        {"Attribute (ten points)",
+         {"Increase Attributes",
+          370,
+          430,
+          {{72, "", 33, 114},
+           {73, "", 33, 198},
+           {74, "", 33, 282},
+           {146, "+10", 12, -28},
+           OkButton,
+           CloseBox}}},
+        {"Outfit",
+         {"Outfit",
+          259,
+          332,
+          {{56, "cancel", 12, -28},
+           {34, "use", -66, -28},
+           CloseBox,
+           {62, "head", 54, 190},
+           {63, "body", 54, 208},
+           {64, "legs", 54, 226},
+           {65, "feet", 54, 244},
+           {15, "", 47, 164},
+           {16, "", 97, 164}}}},
+        {"Guildpop", {"Guild Invite", 175, 119, {{25, "invite", -66, -28}, CloseBox}}},
+        {"Partypop", {"Party Invite", 175, 119, {{25, "invite", -66, -28}, CloseBox}}},
+        // No friend is a foe.
+        {"Friendpop", {"Friends", 175, 119, {{25, "add", -66, -28}, CloseBox}}},
+        {"Ignored",
+         {"Muted People",
+          326,
+          308,
+          {{25, "add", 176, 57}, {26, "remove", 234, 57}, OkButton, CloseBox}}},
+        {"Spellbook",
+         {"Abilities", 500, 441, {{58, "clear", 12, -28}, {34, "assign", -66, -28}, CloseBox}}},
+        {"Book",
+         {"Notes", 400, 500, {{67, "previous", 12, -28}, {68, "next", -66, -28}, CloseBox}}},
+        {"Book (one page)", {"Note", 400, 474, {CloseBox}}},
+    };
+    return layouts;
+}
+
+// Each window class the descriptions give a layout has that title, size and font, and the
+// buttons they name, with their captions, where they place them.
+TEST(WindowInvariants, EveryDescribedWindowHasItsTitleSizeAndButtons) {
+    std::unique_ptr<Core> core = MakeTestCore();
+    Window* owner = core->AddWindow(new Owner(core.get()));
+    for (const WindowClass& windowClass : WindowClasses()) {
+        const auto described = DescribedLayouts().find(windowClass.name);
+        if (described == DescribedLayouts().end()) continue;
+        const DescribedLayout& layout = described->second;
+        SCOPED_TRACE(windowClass.name);
+        Window* window = core->AddWindow(windowClass.make(core.get(), owner));
+        if (!layout.title.empty()) {
+            EXPECT_EQ(window->name, layout.title);
+        }
+        EXPECT_EQ(window->font, core->GetFont(layout.fontId));
+        // A box sized by its text is the text's width and height and 64 by 108 more.
+        if (layout.width) {
+            EXPECT_EQ(window->width, layout.width);
+            EXPECT_EQ(window->height, layout.height);
+        } else {
+            EXPECT_GT(window->width, 64);
+            EXPECT_GT(window->height, 108);
+        }
+        const int32_t width = layout.width ? layout.width : window->width;
+        const int32_t height = layout.height ? layout.height : window->height;
+        for (const PlacedButton& placed : layout.buttons) {
+            SCOPED_TRACE("button " + std::to_string(placed.id) + " \"" + placed.caption + "\"");
+            const auto button =
+                std::find_if(window->buttons.begin(), window->buttons.end(), [&](Button* each) {
+                    return each->id == placed.id && each->caption == placed.caption;
+                });
+            ASSERT_NE(button, window->buttons.end());
+            EXPECT_EQ((*button)->x, placed.x < 0 ? width + placed.x : placed.x);
+            EXPECT_EQ((*button)->y, placed.y < 0 ? height + placed.y : placed.y);
+        }
+    }
+}
+
 TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
     std::unique_ptr<Core> core = MakeTestCore();
     Window* owner = core->AddWindow(new Owner(core.get()));
@@ -509,43 +789,29 @@ TEST(WindowInvariants, EveryWindowClassKeepsTheSharedRules) {
     }
 }
 
-// Every dialog laid out from a descriptor has a row in the table above whose window is laid out
-// from that very descriptor (a descriptor registered twice leaves one without), and the window
-// carries the descriptor's type id, title, font and flags, at the descriptor's width and at least
-// its height (a dialog sized by its content grows from it). Two classes may share a type id. The
-// message-style boxes grow in both from their empty frame.
-TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassThatFollowsIt) {
-    const std::set<uint32_t> sizedByText = {WindowType::Message, WindowType::Status,
-                                            WindowType::Sure};
+// Every dialog laid out from a descriptor has a row in the window class table whose window is
+// laid out from that very descriptor (a descriptor registered twice leaves one without), and the
+// descriptions give that row a layout, which the test above holds it to. Two classes may share a
+// type id.
+TEST(WindowInvariants, EveryDialogDescriptorHasAWindowClassWithADescribedLayout) {
     std::unique_ptr<Core> core = MakeTestCore();
     Window* owner = core->AddWindow(new Owner(core.get()));
     const std::vector<const DialogDescriptor*> descriptors = Dialog::Descriptors();
     ASSERT_FALSE(descriptors.empty());
     for (const DialogDescriptor* descriptor : descriptors) {
         SCOPED_TRACE("type " + std::to_string(descriptor->typeId));
-        Dialog* window = nullptr;
+        const WindowClass* follower = nullptr;
         for (const WindowClass& row : WindowClasses()) {
             if (row.typeId != descriptor->typeId) continue;
             auto* made = dynamic_cast<Dialog*>(core->AddWindow(row.make(core.get(), owner)));
             if (made && &made->descriptor == descriptor) {
-                window = made;
+                follower = &row;
                 break;
             }
         }
-        ASSERT_NE(window, nullptr) << "no row in the window class table follows it";
-        EXPECT_EQ(window->typeId, descriptor->typeId);
-        if (descriptor->name) {
-            EXPECT_EQ(window->name, descriptor->name);
-        }
-        EXPECT_EQ(window->font, core->GetFont(descriptor->fontId));
-        EXPECT_EQ(window->modal, descriptor->modal);
-        EXPECT_EQ(window->movable, descriptor->movable);
-        if (sizedByText.count(descriptor->typeId)) {
-            EXPECT_GT(window->width, descriptor->width);
-        } else {
-            EXPECT_EQ(window->width, descriptor->width);
-        }
-        EXPECT_GE(window->height, descriptor->height);
+        ASSERT_NE(follower, nullptr) << "no row in the window class table follows it";
+        EXPECT_EQ(DescribedLayouts().count(follower->name), 1u)
+            << follower->name << " has no described layout";
     }
 }
 
