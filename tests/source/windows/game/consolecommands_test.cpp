@@ -13,6 +13,7 @@
 #include "support/recordingconnection.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
+#include "windows/game/padding.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
 #include "world/weather.h"
@@ -165,6 +166,52 @@ TEST_F(ConsoleCommandsTest, WindowCommandsOpenTheirWindows) {
         EXPECT_EQ(Run(c.command), std::vector<std::string>{c.reply});
         EXPECT_NE(core->FindWindow(c.type), nullptr);
     }
+}
+
+TEST_F(ConsoleCommandsTest, SwitchesSetTheirFlagWithTheirReply) {
+    auto* padding = static_cast<Padding*>(core->AddWindow(new Padding(core.get(), console)));
+    const struct {
+        const char* command;
+        std::vector<std::string> replies;
+        const uint8_t* flag;
+        uint8_t value;
+    } cases[] = {
+        {"bar on", {}, &padding->barVisible, 1},
+        {"bar off", {}, &padding->barVisible, 0},
+        {"render debug", {"render debug"}, &world->showAll, 1},
+        {"render normal", {"render optimised"}, &world->showAll, 0},
+        {"frametimes on", {"start showing frametimes: avg, min, max"}, &core->showFrameTimes, 1},
+        {"frametimes off", {"stop showing frametimes: avg, min, max"}, &core->showFrameTimes, 0},
+        {"speed on", {}, &core->showSpeeds, 1},
+        {"speed off", {}, &core->showSpeeds, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Run(c.command), c.replies);
+        EXPECT_EQ(*c.flag, c.value);
+    }
+}
+
+TEST_F(ConsoleCommandsTest, BarWithoutTheFieldChangesNothing) {
+    EXPECT_TRUE(Run("bar on").empty());
+    EXPECT_TRUE(Run("bar off").empty());
+}
+
+TEST_F(ConsoleCommandsTest, LightningFlashesOneSecondFromNowForFiveMilliseconds) {
+    core->frameTimeMs = 40000;
+    EXPECT_TRUE(Run("lightning").empty());
+    ASSERT_EQ(world->weather->lightnings.size(), 1u);
+    EXPECT_EQ(world->weather->lightnings[0].value, 0u);
+    EXPECT_EQ(world->weather->lightnings[0].start, 41000u);
+    EXPECT_EQ(world->weather->lightnings[0].end, 41005u);
+}
+
+TEST_F(ConsoleCommandsTest, PlotDataWritesThePlayersStateInTheReplyColour) {
+    Run("render debug");
+    const std::string colour = page->rawLines.back().substr(0, 5);
+    EXPECT_EQ(Run("plot data").size(), 1u);
+    EXPECT_EQ(page->rawLines.back().substr(0, 5), colour);
+    EXPECT_GT(page->rawLines.back().size(), 5u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the loot window's size and life, the full-container rule, the title, every close sending the
 // close request once, and the server's ops 80, 82, 83, 85 and 87 reaching the right window.
 #include "windows/game/container.h"
+#include "windows/toolkit/scrollbar.h"
 
 #include <gtest/gtest.h>
 
@@ -986,6 +987,47 @@ TEST_F(Containers, SlotsUnderPoints) {
     const auto [x4, y4] = CellPoint(*window, 4);
     EXPECT_EQ(window->SlotAt(x4, y4), 4);
     EXPECT_EQ(window->SlotAt(window->x + 1, window->y + 1), Container::NoSlot);
+}
+
+// A double click in the 22-pixel title bar minimises an open window and restores a minimised one.
+TEST_F(Containers, ADoubleClickOnTheTitleBarMinimisesAndRestores) {
+    Container* window = InPanel(9, 9, Items(9));
+    window->OnDoubleClick(window->x + 40, window->y + 22);
+    EXPECT_FALSE(window->collapsed);
+    window->OnDoubleClick(window->x + 40, window->y + 21);
+    EXPECT_TRUE(window->collapsed);
+    window->OnDoubleClick(window->x + 40, window->y);
+    EXPECT_FALSE(window->collapsed);
+    window->OnDoubleClick(window->x + window->width, window->y + 5);
+    EXPECT_FALSE(window->collapsed);
+}
+
+// Resizing follows the pointer within 74 pixels and the height the items need (9 items: three
+// rows of 40 pixels and 34 more); the wheel then scrolls by steps of 7 pixels.
+TEST_F(Containers, ResizingKeepsWithinItsLimitsAndTheWheelScrollsBySteps) {
+    Container* window = InPanel(9, 9, Items(9));
+    window->resizing = 1;
+    window->anchorY = 10;
+    const struct {
+        int32_t pointerY, height;
+    } cases[] = {{60, 74}, {124, 114}, {900, 154}, {10 + 120, 120}};
+    for (const auto& c : cases) {
+        window->OnResize(0, c.pointerY);
+        EXPECT_EQ(window->height, c.height) << c.pointerY;
+    }
+    window->resizing = 0;
+    window->OnResize(0, 900);
+    EXPECT_EQ(window->height, 120);
+
+    ASSERT_NE(window->scroll, nullptr);
+    window->scroll->position = 14;
+    struct Step {
+        int32_t delta, position;
+    };
+    for (const Step& step : {Step{120, 7}, Step{1, 0}, Step{120, 0}, Step{-120, 7}, Step{0, 14}}) {
+        window->OnWheel(0, 0, step.delta);
+        EXPECT_EQ(window->scroll->position, step.position) << step.delta;
+    }
 }
 
 }  // namespace

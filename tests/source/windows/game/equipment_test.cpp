@@ -19,6 +19,7 @@
 #include "render/render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
+#include "support/hoverrecorder.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "support/slotmodes.h"
@@ -333,6 +334,14 @@ TEST_F(EquipmentTest, TheLastThreeSlotsCarryTheActionKeysNames) {
     // A new binding shows its own name.
     core->keys[KeyAction1 + 1] = 0x13;
     EXPECT_EQ(labels()[1].text, "R");
+}
+
+// The hover goes to the window the equipment stands on.
+TEST_F(EquipmentTest, AHoverGoesToTheOwner) {
+    auto* owner = static_cast<HoverRecorder*>(core->AddWindow(new HoverRecorder(core.get())));
+    Window* window = core->AddWindow(new Equipment(core.get(), owner));
+    window->OnHover(123, 45);
+    EXPECT_EQ(owner->hovers, (std::vector<std::pair<int32_t, int32_t>>{{123, 45}}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/friendlist.h"
+#include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -178,6 +179,26 @@ TEST_F(FriendlistTest, ThePersonMenuCarriesTheFriendsId) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->entries[0].label, "Add a new person");
     EXPECT_EQ(menu->entries[1].label, "Hide offline");
+}
+
+// The wheel moves the list by one step of its scroll bar: up for a positive delta, down for any
+// other, and the list repaints.
+TEST_F(FriendlistTest, TheWheelStepsTheListUpOrDown) {
+    for (uint32_t i = 0; i < 30; ++i) core->friends.push_back({100 + i, 1, "Friend", 0, "", 0});
+    list->UpdateScroll();
+    list->Paint();
+    ASSERT_NE(list->scroll, nullptr);
+    const int32_t middle = (list->scroll->total - list->scroll->visible) / 2;
+    list->scroll->position = middle;
+    list->dirty = 0;
+    list->OnWheel(0, 0, 120);
+    const int32_t up = list->scroll->position;
+    EXPECT_LT(up, middle);
+    EXPECT_EQ(list->dirty, 1);
+    list->OnWheel(0, 0, 0);
+    EXPECT_EQ(list->scroll->position, middle);
+    list->OnWheel(0, 0, -120);
+    EXPECT_EQ(list->scroll->position, middle + (middle - up));
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "core/mouse.h"
 #include "core/screen.h"
 #include "driver/gfxcore.h"
+#include "render/font.h"
 #include "render/render.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/gamemessages.h"
+#include "support/hoverrecorder.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/dialogs/look.h"
@@ -404,6 +406,101 @@ TEST_F(SpellbarTest, AnItemSlotShowsItsItemInsideTheCell) {
     EXPECT_EQ(RecordingDriver::ShapePictures(log),
               std::vector<std::string>{"DrawImageScaled(" + std::to_string(bar->x + 128) + "," +
                                        std::to_string(bar->y + 8) + ",32,32,img:0)"});
+}
+
+// With the option `keys`, each cell of the strip (its picture at (6 + 40 i, 6)) shows the key of
+// F1..F12 at the same position: the skin's 19 x 9 label, or with `push` the key's name boxed.
+TEST_F(SpellbarTest, KeyLabelsComeFromTheSkinOrTheKeyboard) {
+    core->options.bar = 1;
+    core->options.keys = 1;
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    auto draw = [this] {
+        RecordingDriver::Take();
+        bar->Draw();
+        return RecordingDriver::Take();
+    };
+    auto skinLabels = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.rfind("DrawImagePartTinted(", 0) == 0 &&
+                call.find(",19,9,0xC0FFFFFF,") != std::string::npos)
+                found.push_back(call);
+        return found;
+    };
+    std::vector<std::string> expected;
+    for (int32_t i = 0; i < 12; ++i)
+        expected.push_back("DrawImagePartTinted(" + std::to_string(bar->x + 6 + 40 * i + 16) + "," +
+                           std::to_string(bar->y + 6 + 26) + ",80," + std::to_string(121 + 9 * i) +
+                           ",19,9,0xC0FFFFFF,img:1)");
+    EXPECT_EQ(skinLabels(draw()), expected);
+
+    core->options.push = 1;
+    ASSERT_NE(bar->font, nullptr);
+    const struct {
+        int32_t slot;
+        uint32_t key;
+        const char* name;
+    } bound[] = {{0, 0x3B, "F1"}, {4, 0x10, "Q"}, {11, 0x58, "F12"}};
+    for (const auto& c : bound) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t& key : core->keys) key = 0;
+        core->keys[KeyF1 + c.slot] = c.key;
+        const std::vector<std::string> calls = draw();
+        EXPECT_TRUE(skinLabels(calls).empty());
+        // The box's right edge is 33 pixels right of the cell, the name 2 pixels inside it.
+        const int32_t right = bar->x + 6 + 40 * c.slot + 33;
+        std::vector<DrawnText> names;
+        for (const DrawnText& text : DrawnTexts(calls))
+            if (text.text == c.name) names.push_back(text);
+        EXPECT_EQ(names, (std::vector<DrawnText>{{right - 2 - bar->font->MeasureText(c.name),
+                                                  bar->y + 6 + 3, 0xC0FFFFFF, c.name}}));
+    }
+    core->options.keys = 0;
+    EXPECT_TRUE(DrawnTexts(draw()).empty());
+    UseNullDriver();
+}
+
+// A press 1 to 6 pixels below the top of the window the bar stands on starts resizing that
+// window, grabbed at the press's offset from its right edge and top.
+TEST_F(SpellbarTest, APressJustBelowTheOwnersTopResizesTheOwner) {
+    Window& owner = *core->AddWindow(new HoverRecorder(core.get()));
+    owner.x = 100;
+    owner.y = 200;
+    owner.width = 300;
+    auto* floating = core->AddWindow(new Spellbar(core.get(), &owner));
+    const struct {
+        int32_t y;
+        uint8_t resizing;
+    } cases[] = {{200, 0}, {201, 1}, {206, 1}, {207, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        owner.resizing = 0;
+        core->activeWindow = nullptr;
+        floating->OnMouseDown(350, c.y);
+        EXPECT_EQ(owner.resizing, c.resizing);
+        EXPECT_EQ(core->activeWindow, c.resizing ? &owner : nullptr);
+        if (c.resizing) {
+            EXPECT_EQ(owner.anchorX, 350 - 400);
+            EXPECT_EQ(owner.anchorY, c.y - 200);
+        }
+    }
+    // Neither while an object is carried nor in the wide layout.
+    for (uint8_t* blocker : {&core->inputModes[InputClickArmed], &core->options.widescreen}) {
+        owner.resizing = 0;
+        *blocker = 1;
+        floating->OnMouseDown(350, 203);
+        EXPECT_EQ(owner.resizing, 0);
+        *blocker = 0;
+    }
+}
+
+// The hover goes to the window the spellbar stands on.
+TEST_F(SpellbarTest, AHoverGoesToTheOwner) {
+    auto* owner = static_cast<HoverRecorder*>(core->AddWindow(new HoverRecorder(core.get())));
+    Window* window = core->AddWindow(new Spellbar(core.get(), owner));
+    window->OnHover(123, 45);
+    EXPECT_EQ(owner->hovers, (std::vector<std::pair<int32_t, int32_t>>{{123, 45}}));
 }
 
 }  // namespace
