@@ -274,6 +274,19 @@ TEST_F(ControlTest, TheFocusedInputGetsCharactersAndEditingKeys) {
     EXPECT_EQ(dialog->submits, 1);
 }
 
+// Delete goes to the focused input: without a selection the text stays, with one the field is
+// emptied.
+TEST_F(ControlTest, DeleteEmptiesTheFocusedInputOnlyWithASelection) {
+    constexpr uint32_t CodeDelete = 0x153;
+    Type("abcd");
+    Press(VK_DELETE, CodeDelete);
+    EXPECT_EQ(field->text, "abcd");
+    field->selectionStart = 0;  // all selected, as a dialog's field opens
+    field->selectionEnd = 4;
+    Press(VK_DELETE, CodeDelete);
+    EXPECT_EQ(field->text, "");
+}
+
 TEST_F(ControlTest, TabCyclesTheFocusThroughTheInputs) {
     Input* second = AddInput(dialog);
     Press(VK_TAB, CodeTab);

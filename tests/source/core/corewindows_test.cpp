@@ -37,6 +37,10 @@ public:
         Window::OnMouseUp(mx, my);
     }
     void OnHover(int32_t, int32_t) override { log.push_back("hover"); }
+    void OnDoubleClick(int32_t mx, int32_t my) override {
+        log.push_back("double " + std::to_string(mx) + "," + std::to_string(my));
+        Window::OnDoubleClick(mx, my);
+    }
     void OnRightDown(int32_t, int32_t) override { log.push_back("rightdown"); }
     void OnRightClick(int32_t, int32_t) override { log.push_back("rightclick"); }
     void OnWheel(int32_t, int32_t, int32_t delta) override {
@@ -214,6 +218,22 @@ TEST_F(WindowListTest, TheReleaseGoesBackToTheWindowThatTookThePress) {
         EXPECT_FALSE(released(below));
         for (Window* window : std::vector<Window*>(core->windows)) core->RemoveWindow(window);
     }
+}
+
+// The system's double click goes to the window under the pointer alone, at the pointer; a
+// window's own handling ends any move or resize of it.
+TEST_F(WindowListTest, ADoubleClickGoesToTheWindowUnderThePointer) {
+    Probe* below = Open(0, 0, 800, 600);
+    Probe* top = Open(100, 100, 300, 200);
+    top->dragging = top->resizing = 1;
+    mouse.OnDoubleClick(MK_LBUTTON, At(150, 160));
+    EXPECT_EQ(top->log, (std::vector<std::string>{"double 150,160"}));
+    EXPECT_EQ(top->dragging, 0);
+    EXPECT_EQ(top->resizing, 0);
+    EXPECT_TRUE(below->log.empty());
+    mouse.OnDoubleClick(MK_LBUTTON, At(50, 40));
+    EXPECT_EQ(below->log, (std::vector<std::string>{"double 50,40"}));
+    EXPECT_EQ(top->log.size(), 1u);
 }
 
 TEST_F(WindowListTest, TheSwallowedReleaseOnlyFinishesThePressedButton) {

@@ -333,6 +333,20 @@ TEST_F(CreatureDraw, AWalkingBodyShowsTheWalkFrameAtItsOffset) {
                             float(232 - GFX_ImageHeight(walk)), walk->user)});
 }
 
+// A see-through player keeps the tint while walking, at the walk frame's offset.
+TEST_F(CreatureDraw, AWalkingSeeThroughBodyIsTintedAtItsOffset) {
+    Creature* player = SpawnPlayer({10, 10, 7});
+    player->translucent = 1;
+    player->Step(East, 0, 0, 0, 0, 0);
+    Frame(StepMs / 2);  // 16 pixels: walk frame 1
+    GfxImage* walk = PersonImage(East, SlotMove, 1);
+    RecordingDriver::Take();
+    player->Draw(100, 200);
+    EXPECT_EQ(RecordingDriver::Take(),
+              Log{DrawTinted(float(100 - 32 + 16 + 32 - GFX_ImageWidth(walk)),
+                             float(232 - GFX_ImageHeight(walk)), 0x60E0E0E0, walk->user)});
+}
+
 TEST_F(CreatureDraw, SeeThroughCreaturesAreHiddenOrTinted) {
     Creature* player = SpawnPlayer({10, 10, 7});
     Creature* rat = Spawn({12, 12, 7});

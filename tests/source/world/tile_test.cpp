@@ -341,6 +341,22 @@ TEST_F(TileTest, ACreatureStandsOnOneTileAndIsDrawnFromOne) {
     EXPECT_TRUE(tile->walkers.empty());
 }
 
+// A creature half-way through a diagonal step leaves the between list of the tile it is drawn
+// from, and only of that one.
+TEST_F(TileTest, ACreatureBetweenTilesLeavesTheTileItIsDrawnFrom) {
+    Tile* tile = world->CreateTile(Here);
+    Tile* next = world->CreateTile(Position{101, 100, 7});
+    Creature* creature = MakeCreature(1, Position{99, 100, 7});
+    tile->AddBetweenWalker(creature);
+    next->RemoveBetweenWalker(creature);
+    EXPECT_EQ(tile->betweenWalkers, std::vector<Creature*>{creature});
+    tile->RemoveBetweenWalker(creature);
+    EXPECT_TRUE(tile->betweenWalkers.empty());
+    next->AddBetweenWalker(creature);
+    EXPECT_TRUE(tile->betweenWalkers.empty());
+    EXPECT_EQ(next->betweenWalkers, std::vector<Creature*>{creature});
+}
+
 TEST_F(TileTest, ATileAndTheCreaturesOnItLetGoOfEachOther) {
     Tile* tile = world->CreateTile(Here);
     Creature* standing = MakeCreature(1, Position{99, 100, 7});

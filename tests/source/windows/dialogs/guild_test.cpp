@@ -299,6 +299,25 @@ TEST_F(GuildTest, FoundingRefusesAnEmptyNameAndSendsTheName) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"e301" + Str("Wolves")}));
 }
 
+// The guild window closes on its "ok" (34), on its close button (9) and on Enter; the invitations
+// window on its two close buttons (9) and on Enter.
+TEST_F(GuildTest, OkCloseAndEnterCloseTheGuildAndInvitationWindows) {
+    const std::vector<uint32_t> ways = {ButtonId::Ok, ButtonId::Close, 0};
+    for (uint32_t way : ways) {
+        Guild* guild = OpenGuild(0);
+        ASSERT_NE(core->FindWindow(WindowType::Guild), nullptr);
+        if (way) guild->OnCommand(guild->FindButton(way));
+        else guild->OnSubmit();
+        EXPECT_EQ(core->FindWindow(WindowType::Guild), nullptr) << way;
+    }
+    for (uint32_t way : {ButtonId::Close, uint32_t(0)}) {
+        auto* invite = Open(new Guildinvite(core.get()));
+        if (way) invite->OnCommand(invite->FindButton(way));
+        else invite->OnSubmit();
+        EXPECT_EQ(core->FindWindow(WindowType::Guildinvite), nullptr) << way;
+    }
+}
+
 TEST_F(GuildTest, TheFoundingAndInvitationWindowsAreModalAndMovable) {
     core->guilds = {GuildInfo{12, "Bears", 0, 1, 0, {{"Zed", 0, 0}}}};
     Window* behind = core->AddWindow(new Backdrop(core.get()));

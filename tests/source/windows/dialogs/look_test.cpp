@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,26 @@ TEST_F(LookTest, ItFadesInStaysAndFadesOut) {
     At(1256);
     clicked->Draw();
     EXPECT_EQ(clicked->state, 3u);
+}
+
+// A right click and a move of the screen fade it out as a click does; Enter removes it at once.
+TEST_F(LookTest, ARightClickOrAPlacingFadesItOutAndEnterRemovesIt) {
+    for (bool rightClick : {true, false}) {
+        At(0);
+        Look* look = Make("Sword", "sharp");
+        At(1000);
+        if (rightClick) look->OnRightClick(0, 0);
+        else look->Place(800, 600);
+        look->Draw();
+        EXPECT_NE(look->state, 3u) << rightClick;
+        At(1256);
+        look->Draw();
+        EXPECT_EQ(look->state, 3u) << rightClick;
+    }
+    At(0);
+    Look* look = Make("Sword", "sharp");
+    look->OnSubmit();
+    EXPECT_EQ(std::find(core->windows.begin(), core->windows.end(), look), core->windows.end());
 }
 
 TEST_F(LookTest, LosingTheFocusFadesItOut) {

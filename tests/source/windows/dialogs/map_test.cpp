@@ -26,6 +26,7 @@
 #include "support/testcore.h"
 #include "windows/dialogs/marker.h"
 #include "windows/game/action.h"
+#include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
 
@@ -570,6 +571,19 @@ TEST_F(MapWindow, ClosingClosesTheMarkerDialog) {
     map->Close();
     EXPECT_EQ(core->FindWindow(WindowType::Marker), nullptr);
     EXPECT_EQ(core->FindWindow(WindowType::Map), nullptr);
+}
+
+// The close button (9) and Enter close the map and its marker dialog.
+TEST_F(MapWindow, TheCloseButtonAndEnterCloseTheMap) {
+    Atlas(2000, 1500);
+    for (bool enter : {false, true}) {
+        Map* map = Open();
+        core->AddWindow(new Marker(core, 100, 100))->OnOpen();
+        if (enter) map->OnSubmit();
+        else map->OnCommand(map->FindButton(ButtonId::Close));
+        EXPECT_EQ(core->FindWindow(WindowType::Map), nullptr) << enter;
+        EXPECT_EQ(core->FindWindow(WindowType::Marker), nullptr) << enter;
+    }
 }
 
 TEST_F(MapWindow, WithoutASelectedMapNothingOpens) {

@@ -89,6 +89,26 @@ TEST_F(MarkerDialog, AddingStoresTheMarkerAndShowsCustomMarkers) {
     EXPECT_EQ(Sent(), std::vector<std::vector<uint8_t>>{MarkerRequest(1, 1040, 1060, 2, "Cave")});
 }
 
+// "add" (25) adds the marker as Enter does; the close button (9) closes and adds nothing.
+TEST_F(MarkerDialog, AddStoresTheMarkerAndCloseDropsIt) {
+    MapPart& part = Atlas(2000, 1500);
+    Open();
+    Marker* dropped = OpenDialog();
+    ClickKind(*dropped, "Cave");
+    dropped->OnCommand(dropped->FindButton(ButtonId::Close));
+    EXPECT_FALSE(IsOpen(dropped));
+    EXPECT_TRUE(part.markers.empty());
+    EXPECT_TRUE(Sent().empty());
+
+    Marker* added = OpenDialog();
+    ClickKind(*added, "Cave");
+    added->OnCommand(added->FindButton(ButtonId::Yes));
+    EXPECT_FALSE(IsOpen(added));
+    ASSERT_EQ(part.markers.size(), 1u);
+    EXPECT_EQ(part.markers[0].text, "Cave");
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
 TEST_F(MarkerDialog, TheTypedNameIsKeptAsTyped) {
     MapPart& part = Atlas(2000, 1500);
     Open();

@@ -17,6 +17,7 @@
 #include "support/recordingdriver.h"
 #include "support/startup.h"
 #include "windows/game/action.h"
+#include "windows/toolkit/button.h"
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
@@ -346,6 +347,22 @@ TEST_F(Journal, ReopeningShowsTheFilterAndTopicOfTheClose) {
     journal = Open();
     EXPECT_EQ(journal->filter, Questlog::Quests);
     EXPECT_EQ(journal->list->selected, 1);
+}
+
+// "ok" (34) and the close button (9) keep the filter and the topic as Enter does.
+TEST_F(Journal, OkAndCloseKeepTheFilterAndTopicAsEnterDoes) {
+    SampleTopics();
+    for (uint32_t id : {ButtonId::Ok, ButtonId::Close}) {
+        core->journalFilter = 0;
+        core->journalSelection.clear();
+        Questlog* journal = Open();
+        journal->SelectTab(Questlog::Quests);
+        journal->list->Select(1);
+        journal->OnCommand(journal->FindButton(id));
+        EXPECT_FALSE(IsOpen(journal)) << id;
+        EXPECT_EQ(core->journalFilter, Questlog::Quests) << id;
+        EXPECT_EQ(core->journalSelection, "Wolves") << id;
+    }
 }
 
 TEST_F(Journal, AFilterShowingNothingFallsBackToAllTopics) {

@@ -9,6 +9,7 @@
 #include "core/core.h"
 #include "render/font.h"
 #include "support/chatconsole.h"
+#include "support/recordingdriver.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/shop.h"
 #include "windows/dialogs/split.h"
@@ -19,6 +20,7 @@
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/item.h"
+#include "world/spell.h"
 
 namespace {
 
@@ -185,6 +187,77 @@ TEST_F(ShopTest, RefusalsAreNotifiedAndSendNothing) {
     shop->OnMouseDown(CellX(*shop, 1), GoodsY(*shop, 1));
     EXPECT_EQ(Notifications(), std::vector<std::string>{"2:Sorry, this item is sold out."});
     EXPECT_TRUE(Sent().empty());
+}
+
+// At a guild of learning an ability counts as learned when a known spell bears the entry's name
+// without its first nine characters; a learned one is refused when the player takes it up.
+TEST_F(ShopTest, ALearnedAbilityIsRefusedAtAGuildOfLearning) {
+    auto* bolt = new Spell(core.get(), 7, 0, "Bolt", "", "", "");
+    bolt->usable = true;
+    core->spells.push_back(bolt);
+    auto* heal = new Spell(core.get(), 8, 0, "Heal", "", "", "");
+    core->spells.push_back(heal);
+    Shop* shop = Open({Goods(Sword, 5, 40, "Ability: Bolt"), Goods(Sword, 5, 40, "Ability: Heal"),
+                       Goods(Sword, 5, 40, "Ability: Bolts"), Goods(Sword, 5, 40, "Bolt")},
+                      {}, "guilds of learning");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->learnMode, 1);
+    struct Case {
+        uint8_t index;
+        bool learned;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}})
+        EXPECT_EQ(shop->IsAbilityLearned(shop->goods[c.index]), c.learned) << int(c.index);
+    EXPECT_FALSE(shop->IsAbilityLearned(nullptr));
+
+    shop->OnMouseDown(CellX(*shop, 0), shop->y + 98 + 18);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:You've already learned this ability."});
+    EXPECT_EQ(core->inputModes[InputThingPicked], 0);
+    ClearNotifications();
+    shop->OnMouseDown(CellX(*shop, 1), shop->y + 98 + 18);
+    EXPECT_TRUE(Notifications().empty());
+    EXPECT_EQ(core->inputModes[InputThingPicked], 1);
+}
+
+// The white frame with corners rounded by one step that marks a whole grid as a drop target.
+std::vector<std::string> GridFrame(int32_t x, int32_t y, int32_t w, int32_t h) {
+    using RecordingDriver::FillLine;
+    constexpr uint32_t White = 0xFFFFFFFF;
+    return {
+        FillLine(x + 2, y, w - 4, 1, White),         FillLine(x + 1, y + 1, 1, 1, White),
+        FillLine(x, y + 2, 1, h - 4, White),         FillLine(x + w - 2, y + 1, 1, 1, White),
+        FillLine(x + 2, y + h - 1, w - 4, 1, White), FillLine(x + 1, y + h - 2, 1, 1, White),
+        FillLine(x + w - 1, y + 2, 1, h - 4, White), FillLine(x + w - 2, y + h - 2, 1, 1, White)};
+}
+
+// Six columns, three rows of goods and one of offers: a drag over a grid its item did not come
+// from frames the whole grid (6 x 40 + 9 wide, rows x 40 + 9 high); over its own grid it marks the
+// cell.
+TEST_F(ShopTest, ADragMarksTheCellOfItsOwnGridAndFramesTheOther) {
+    Shop* shop = Open(SomeGoods(3), {Offer(Key, 1, 5, "Key")});
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->goodsRows, 3);
+    const int32_t sx = shop->x, sy = shop->y;
+    struct Case {
+        const char* name;
+        bool fromGoods;
+        int32_t px, py;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"an item over the goods", false, sx + 57, sy + 96, GridFrame(sx + 33, sy + 72, 249, 129)},
+        {"an item over the offers", false, sx + 57, sy + 256,
+         GridFrame(sx + 33, sy + 232, 249, 49)},
+        {"goods over the goods", true, sx + 97, sy + 96, {DropMarkAt(sx + 79, sy + 78)}},
+        {"goods over the offers", true, sx + 57, sy + 256, GridFrame(sx + 33, sy + 232, 249, 49)},
+        {"an item beside the grids", false, sx + 10, sy + 96, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->drag.useItemX = c.fromGoods ? 0xFFFC : 0xFFFF;
+        core->drag.useItemY = 253;
+        core->drag.useItemZ = 0;
+        EXPECT_EQ(DrawnForPointerAt(shop, c.px, c.py, true), c.marks);
+    }
 }
 
 TEST_F(ShopTest, ClicksExamineAndCloseTellsTheServer) {

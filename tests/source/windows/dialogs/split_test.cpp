@@ -212,6 +212,22 @@ TEST_F(SplitTest, TheSliderAndTheFieldsGoWithTheWindow) {
     for (Window* control : controls) EXPECT_FALSE(Listed(control));
 }
 
+// The window at (291, 202), 218 x 197, takes the clicks inside it except those on its slider at
+// (33, 120), 152 long: the slider is a window of its own and takes those.
+TEST_F(SplitTest, ClicksOnTheSliderAreTheSlidersNotTheWindows) {
+    Split* split = Open(40);
+    struct Case {
+        int32_t x, y;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{301, 302, true}, Case{291 + 32, 202 + 125, true}, Case{291 + 33, 202 + 125, false},
+          Case{291 + 110, 202 + 125, false}, Case{291 + 184, 202 + 125, false},
+          Case{291 + 186, 202 + 125, true}, Case{290, 300, false}, Case{291 + 218, 300, false},
+          Case{400, 202 + 197, false}})
+        EXPECT_EQ(split->HitTest(c.x, c.y), c.taken) << c.x << "," << c.y;
+}
+
 TEST_F(SplitTest, AShopChoiceIsNeverBulk) {
     stack = new Item(core.get(), Coins, 0, 0, 0, 0, 5, ItemIdle);
     core->drag.useItemY = 249;

@@ -110,6 +110,20 @@ TEST_F(StoreTest, TheBenefitsAreListedUnderTheirHeading) {
                         }));
 }
 
+// "ok" (34), the close button (9) and Enter close the store without buying.
+TEST_F(StoreTest, OkCloseAndEnterCloseWithoutBuying) {
+    RecordingConnection connection(core.get());
+    for (uint32_t way : {ButtonId::Ok, ButtonId::Close, uint32_t(0)}) {
+        auto* store = new Store(core.get());
+        core->AddWindow(store);
+        if (way) store->OnCommand(store->FindButton(way));
+        else store->OnSubmit();
+        EXPECT_EQ(core->FindWindow(WindowType::Store), nullptr) << way;
+    }
+    EXPECT_TRUE(connection.SentPayloads().empty());
+    EXPECT_EQ(core->FindWindow(WindowType::Message), nullptr);
+}
+
 TEST_F(StoreTest, APurchaseSendsOneRequestAndCloses) {
     RecordingConnection connection(core.get());
     auto* store = new Store(core.get());

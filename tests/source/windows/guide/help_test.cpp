@@ -223,6 +223,16 @@ TEST_F(Guide, TheWebButtonsOpenTheConfiguredPages) {
     EXPECT_EQ(openedPages, (std::vector<std::string>{WikiMainPage, DiscordInvite}));
 }
 
+// Enter, like "ok" (34) and the close button (9), closes the guide.
+TEST_F(Guide, EnterOkAndCloseCloseTheGuide) {
+    for (uint32_t way : {ButtonId::Ok, ButtonId::Close, uint32_t(0)}) {
+        Help* guide = Open();
+        if (way) Press(*guide, way);
+        else guide->OnSubmit();
+        EXPECT_EQ(core->FindWindow(WindowType::Help), nullptr) << way;
+    }
+}
+
 TEST_F(Guide, DraggingStopsFivePixelsFromEveryEdge) {
     Help* guide = Open();
     guide->OnMouseDown(guide->x + 50, guide->y + 5);
