@@ -12,6 +12,7 @@
 #include "support/fakeplatform.h"
 #include "support/gamemessages.h"
 #include "windows/game/channel.h"
+#include "windows/game/container.h"
 #include "windows/toolkit/message.h"
 #include "world/creature.h"
 
@@ -239,6 +240,27 @@ TEST_F(ServerTexts, FixedTextsShowInTheirBoxOrAsALineOfTheirKind) {
         if (c.text && !c.boxTitle) lines = {std::to_string(c.lineKind) + ":" + c.text};
         EXPECT_EQ(TakeBoxes(), boxes);
         EXPECT_EQ(Notifications(), lines);
+    }
+}
+
+// "Container is full." (code 25) first flashes the open container whose number is the one the
+// item in hand came from; no other code flashes it, nor does a code 25 while the hand's container
+// is another or none.
+TEST_F(ServerTexts, ContainerIsFullFlashesTheHandsContainer) {
+    struct Case {
+        uint8_t code;
+        uint32_t handContainer;
+        int flashed;
+    };
+    const Case cases[] = {{25, 7, 1}, {26, 7, 0}, {9, 7, 0}, {25, 6, 0}, {25, 0x100, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << int(c.code) << ", hand " << c.handContainer);
+        auto* bag = new Container(core.get(), nullptr, 7, 0, 0, 1, "bag", {});
+        core->AddWindow(bag);
+        core->drag.useItemY = c.handContainer;
+        ASSERT_TRUE(Deliver(std::vector<uint8_t>{95, c.code}));
+        EXPECT_EQ(bag->flashActive, c.flashed);
+        core->RemoveWindow(bag);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -58,9 +59,11 @@ TEST_F(FontOpenGl, GlyphsLandWhereTheLayoutPutsThemInTheTextColour) {
     const std::vector<uint32_t> drawn = DrawAndReadBack(font, x, y, text);
     ASSERT_EQ(GFX_ErrorCount(), 0);
 
-    // The coverage the glyphs should leave: per pixel, whether a glyph box lies over it and the
-    // highest alpha of the font image under it.
+    // What the glyphs should leave: each glyph's box blended over what is there in the order of
+    // the text, a texel giving the text colour times its own colour at its alpha (the sample
+    // font's ink is white, its rim black).
     std::vector<int> covered(drawn.size(), 0), alpha(drawn.size(), 0);
+    std::vector<std::array<double, 3>> want(drawn.size(), {0, 0, 0});
     int32_t pen = x;
     for (unsigned char c : text) {
         const FontGlyph& g = font->glyphs[c];
@@ -68,18 +71,25 @@ TEST_F(FontOpenGl, GlyphsLandWhereTheLayoutPutsThemInTheTextColour) {
             for (int i = 0; i < g.width1 - 1; ++i) {
                 const int px = pen + i, py = y + j;
                 if (px < 0 || px >= TargetWidth || py < 0 || py >= TargetHeight) continue;
+                const size_t p = size_t(py) * TargetWidth + px;
                 const uint32_t texel =
                     font->image->pixels[(g.sy + j) * font->image->width + g.sx + i];
-                covered[py * TargetWidth + px] = 1;
-                alpha[py * TargetWidth + px] =
-                    std::max<int>(alpha[py * TargetWidth + px], texel >> 24);
+                const double a = (texel >> 24) / 255.0;
+                for (int k = 0; k < 3; ++k) {
+                    const int shift = 8 * k;
+                    const double source =
+                        ((TextColour >> shift) & 0xFF) * ((texel >> shift) & 0xFF) / 255.0;
+                    want[p][k] = source * a + want[p][k] * (1 - a);
+                }
+                covered[p] = 1;
+                alpha[p] = std::max<int>(alpha[p], texel >> 24);
             }
         }
         pen += font->CharWidth(c);
     }
     ASSERT_LT(pen, TargetWidth);
 
-    // Over the opaque black target a glyph pixel is the text colour times the image's alpha.
+    // Over the opaque black target.
     int inked = 0;
     for (size_t p = 0; p < drawn.size(); ++p) {
         SCOPED_TRACE(testing::Message() << "pixel " << p % TargetWidth << "," << p / TargetWidth);
@@ -87,10 +97,9 @@ TEST_F(FontOpenGl, GlyphsLandWhereTheLayoutPutsThemInTheTextColour) {
             ASSERT_EQ(drawn[p] & 0xFFFFFF, Background & 0xFFFFFF);
         }
         inked += alpha[p] >= 128;
-        for (int shift : {0, 8, 16}) {
-            const int got = (drawn[p] >> shift) & 0xFF;
-            const int want = ((TextColour >> shift) & 0xFF) * alpha[p] / 255;
-            ASSERT_LE(std::abs(got - want), 2);
+        for (int k = 0; k < 3; ++k) {
+            const int got = (drawn[p] >> (8 * k)) & 0xFF;
+            ASSERT_LE(std::abs(got - want[p][k]), 2.5);
         }
     }
     EXPECT_GT(inked, 100);
