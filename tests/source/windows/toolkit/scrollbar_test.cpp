@@ -81,6 +81,18 @@ protected:
     BarOwner* owner = nullptr;
 };
 
+// A window in life state 3 is on its way out of the window list: a bar its list left so takes
+// no press, even over its own rectangle, and neither does the bar of a collapsed owner.
+TEST_F(ScrollTest, ABarLeftClosingOrOfACollapsedOwnerTakesNoPress) {
+    Scroll* bar = Bar(200, 100, 1000);
+    ASSERT_TRUE(bar->HitTest(380, 259));
+    owner->collapsed = 1;
+    EXPECT_FALSE(bar->HitTest(380, 259));
+    owner->collapsed = 0;
+    bar->state = 3;
+    EXPECT_FALSE(bar->HitTest(380, 259));
+}
+
 TEST_F(ScrollTest, ABarHasAnArrowAtEachEndAndLiesOnItsOwner) {
     Scroll* bar = Bar(200, 100, 1000);
     EXPECT_EQ(bar->typeId, WindowType::Scroll);
