@@ -387,12 +387,12 @@ void Control::ToggleInputMode(uint32_t mode, const char* prompt) {
     if (!core->inputModes[mode]) {
         core->inputModes[mode] = 1;
         core->inputModes[InputClickArmed] = 1;
-        core->SetCursor(1);
+        core->SetCursor(CrossCursor);
         core->AddNotification(NoteRefusal, prompt);
     } else {
         core->inputModes[mode] = 0;
         core->inputModes[InputClickArmed] = 0;
-        core->SetCursor(0);
+        core->SetCursor(ArrowCursor);
     }
 }
 

@@ -72,6 +72,10 @@ constexpr uint32_t Heading = 12;
 constexpr uint32_t SmallFiltered = 101;
 }  // namespace FontId
 
+// The cursors `Core::SetCursor` shows: the arrow, the cross of the one-shot input modes (it also
+// captures the mouse), the north-south arrows of a height drag and the four-way arrows of a drag.
+enum CursorKind : uint32_t { ArrowCursor = 0, CrossCursor = 1, SizingCursor = 2, DragCursor = 3 };
+
 class Core {
 public:
     Core(HINSTANCE hInstance, int32_t nCmdShow, uint8_t patchedFlag);

@@ -65,7 +65,7 @@ void Core::OnSocketMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Core::OnDisconnect(const std::string& text) {
-    SetCursor(0);
+    SetCursor(ArrowCursor);
     if (inGame) LeaveGame();
     RemoveWindow(FindConnectingBox(*this));
     RemoveWindow(FindWindow(WindowType::Avatars));

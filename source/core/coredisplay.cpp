@@ -31,9 +31,9 @@ struct CursorChoice {
 
 CursorChoice CursorFor(uint32_t kind) {
     switch (kind) {
-        case 1: return {5, IDC_CROSS};
-        case 2: return {3, IDC_SIZENS};
-        case 3: return {4, IDC_SIZEALL};
+        case CrossCursor: return {5, IDC_CROSS};
+        case SizingCursor: return {3, IDC_SIZENS};
+        case DragCursor: return {4, IDC_SIZEALL};
         default: return {2, IDC_ARROW};
     }
 }
@@ -141,5 +141,5 @@ HCURSOR Core::LoadCursor(uint32_t kind) {
 
 void Core::SetCursor(uint32_t kind) {
     ::SetCursor(LoadCursor(kind));
-    if (kind == 1) SetCapture(hwnd);
+    if (kind == CrossCursor) SetCapture(hwnd);
 }

@@ -14,9 +14,6 @@ namespace {
 
 // A press followed by a move of this many pixels on either axis starts an armed item drag.
 constexpr int32_t DragThreshold = 3;
-// Cursor kinds of Core::SetCursor.
-constexpr uint32_t ArrowCursor = 0;
-constexpr uint32_t DragCursor = 3;
 
 int32_t PointerX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t PointerY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }

@@ -74,5 +74,5 @@ void Protocol::craft_closed() { RemoveWindowThenSplit(WindowType::Craft); }
 void Protocol::use_with_mode() {
     core->inputModes[InputUseWith] = 1;
     core->inputModes[InputClickArmed] = 1;
-    core->SetCursor(1);
+    core->SetCursor(CrossCursor);
 }

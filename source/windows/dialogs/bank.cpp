@@ -19,8 +19,6 @@ namespace {
 
 constexpr int32_t Columns = 8, Rows = 5, GridLeft = 39, GridTop = 78;
 constexpr uint32_t TitleColour = 0xCEFFFFFF, MailboxTint = 0xC080F580;
-// The cursor of a held item waiting for its target; setting it captures the mouse.
-constexpr uint32_t UseWithCursor = 1;
 // Titled by the server.
 const DialogDescriptor& Descriptor =
     Dialog::Register({nullptr, Bank::TypeId, 396, 339, FontId::Text, 0, 1});
@@ -142,7 +140,7 @@ void Bank::OnMouseDown(int32_t mx, int32_t my) {
     Item* item = ItemAt(slot);
     if (core->inputModes[InputUseWith]) {
         core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 0;
-        core->SetCursor(0);
+        core->SetCursor(ArrowCursor);
         ReleaseCapture();
         if (dragging || resizing || !item || slot >= StorageSlots) return;
         core->drag.dropX = ItemPlace::BankSlot;
@@ -184,7 +182,7 @@ void Bank::OnRightClick(int32_t mx, int32_t my) {
         if (useWith) {
             PickUp(slot, item);
             core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 1;
-            core->SetCursor(UseWithCursor);
+            core->SetCursor(CrossCursor);
         } else if (core->activeConnection) {
             core->activeConnection->SendUseSlotItem(ItemPlace::BankNumber, slot,
                                                     uint16_t(item->shapeId));

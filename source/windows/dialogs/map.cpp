@@ -29,7 +29,6 @@ constexpr int32_t ViewInset = 5, ViewTop = 21;
 constexpr float IconSize = float(MarkerIconSize);
 constexpr uint32_t LayerFlags = GfxFlagLinear;
 constexpr uint8_t FirstNoIconKind = 240;
-constexpr uint32_t DragCursor = 3;
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t CrossEdge = 0xFF000000, CrossFill = 0xC096E61E;
 // Below this zoom the town names fade out, reaching nothing at the smallest zoom.

@@ -65,7 +65,6 @@ constexpr float LocationMarkerRise = 4.0f;
 constexpr uint8_t ContainerColumn = 0;
 // The held item "Buy item" drops into the equipment slot 2, which buys it.
 constexpr uint8_t BuySlot = 2;
-constexpr uint32_t UseWithCursor = 1;
 
 void Flip(uint8_t& option) { option = option ? 0 : 1; }
 
@@ -421,7 +420,7 @@ void Action::Execute(uint32_t row) {
             core->inputModes[InputUseWith] = 1;
             core->inputModes[InputClickArmed] = 1;
             if (code == ActionCode::ArmAbilityTarget) core->inputModes[InputSpellTarget] = 1;
-            core->SetCursor(UseWithCursor);
+            core->SetCursor(CrossCursor);
             break;
         case ActionCode::OpenItem:
             if (itemHeld && connection) OpenHeldItem(*this, *connection);

@@ -41,7 +41,6 @@ constexpr int32_t BothColumns = 2 * Panel::ColumnWidth;
 constexpr int32_t CapitalsX = 4, CapitalsRise = 22, CapitalsSize = 18, CapitalsSkinY = 46;
 // Presses and hovers this many pixels below the top edge make the console taller or lower.
 constexpr int32_t HeightBand = 6;
-constexpr uint32_t SizeCursor = 2;
 
 // The bars of the strip: each a track between two 4-pixel caps, its edges at y 5 and 18 and the
 // filled part in between. Experience is 142 wide at x 8; health runs from x 161 to 5 pixels short
@@ -283,11 +282,11 @@ void Console::OnMouseDown(int32_t mx, int32_t my) {
     resizing = 1;
     anchorX = mx;
     anchorY = my - y;
-    core->SetCursor(SizeCursor);
+    core->SetCursor(SizingCursor);
 }
 
 void Console::OnHover(int32_t, int32_t my) {
-    if (InHeightBand(my) && !core->InputModeArmed()) core->SetCursor(SizeCursor);
+    if (InHeightBand(my) && !core->InputModeArmed()) core->SetCursor(SizingCursor);
 }
 
 void Console::OnResize(int32_t, int32_t my) {

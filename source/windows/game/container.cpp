@@ -43,7 +43,6 @@ constexpr int32_t GridInset = 6, GridLine = 8;
 constexpr int32_t ParentSkinX = 160;
 constexpr int32_t TitleRoom = 51, ParentRoom = 18, CutSlack = 6;
 constexpr int32_t ResizeBand = 6;
-constexpr uint32_t SizingCursor = 2;
 // The picked item goes to this equipment slot: the bag the loot is moved into.
 constexpr uint8_t BagSlot = 2;
 constexpr uint8_t MoveToSlotMode = 1;

@@ -36,7 +36,6 @@ constexpr int32_t EmptySkinX = 295, EmptySkinStep = 36;
 constexpr uint8_t FirstActionSlot = 12;
 constexpr int32_t CellSkinX = 256, FilledSkinY = 56, EmptySkinY = 96, TargetSkinY = 136;
 constexpr int32_t TitleDrag = 22, OwnerStrip = 6;
-constexpr uint32_t SizingCursor = 2;
 // The health bar of the HUD layout, filled from this skin column.
 constexpr int32_t BarWidth = 138;
 constexpr uint16_t HealthSkinX = 222;

@@ -26,8 +26,6 @@ namespace {
 
 // A right button held this long is a walk, not a click.
 constexpr uint64_t RightClickMs = 500;
-// The cursor of the use-with mode (Core::SetCursor kinds).
-constexpr uint32_t TargetCursor = 1;
 // Space moves a thing that can be picked up into equipment slot 2.
 constexpr uint8_t PickupSlot = 2;
 constexpr uint8_t MoveToSlotMode = 3;
@@ -356,7 +354,7 @@ void Field::UsePickedThing(const Tile* tile, int32_t mx, int32_t my, Creature* p
     } else if (shape && shape->useWith) {
         Hold(tile);
         core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 1;
-        core->SetCursor(TargetCursor);
+        core->SetCursor(CrossCursor);
     } else if (shape && shape->container) {
         if (!connection) return;
         connection->SendOpenMapItem(tile->x, tile->y, core->drag.pickStack, ShapeIdOf(thing));

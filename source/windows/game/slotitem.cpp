@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t UseWithCursor = 1;
 constexpr uint8_t NoColumn = 0, RightColumn = 1, LeftColumn = 2;
 
 }  // namespace
@@ -47,7 +46,7 @@ void RightClickSlotItem(Core* core, Window* owner, SlotAddress address, Item* it
     const uint16_t id = uint16_t(item->shapeId);
     if (useWith) {
         core->inputModes[InputUseWith] = core->inputModes[InputClickArmed] = 1;
-        core->SetCursor(UseWithCursor);
+        core->SetCursor(CrossCursor);
     } else if (!connection) {
         return;
     } else if (opens) {

@@ -39,7 +39,6 @@ constexpr int32_t GridLeft = 12, GridTop = 31, StripLeft = 6, StripTop = 6;
 constexpr int32_t GridHitLeft = 11, GridHitTop = 30, StripHit = 8;
 constexpr int32_t TitleDrag = 22, OwnerStrip = 6, MinOwnerWidthForButtons = 845;
 constexpr int32_t CellSkinX = 256, EmptySkinY = 96, TargetSkinY = 136;
-constexpr uint32_t ArrowCursor = 0, CrossCursor = 1, SizingCursor = 2;
 // The mana bar of the grid layout, filled from this skin column, and the band its tooltip
 // answers in.
 constexpr int32_t BarLeft = 9, BandTop = 5, BandBottom = 23, BandInset = 4;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t SizingCursor = 2;
 // The bottom rows of a window that start a resize.
 constexpr int32_t ResizeBand = 5;
 constexpr int32_t ScrollStep = 7;

@@ -498,8 +498,9 @@ protected:
         platform.keyState = keyState;
         TileDrawing::TearDown();
     }
+    // Drawn for the tile at (64, 32): x and y apart, so that neither is taken for the other.
     std::vector<std::string> Previews() {
-        target->DrawDropPreview(0, 0);
+        target->DrawDropPreview(64, 32);
         return Drawn();
     }
 
@@ -510,7 +511,7 @@ protected:
 
 TEST_F(DropPreview, ShowsTheDraggedThingLiftedByTheStack) {
     // The box's image, one pixel up and left, lifted by the target's 10 pixels.
-    EXPECT_EQ(Previews(), std::vector<std::string>{"DrawImageTinted(-11,-11,0x60FFFFFF,img:0)"});
+    EXPECT_EQ(Previews(), std::vector<std::string>{"DrawImageTinted(53,21,0x60FFFFFF,img:0)"});
     EXPECT_EQ(static_cast<Item*>(core->drag.dragTo)->parts[0]->elevation, 0);  // put back
 }
 
@@ -538,7 +539,7 @@ TEST_F(DropPreview, OnlyOverAFreeGroundTileOtherThanTheSource) {
 TEST_F(DropPreview, ShiftShowsASinglePiece) {
     platform.keyState = [](int key) -> int16_t { return key == VK_SHIFT ? int16_t(0x8000) : 0; };
     const Shape* box = core->GetShape(Box);
-    EXPECT_EQ(Previews(), std::vector<std::string>{"DrawImageTinted(-11,-11,0x60FFFFFF,img:0)"});
+    EXPECT_EQ(Previews(), std::vector<std::string>{"DrawImageTinted(53,21,0x60FFFFFF,img:0)"});
     EXPECT_EQ(box->colorCounts.at(0), 2u);  // the piece was let go again
 }
 
