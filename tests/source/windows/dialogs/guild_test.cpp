@@ -300,7 +300,8 @@ TEST_F(GuildTest, FoundingRefusesAnEmptyNameAndSendsTheName) {
 }
 
 // The guild window closes on its "ok" (34), on its close button (9) and on Enter; the invitations
-// window on its two close buttons (9) and on Enter.
+// window on each of its two close buttons (9: the box and "close"), on Enter and on a submit
+// button (25, the command it shares with the name popups).
 TEST_F(GuildTest, OkCloseAndEnterCloseTheGuildAndInvitationWindows) {
     const std::vector<uint32_t> ways = {ButtonId::Ok, ButtonId::Close, 0};
     for (uint32_t way : ways) {
@@ -310,11 +311,21 @@ TEST_F(GuildTest, OkCloseAndEnterCloseTheGuildAndInvitationWindows) {
         else guild->OnSubmit();
         EXPECT_EQ(core->FindWindow(WindowType::Guild), nullptr) << way;
     }
-    for (uint32_t way : {ButtonId::Close, uint32_t(0)}) {
+    const std::string closeBox = "", closeButton = "close", submit = "add", enter = "Enter";
+    for (const std::string& way : {closeBox, closeButton, submit, enter}) {
+        SCOPED_TRACE(way);
         auto* invite = Open(new Guildinvite(core.get()));
-        if (way) invite->OnCommand(invite->FindButton(way));
-        else invite->OnSubmit();
-        EXPECT_EQ(core->FindWindow(WindowType::Guildinvite), nullptr) << way;
+        if (way == submit) invite->AddPushButton(12, 12, ButtonId::Yes, submit);
+        Button* pressed = nullptr;
+        for (Button* button : invite->buttons)
+            if (button->caption == way) pressed = button;
+        if (way == enter) {
+            invite->OnSubmit();
+        } else {
+            ASSERT_NE(pressed, nullptr);
+            invite->OnCommand(pressed);
+        }
+        EXPECT_EQ(core->FindWindow(WindowType::Guildinvite), nullptr);
     }
 }
 

@@ -176,13 +176,16 @@ TEST_F(HouseTest, RemoveWithoutRowsDoesNothing) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// "ok" (34) and the close button (9) close the window and send nothing.
+// "ok" (34) and the close button (9) close the window with its name field, add no one and send
+// nothing.
 TEST_F(HouseTest, OkAndCloseCloseTheWindow) {
     for (uint32_t id : {ButtonId::Ok, ButtonId::Close}) {
         if (!core->FindWindow(WindowType::House)) house_ = Open(new House(core.get()));
+        ASSERT_NE(core->FindWindow(WindowType::Input), nullptr);
         house_->input->SetText("Carl");
         house_->OnCommand(house_->FindButton(id));
         EXPECT_EQ(core->FindWindow(WindowType::House), nullptr) << id;
+        EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr) << id;
         EXPECT_EQ(core->houseInfo.guests.size(), 2u) << id;
     }
     EXPECT_TRUE(Sent().empty());

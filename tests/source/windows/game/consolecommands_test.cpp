@@ -206,12 +206,15 @@ TEST_F(ConsoleCommandsTest, LightningFlashesOneSecondFromNowForFiveMilliseconds)
     EXPECT_EQ(world->weather->lightnings[0].end, 41005u);
 }
 
+// One line of the player's walk state, from "moveable: " to its camera, in 170, 224, 170, 224.
 TEST_F(ConsoleCommandsTest, PlotDataWritesThePlayersStateInTheReplyColour) {
-    Run("render debug");
-    const std::string colour = page->rawLines.back().substr(0, 5);
-    EXPECT_EQ(Run("plot data").size(), 1u);
-    EXPECT_EQ(page->rawLines.back().substr(0, 5), colour);
-    EXPECT_GT(page->rawLines.back().size(), 5u);
+    const size_t before = page->rawLines.size();
+    console->RunCommand("!plot data");
+    ASSERT_EQ(page->rawLines.size(), before + 1);
+    const std::string& line = page->rawLines.back();
+    EXPECT_EQ(line.substr(0, 5), std::string("\0\xAA\xE0\xAA\xE0", 5));
+    EXPECT_EQ(line.substr(5, 10), "moveable: ");
+    EXPECT_NE(line.find("; camera: x: "), std::string::npos);
 }
 
 }  // namespace
