@@ -420,7 +420,37 @@ std::vector<uint32_t> PlanarLightMap() {
     return pixels;
 }
 
-Pixels DrawLitScene(GfxImage* image, GfxOverlay* overlay, bool* sampled) {
+// The light map's colour at the centre of a screen pixel. Overlay pixel (i, j) lies on the point
+// (20 + 16 i, 20 + 16 j) and colours between those points are interpolated linearly, so inside
+// (20, 20)..(68, 68) the light is the map's plane itself.
+uint32_t LightAt(int x, int y) {
+    const float u = (float(x) + 0.5f - 20) / 16, v = (float(y) + 0.5f - 20) / 16;
+    const auto channel = [](float value) { return uint32_t(value + 0.5f); };
+    return 0xFF000000 | channel(40 + 50 * u) << 16 | channel(40 + 50 * v) << 8 |
+           channel(230 - 30 * u - 20 * v);
+}
+
+// Each channel of a colour times that of another, alpha included.
+uint32_t Times(uint32_t a, uint32_t b) {
+    uint32_t product = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        product |= (((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) + 127) / 255 << shift;
+    return product;
+}
+
+// A 4 x 4 picture of four 2 x 2 quarters: red, green; blue, white.
+const std::vector<uint32_t> QuarterPixels = {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00,
+                                             0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00,
+                                             0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                             0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF};
+uint32_t Quarter(int x, int y) { return QuarterPixels[size_t(y % 4) * 4 + size_t(x % 4)]; }
+
+constexpr uint32_t LineColour = 0xFF00FF00, Tint = 0xFF80FF80;
+
+// Under the light map: a white square with a grey corner and a one-pixel picture scaled over
+// the opposite corner, a line, a part of the quarters, the quarters tiled and tinted, and a
+// black rectangle fading out to the right.
+Pixels DrawLitScene(GfxImage* image, GfxImage* quarters, GfxOverlay* overlay, bool* sampled) {
     const std::vector<uint32_t> lightMap = PlanarLightMap();
     GFX_SetOverlayRect(overlay, 20, 20, 16, 16);
     GFX_UpdateOverlay(overlay, 0xFF000000, 4, 4, lightMap.data(), 16);
@@ -430,20 +460,53 @@ Pixels DrawLitScene(GfxImage* image, GfxOverlay* overlay, bool* sampled) {
     GfxDriver::FillRect(20, 20, 48, 48, 0xFFFFFFFF, 3);
     GfxDriver::FillRect(20, 20, 16, 16, 0xFF808080, 3);
     GfxDriver::DrawImageScaled(36, 36, 32, 32, image);
+    GfxDriver::DrawLine(40, 24, 64, 24, LineColour, 3);
+    GfxDriver::DrawImagePart(40, 28, 2, 0, 2, 4, quarters);
+    GfxDriver::DrawImageTiled(46, 28, 6, 6, 0, 0, quarters);
+    GfxDriver::DrawImageTinted(56, 28, Tint, quarters);
+    GfxDriver::FillRectGradient(20, 40, 16, 8, 0xFF000000, 0x00000000, 0xFF000000, 0x00000000, 3);
     GFX_ApplyOverlay(nullptr);
     GFX_EndFrame();
     return DriverFixture::Screen();
 }
 
+// The lit scene's pixel from the slots' contracts: every colour times the light at the pixel.
+// A line lights the pixels from its start towards its end; the end pixel itself is left open.
+uint32_t LitSceneAt(const Pixels& drawn, int x, int y) {
+    const auto in = [&](int x0, int y0, int w, int h) {
+        return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+    };
+    const uint32_t light = LightAt(x, y);
+    if (x == 64 && y == 24) return drawn.at(x, y);  // the line's end
+    if (in(40, 24, 24, 1)) return Times(LineColour, light);
+    if (in(40, 28, 2, 4)) return Times(Quarter(x - 40 + 2, y - 28), light);
+    if (in(46, 28, 6, 6)) return Times(Quarter(x - 46, y - 28), light);
+    if (in(56, 28, 4, 4)) return Times(Times(Quarter(x - 56, y - 28), Tint), light);
+    if (in(20, 40, 16, 8)) {
+        // Black at alpha 255 on the left edge to 0 on the right, over the white square.
+        const uint32_t shown = uint32_t((float(x - 20) + 0.5f) / 16 * 255 + 0.5f);
+        return Times(light, 0xFF000000 | shown * 0x010101);
+    }
+    if (in(20, 20, 16, 16)) return Times(0xFF808080, light);
+    if (in(36, 36, 32, 32)) return Times(0xFFC0E0FF, light);
+    return light;
+}
+
 TEST_P(Overlays, SecondTextureAndSampledOverlaysGiveTheSamePixels) {
     GfxImage* image = Image(1, 1, {0xFFC0E0FF});
+    GfxImage* quarters = Image(4, 4, QuarterPixels);
     GfxOverlay* overlay = Overlay();
     bool onProcessor = true;
-    const Pixels multitexture = DrawLitScene(image, overlay, &onProcessor);
+    const Pixels multitexture = DrawLitScene(image, quarters, overlay, &onProcessor);
     EXPECT_FALSE(onProcessor);
+    EXPECT_TRUE(BlockIs(
+        multitexture, 20, 20, 68, 68, [&](int x, int y) { return LitSceneAt(multitexture, x, y); },
+        3));
     Load(setup.code, setup.flags | GetParam().samplingFlag);
-    const Pixels sampled = DrawLitScene(image, overlay, &onProcessor);
+    const Pixels sampled = DrawLitScene(image, quarters, overlay, &onProcessor);
     EXPECT_TRUE(onProcessor);
+    EXPECT_TRUE(BlockIs(
+        sampled, 20, 20, 68, 68, [&](int x, int y) { return LitSceneAt(sampled, x, y); }, 3));
     EXPECT_TRUE(BlockIs(
         sampled, 20, 20, 68, 68, [&](int x, int y) { return multitexture.at(x, y); }, 1));
     // And the light map did reach the pixels: its corners differ.

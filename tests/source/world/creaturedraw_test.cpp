@@ -172,6 +172,40 @@ TEST_F(CreatureDraw, AStandingBodyMeetsTheTilesBottomRightCorner) {
               Log{DrawImage(float(132 - w + 8 - 1), float(232 - h + 8 - 1), seated->user)});
 }
 
+// A standing creature whose layer is animated shows the keyframe the clock has reached: the
+// clock modulo the layer's total duration, walked through the keyframes' own durations.
+TEST_F(CreatureDraw, AStandingBodyShowsTheKeyframeTheClockHasReached) {
+    Creature* rat = Spawn({10, 10, 7});
+    rat->Reshape(Sparkle, 0);  // one layer of three keyframes
+    ASSERT_NE(rat->frames, nullptr);
+    ShapeLayer& layer = *rat->frames->layers.at(0);
+    ASSERT_EQ(layer.keyframes.size(), 3u);
+    // Keyframes of unequal length: 100, 300 and 200 ms, 600 in all.
+    const uint32_t durations[] = {100, 300, 200};
+    for (size_t k = 0; k < 3; ++k) {
+        layer.keyframes[k]->duration = durations[k];
+        layer.keyframes[k]->images.at(0)->user = 900 + uint32_t(k);
+    }
+    layer.totalDuration = 600;
+    const struct {
+        uint64_t clock;
+        uint32_t image;
+    } cases[] = {
+        {600000, 900}, {600099, 900}, {600100, 901}, {600399, 901},
+        {600400, 902}, {600599, 902}, {600600, 900}, {600750, 901},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        core->frameTimeMs = c.clock;
+        RecordingDriver::Take();
+        rat->Draw(100, 200);
+        const Log drawn = Only(RecordingDriver::Take(), "DrawImage(");
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_NE(drawn[0].find(",img:" + std::to_string(c.image) + ")"), std::string::npos)
+            << drawn[0];
+    }
+}
+
 TEST_F(CreatureDraw, StackHeightLiftsTheBodyAndAnEmptyTileLowersIt) {
     Creature* onChair = Spawn({10, 10, 7});
     Stack(TileAt(10, 10), Chair);  // height 6

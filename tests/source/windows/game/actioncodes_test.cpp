@@ -259,6 +259,26 @@ TEST_F(ActionCodes, TheChatTabCodesActOnTheirPageWhileItIsOpen) {
     EXPECT_TRUE(page.closed);
 }
 
+// "Close channel" of a tab's menu closes the page through its chat box, which tells the server;
+// a page that no chat box owns is left as it is.
+TEST_F(ActionCodes, CloseChannelClosesThePageThroughItsChatBox) {
+    Chatbox* chat = OpenChat();
+    chat->OpenChannel(1, "World", 1);
+    chat->OpenChannel(7, "Trade", 1);
+    const size_t pages = chat->channels.size();
+    Sent();
+    Run(81, "World", 256, chat->FindChannel(1));
+    EXPECT_EQ(chat->FindChannel(1), nullptr);
+    EXPECT_NE(chat->FindChannel(7), nullptr);
+    EXPECT_EQ(chat->channels.size(), pages - 1);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Bytes({204, 1})});
+
+    Channel page(core.get(), nullptr, 7, "Trade", 1);
+    Run(81, "Trade", 256, &page);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(chat->FindChannel(7)->name, "Trade");
+}
+
 TEST_F(ActionCodes, AChatTabClosedUnderItsMenuIsLeftAlone) {
     Chatbox* chat = OpenChat();
     chat->OpenChannel(1, "World", 1);

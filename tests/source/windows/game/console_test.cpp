@@ -346,6 +346,59 @@ TEST_F(ConsoleScreenTest, OnlyTheBandBelowTheTopEdgeStartsAResize) {
     EXPECT_EQ(console->resizing, 0);
 }
 
+// Dragging the band asks the field for the height the pointer's travel gives: the client height
+// less the pointer's distance from its grip below the top edge. On a 1024 x 768 client the field
+// keeps the console between 220 and 768 - 392 = 376 pixels high and lays itself out above it.
+TEST_F(ConsoleScreenTest, DraggingTheBandGivesTheConsoleTheHeightTheFieldAllows) {
+    core->display.clientWidth = 1024;
+    core->display.clientHeight = 768;
+    core->options.pixel = 0;
+    Console* console = Enter();
+    ASSERT_EQ(console->height, 220);
+    ASSERT_EQ(console->y, 548);
+    const Window* field = core->fieldWindow;
+    const Window* frame = core->FindWindow(WindowType::Padding);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        int32_t pointerY;  // gripped 3 pixels below the top edge at 548
+        int32_t height;
+    } cases[] = {
+        {471, 300},  // asks for 768 - (471 - 3) = 300
+        {251, 376},  // asks for 520
+        {395, 376},  // asks for 376, the most
+        {651, 220},  // asks for 120
+        {549, 222},  // asks for 222
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointerY);
+        console->OnMouseDown(console->x + 100, 551);
+        ASSERT_EQ(console->resizing, 1);
+        console->OnResize(console->x + 100, c.pointerY);
+        EXPECT_EQ(console->height, c.height);
+        EXPECT_EQ(console->y, 768 - c.height);
+        // The field: 6 from the top, 8 above the console, 19:15, centred between the columns.
+        const int32_t h = 768 - c.height - 8, w = h * 19 / 15;
+        EXPECT_EQ(field->y, 6);
+        EXPECT_EQ(field->height, h);
+        EXPECT_EQ(field->width, w);
+        EXPECT_EQ(field->x, 158 + (1024 - w - 316) / 2);
+        // Every window placed again: the frame around the field reaches down to the console.
+        EXPECT_EQ(frame->x, field->x - 2);
+        EXPECT_EQ(frame->width, w + 4);
+        EXPECT_EQ(frame->height, 768 - c.height);
+        console->OnMouseUp(console->x + 100, c.pointerY);
+        // Back to the first height, the console's top edge again at 548.
+        console->OnMouseDown(console->x + 100, 768 - c.height + 3);
+        console->OnResize(console->x + 100, 551);
+        ASSERT_EQ(console->height, 220);
+        console->OnMouseUp(console->x + 100, 551);
+    }
+    // Without a press in the band the pointer changes nothing.
+    console->OnResize(console->x + 100, 471);
+    EXPECT_EQ(console->height, 220);
+}
+
 TEST_F(ConsoleScreenTest, TheBarsShowTheirValuesInSixtyFourBits) {
     Console* console = Enter();
     struct Case {

@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "assets/mapdriver.h"
 #include "core/core.h"
+#include "driver/gfxcore.h"
 #include "net/protocolstate.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
+#include "support/mapdata.h"
 #include "support/recordingconnection.h"
+#include "support/recordingdriver.h"
+#include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/padding.h"
@@ -215,6 +221,82 @@ TEST_F(ConsoleCommandsTest, PlotDataWritesThePlayersStateInTheReplyColour) {
     EXPECT_EQ(line.substr(0, 5), std::string("\0\xAA\xE0\xAA\xE0", 5));
     EXPECT_EQ(line.substr(5, 10), "moveable: ");
     EXPECT_NE(line.find("; camera: x: "), std::string::npos);
+}
+
+// "cloud on" and "cloud off" on the map driver of the sample atlas, with the world map selected.
+class CloudCommands : public MapDriverTest {
+protected:
+    void SetUp() override {
+        MapDriverTest::SetUp();
+        Start();
+        startedDriver = core->mapDriver;
+        core->mapDriver = driver.get();
+        RecordingDriver::Install();
+        ASSERT_TRUE(SelectWorld(1100, 1100));
+        // Name the records in the log: the composed map 1, the cloud layers 2 and 3, the base
+        // page 10.
+        driver->mapTarget->user = 1;
+        driver->cloudTarget1->user = 2;
+        driver->cloudTarget2->user = 3;
+        driver->baseImage->user = 10;
+        console = OpenConsole(core);
+        RecordingDriver::Take();
+    }
+    void TearDown() override {
+        core->mapDriver = startedDriver;
+        MapDriverTest::TearDown();
+    }
+
+    // The frames and drawing of the composed map after a command, without the checks whether
+    // targets were lost and the driver objects made on demand.
+    std::vector<std::string> Composed() {
+        RecordingDriver::Take();
+        driver->Render();
+        std::vector<std::string> drawing;
+        for (const std::string& line : RecordingDriver::Take())
+            if (line.rfind("Create", 0) != 0 && line.rfind("CheckTarget", 0) != 0)
+                drawing.push_back(line);
+        return drawing;
+    }
+
+    MapDriver* startedDriver = nullptr;
+    Console* console = nullptr;
+};
+
+TEST_F(CloudCommands, CloudOffShowsTheBasePageAloneAndCloudOnBringsTheCloudsBack) {
+    const std::vector<std::string> basePage{"BeginFrame(rt:1)", "DrawImage(0,0,img:10)",
+                                            "EndFrame()"};
+    // The fog layer, the clouds' shadow 10 pixels down and right in 0x64000000, the clouds.
+    const std::vector<std::string> clouded{
+        "BeginFrame(rt:1)",     "DrawImage(0,0,img:10)",
+        "DrawTarget(0,0,rt:2)", "DrawTargetTinted(10,10,0x64000000,rt:3)",
+        "DrawTarget(0,0,rt:3)", "EndFrame()"};
+    const struct {
+        const char* command;
+        const char* reply;
+        uint8_t shown;
+        const std::vector<std::string>& drawing;
+    } cases[] = {
+        {"!cloud off", "cloud disabled", 0, basePage},
+        {"!cloud off", "cloud disabled", 0, basePage},
+        {"!cloud on", "cloud enabled", 1, clouded},
+        {"!cloud off", "cloud disabled", 0, basePage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Channel* page = console->ShownPage();
+        ASSERT_NE(page, nullptr);
+        const size_t before = page->rawLines.size();
+        console->RunCommand(c.command);
+        ASSERT_EQ(page->rawLines.size(), before + 1);
+        EXPECT_EQ(page->rawLines.back(), MakeColorCode(170, 224, 170, 224) + c.reply);
+        EXPECT_EQ(driver->cloudShown, c.shown);
+        EXPECT_EQ(Composed(), c.drawing);
+    }
+    // Other texts are no cloud command.
+    console->RunCommand("!cloud");
+    console->RunCommand("!cloud on ");
+    EXPECT_EQ(driver->cloudShown, 0);
 }
 
 }  // namespace

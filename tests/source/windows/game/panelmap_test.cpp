@@ -334,6 +334,37 @@ TEST_F(PanelmapDrawing, ADraggedMinimapFillsItsWholeSlotWithTheSeparatorImage) {
     EXPECT_EQ(Log(log.begin() + 1, log.begin() + 1 + std::ptrdiff_t(slot.size())), slot);
 }
 
+// --- The mouse -------------------------------------------------------------------------------
+
+// A press in the title band, the window's top 22 pixels (or all of it when it is lower), starts
+// a drag; a press below it does not, not even at the bottom edge.
+TEST_F(PanelmapTest, APressInTheTitleBandStartsADrag) {
+    const struct {
+        int32_t height;
+        int32_t dy;  // below the window's top
+        uint8_t dragging;
+    } cases[] = {
+        {minimap->height, 0, 1},
+        {minimap->height, 21, 1},
+        {minimap->height, 22, 0},
+        {minimap->height, 80, 0},
+        {minimap->height, minimap->height - 1, 0},
+        {15, 14, 1},
+        {15, 15, 0},
+        {15, 20, 0},
+    };
+    const int32_t fullHeight = minimap->height;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height) + " " + std::to_string(c.dy));
+        minimap->height = c.height;
+        minimap->dragging = minimap->resizing = 0;
+        minimap->OnMouseDown(minimap->x + 40, minimap->y + c.dy);
+        EXPECT_EQ(minimap->dragging, c.dragging);
+        EXPECT_EQ(minimap->resizing, 0);
+    }
+    minimap->height = fullHeight;
+}
+
 // --- The menu ----------------------------------------------------------------------------------
 
 TEST_F(PanelmapTest, TheMenuOffersTheLargeMapAndMarkingTheLocation) {
