@@ -47,9 +47,12 @@ TEST_F(BrewTest, ComponentsRunDownEachColumn) {
     EXPECT_EQ(brew->slotRects[0].x, 197);
     EXPECT_EQ(brew->slotRects[4].x, 84);
     EXPECT_EQ(brew->slotRects[4].y, 88);
-    // A slot of 10 or more stores nothing; the item is freed.
+    // A slot of 10 or more stores nothing; the item is freed. Nor does one hold anything.
     brew->PutItem(NewItem(), 12);
     for (Item* item : brew->slots) EXPECT_EQ(item, nullptr);
+    brew->PutItem(NewItem(), 9);
+    EXPECT_NE(brew->ItemAt(9), nullptr);
+    EXPECT_EQ(brew->ItemAt(10), nullptr);
 }
 
 TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {

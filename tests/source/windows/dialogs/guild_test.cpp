@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "net/protocol.h"
 #include "render/font.h"
 #include "support/backdrop.h"
 #include "support/dialogtest.h"
@@ -366,6 +368,12 @@ TEST_F(GuildTest, CancellingTheFoundingTellsTheServerOnce) {
         EXPECT_EQ(core->FindWindow(WindowType::Guildfound), nullptr);
         EXPECT_EQ(Sent(), (std::vector<std::string>{"e302"}));
     }
+    // With the connection gone meanwhile, cancelling only closes the window.
+    auto* found = Open(new Guildfound(core.get()));
+    Protocol* const kept = std::exchange(core->activeConnection, nullptr);
+    found->OnCommand(found->FindButton(ButtonId::No));
+    EXPECT_EQ(core->FindWindow(WindowType::Guildfound), nullptr);
+    core->activeConnection = kept;
 }
 
 // The pointer over an invitation outlines that entry, (38, 76 + 50 i) 274 x 40, in 0xA0C0C0C0;

@@ -133,6 +133,11 @@ TEST_F(MapWindow, ADragScrollsWithinThePage) {
     map->OnMouseUp(cx - 5000, cy - 5000);
     EXPECT_EQ(map->baseScroll.x, 2000 - 690);
     EXPECT_EQ(map->baseScroll.y, 1500 - 473);
+
+    // While drawing the limit is the exact quotient; at a release it is truncated first.
+    map->zoom = 1.5f;
+    EXPECT_FLOAT_EQ(map->ClampScroll({5000, 0}, false).x, 2000 / 1.5f - 690);
+    EXPECT_EQ(map->ClampScroll({5000, 0}, true).x, 1333 - 690);
 }
 
 TEST_F(MapWindow, TheWheelZoomsAboutThePointerWithinItsLimits) {

@@ -131,6 +131,8 @@ TEST_F(OutfitTest, APartButtonChoosesWhichColourThePaletteSets) {
     EXPECT_EQ(window->markerIndex, 0x2C);
     PressCell(7, 0);
     EXPECT_EQ(window->colours, (PlayerColours & ~0xFF00u));
+    PressCell(2, 1);  // index 13 goes to the legs' byte, bits 8 to 15
+    EXPECT_EQ(window->colours, (PlayerColours & ~0xFF00u) | 0x0D00u);
     Click(Outfit::HeadButton);
     EXPECT_EQ(window->markerIndex, 0x0A);
     Click(Outfit::HeadButton);  // pressed again, it stays pressed

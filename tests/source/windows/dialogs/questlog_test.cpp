@@ -334,6 +334,23 @@ TEST_F(Journal, TheFilterMenuCountsAndColoursUnfinished) {
     EXPECT_EQ(menu->entries[5].hint, std::string("\0\xE0\xA0\x78\xFF", 5) + "1");
 }
 
+// The pointer over the filter box outlines its edge in 0x20FFFFFF; beside it, nothing.
+TEST_F(Journal, ThePointerOverTheFilterBoxOutlinesIt) {
+    Questlog* journal = Open();
+    const WindowRect box = journal->filterBox;
+    const std::string top =
+        RecordingDriver::FillLine(journal->x + box.x, journal->y + box.y, box.w - 1, 1, 0x20FFFFFF);
+    Mouse* mouse = core->GetMouse();
+    ASSERT_NE(mouse, nullptr);
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over);
+        mouse->x = journal->x + box.x + (over ? 10 : -10);
+        mouse->y = journal->y + box.y + 10;
+        const std::vector<std::string> calls = Frame(*journal);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), top), over ? 1 : 0);
+    }
+}
+
 TEST_F(Journal, ReopeningShowsTheFilterAndTopicOfTheClose) {
     SampleTopics();
     Questlog* journal = Open();

@@ -2,6 +2,7 @@
 // window's checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,49 @@ TEST_F(RentalTest, TheAuctionStates) {
     }
 }
 
+// The window's clock starts half the average ping before it was built, a listed house's half a
+// ping before that, and an auction update's half a ping before it arrived.
+TEST_F(RentalTest, TheCountdownsStartHalfAPingEarlier) {
+    core->latency.pingAverage = 600;
+    FakePlatform::wallClockStep = 0;
+    const uint64_t now = FakePlatform::wallClock;
+    Rental* rental = OpenRental({MakeHouse(250, 10, "Bob", "")});
+    EXPECT_EQ(rental->referenceTime, now - 300);
+    ASSERT_EQ(rental->houses.size(), 1u);
+    EXPECT_EQ(rental->houses[0].referenceTime, now - 600);
+    FakePlatform::wallClock += 5000;
+    rental->UpdateAuction(5, 0, 350, 10, "Ann");
+    EXPECT_EQ(rental->houses[0].referenceTime, now + 5000 - 300);
+}
+
 TEST_F(RentalTest, TheCountdownEndsAtZero) {
     Rental* rental = OpenRental({MakeHouse(250, 10, "Bob", "")});
     FakePlatform::wallClock += 20'000;
     EXPECT_EQ(AuctionValues(rental).back(), "00:00:00");
     EXPECT_EQ(rental->bidButton->visible, 1);
+}
+
+// The house panel (326, 56, 270, 116) and the auction panel (326, 190, 270, 86): each a sunken
+// bevel, dark at the top and left and light at the right and bottom, under a 0x40000000 fill.
+TEST_F(RentalTest, TheTwoPanelsAreSunkenShadedBoxes) {
+    Rental* rental = OpenRental({MakeHouse(0, 3600, "", "")});
+    rental->Refresh();
+    RecordingDriver::Take();
+    rental->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    using RecordingDriver::FillLine;
+    for (const std::vector<int32_t>& panel :
+         {std::vector<int32_t>{326, 56, 270, 116}, std::vector<int32_t>{326, 190, 270, 86}}) {
+        const int32_t x = panel[0], y = panel[1], w = panel[2], h = panel[3];
+        SCOPED_TRACE(y);
+        const std::vector<std::string> expected = {FillLine(x + 1, y, w - 2, 1, 0x60000000),
+                                                   FillLine(x, y, 1, h - 1, 0x60000000),
+                                                   FillLine(x + w - 1, y, 1, h - 1, 0x30FFFFFF),
+                                                   FillLine(x, y + h - 1, w, 1, 0x30FFFFFF),
+                                                   FillLine(x, y, w, h, 0x40000000)};
+        EXPECT_NE(std::search(calls.begin(), calls.end(), expected.begin(), expected.end()),
+                  calls.end());
+    }
 }
 
 TEST_F(RentalTest, AnEmptyListLeavesThePageBlank) {
@@ -203,6 +242,8 @@ TEST_F(BiddingTest, TheFieldStartsAHundredAboveTheCurrentBid) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->input->text, "100");
     EXPECT_EQ(first->input->digitsOnly, 1);
+    // The field is a window of its own, listed over the bidding window, and has the focus.
+    EXPECT_EQ(core->windows.back(), first->input);
     EXPECT_EQ(core->focusedInput, first->input);
     first->Close();
     EXPECT_EQ(OpenBidding(250)->input->text, "350");

@@ -10,6 +10,7 @@
 
 #include "core/core.h"
 #include "core/screen.h"
+#include "driver/gfxcore.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
@@ -190,6 +191,9 @@ TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     split->OnCommand(split->FindButton(Split::BulkButton));
     ASSERT_NE(split->multiplierInput, nullptr);
     EXPECT_EQ(split->height, 257);
+    // The surface grows with the window, so that its lower part is painted.
+    ASSERT_NE(split->surface, nullptr);
+    EXPECT_GE(split->surface->height, 257);
     split->multiplierInput->SetText("99");
     split->Paint();
     EXPECT_EQ(split->multiplierInput->text, "30");

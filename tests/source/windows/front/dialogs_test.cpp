@@ -43,8 +43,8 @@ struct Layout {
     WindowRect rect;
     std::vector<WindowRect> inputs;  // on the screen
     std::vector<uint8_t> masked;
-    std::vector<std::string> labels;
-    std::string action;  // "caption id", or "" for none
+    std::vector<DrawnText> labels;  // in the window
+    std::string action;             // "caption id", or "" for none
 };
 
 TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
@@ -60,7 +60,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
           {262, 231, 276, 139},
           {{351, 278, 159, 18}, {351, 298, 159, 18}},
           {0, 0},
-          {"Account", "E-mail"},
+          {{31, 52, LabelColour, "Account"}, {31, 72, LabelColour, "E-mail"}},
           "create 24"}},
         {[](Core* core) { return new Lost(core); },
          0,
@@ -69,7 +69,7 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
           {267, 241, 266, 119},
           {{346, 288, 159, 18}},
           {0},
-          {"E-mail"},
+          {{31, 52, LabelColour, "E-mail"}},
           "send 81"}},
         {[](Core* core) { return new Password(core); },
          0,
@@ -78,7 +78,10 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
           {268, 211, 264, 179},
           {{395, 258, 109, 18}, {395, 278, 109, 18}, {395, 298, 109, 18}, {395, 318, 109, 18}},
           {1, 1, 1, 1},
-          {"Account", "Password", "New Password", "New Password"},
+          {{31, 52, LabelColour, "Account"},
+           {31, 72, LabelColour, "Password"},
+           {31, 92, LabelColour, "New Password"},
+           {31, 112, LabelColour, "New Password"}},
           "change 81"}},
         {[](Core* core) { return new Link(core); },
          1,
@@ -87,7 +90,10 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
           {287, 209, 226, 183},
           {{385, 300, 100, 18}, {385, 320, 100, 18}},
           {1, 1},
-          {"Fill in Veltor account details", "to verify this Steam link.", "Account", "Password"},
+          {{31, 52, LabelColour, "Fill in Veltor account details"},
+           {31, 66, LabelColour, "to verify this Steam link."},
+           {31, 96, LabelColour, "Account"},
+           {31, 116, LabelColour, "Password"}},
           "link 98"}},
         {[](Core* core) { return new Link(core); },
          0,
@@ -96,8 +102,11 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
           {287, 209, 226, 183},
           {{385, 300, 100, 18}, {385, 320, 100, 18}},
           {1, 1},
-          {"Fill in Veltor account details", "to verify this Steam link.", "Account", "Password",
-           "Make sure to use Steam"},
+          {{31, 52, LabelColour, "Fill in Veltor account details"},
+           {31, 66, LabelColour, "to verify this Steam link."},
+           {31, 96, LabelColour, "Account"},
+           {31, 116, LabelColour, "Password"},
+           {12, 183 - 26, LabelColour, "Make sure to use Steam"}},
           ""}},
     };
     for (const auto& c : cases) {
@@ -133,7 +142,10 @@ TEST_F(DialogTest, EachDialogHasItsTitleSizeInputsLabelsAndButtons) {
 
         const std::vector<std::string> log = DrawLog(dialog);
         EXPECT_EQ(DrawnTextsIn(log, 0xCEFFFFFF), std::vector<std::string>{layout.title});
-        EXPECT_EQ(DrawnTextsIn(log, LabelColour), layout.labels);
+        std::vector<DrawnText> labels;
+        for (const DrawnText& text : DrawnTexts(log))
+            if (text.colour == LabelColour) labels.push_back(text);
+        EXPECT_EQ(labels, layout.labels);
         CloseAll();
     }
 }

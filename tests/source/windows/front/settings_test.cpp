@@ -432,6 +432,10 @@ TEST_F(SettingsTest, TheSmileyBoxRedrawsTheOpenChatPagesAtOnce) {
 
 TEST_F(SettingsTest, ThePortTakesFiveDigitsOnly) {
     auto* page = Open(new Networks(core.get()));
+    // The two fields are windows of their own, listed over the page.
+    ASSERT_GE(core->windows.size(), 2u);
+    EXPECT_EQ(std::vector<Window*>(core->windows.end() - 2, core->windows.end()),
+              (std::vector<Window*>{page->hostInput, page->portInput}));
     EXPECT_EQ(core->focusedInput, page->hostInput);
     core->focusedInput = page->portInput;
     page->portInput->SetText("");

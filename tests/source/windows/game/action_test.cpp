@@ -278,6 +278,9 @@ TEST_F(ActionMenu, AClickOnARowClosesTheMenuAndRunsIt) {
         {"below the last row", "", 320, 267, false, 0},
         {"the title band", "Map", 320, 246, false, 0},
         {"the row under the title", "Map", 320, 247, true, 1},
+        // 109 px high with the title: 5 px above the bottom still is the last row.
+        {"the last row's lowest pixel under the title", "Map", 320, 304, true, 0},
+        {"the bottom margin under the title", "Map", 320, 305, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

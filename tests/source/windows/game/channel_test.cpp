@@ -1,10 +1,11 @@
 // Chat pages with the test font (7 px a character): the lines each add operation builds, the
-// wrapping into display lines, the arrival stamps, the selection copied to the clipboard and the
-// speaker menu.
+// wrapping into display lines, the arrival stamps, the painted page, the selection copied to the
+// clipboard and the speaker menu.
 #include "windows/game/channel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,13 @@
 #include "core/core.h"
 #include "core/mouse.h"
 #include "core/screen.h"
+#include "driver/gfxcore.h"
 #include "render/font.h"
+#include "render/render.h"
 #include "support/chatconsole.h"
+#include "support/drawntext.h"
 #include "support/fakeplatform.h"
+#include "support/recordingdriver.h"
 #include "support/spritedata.h"
 #include "support/testcore.h"
 #include "windows/game/action.h"
@@ -173,6 +178,35 @@ TEST_F(ChannelTest, SmileysFollowTheOption) {
     world->AppendLine("a :) b");
     EXPECT_EQ(world->displayLines,
               (std::vector<std::string>{"a :) b", "a " + MakeSmileyMark(1) + " b"}));
+}
+
+// The normal layout: skin image 4 (img:904) under the page, a frame from the atlas (img:901) and
+// the newest line on the baseline h - 13, each older one 12 pixels higher, in 0xE0E0E0E0.
+TEST_F(ChannelTest, ThePagePaintsItsFrameAndItsLinesUpFromTheBottom) {
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    core->render->GetImage(4) = GFX_CreateImage(4, 4, nullptr, 0, 0, 904);
+    Channel* world = Page(200);  // 209 x 284 at (58, 56), its box at (40, 40)
+    world->AppendLine("older");
+    world->AppendLine("newest");
+    RecordingDriver::Install();
+    world->Refresh();
+    world->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    using RecordingDriver::SkinTilesLine;
+    for (const std::string& call : {std::string("DrawImageTiled(2,2,205,280,20,18,img:904)"),
+                                    std::string("DrawImagePart(0,0,54,20,3,3,img:901)"),
+                                    std::string("DrawImagePart(0,281,54,33,3,3,img:901)"),
+                                    std::string("DrawImagePart(206,0,67,20,3,3,img:901)"),
+                                    std::string("DrawImagePart(206,281,67,33,3,3,img:901)"),
+                                    SkinTilesLine(3, 0, 203, 2, 57, 20, 10, 2, 901),
+                                    SkinTilesLine(3, 282, 203, 2, 57, 34, 10, 2, 901),
+                                    SkinTilesLine(0, 3, 2, 278, 54, 23, 2, 10, 901),
+                                    SkinTilesLine(207, 3, 2, 278, 68, 23, 2, 10, 901)}) {
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), call), 1) << call;
+    }
+    EXPECT_EQ(DrawnTexts(calls), (std::vector<DrawnText>{{5, 271, 0xE0E0E0E0, "newest"},
+                                                         {5, 259, 0xE0E0E0E0, "older"}}));
 }
 
 // A chat line that counts how often it was placed.

@@ -23,6 +23,7 @@
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
 #include "support/slotmodes.h"
+#include "support/testcore.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/windowtypes.h"
@@ -67,6 +68,22 @@ TEST_F(EquipmentTest, TheHealthBarFillsItsShare) {
     EXPECT_EQ(Equipment::HealthFill(300, 200), 138);
     EXPECT_EQ(Equipment::HealthFill(-5, 200), 0);
     EXPECT_EQ(Equipment::HealthFill(50, 0), 0);
+}
+
+// In the HUD layout the health bar's caps stand at x 5 and x 147, each of three skin parts: 4 x 4
+// at y 5, 4 x 9 at y 9 and 4 x 4 at y 18, from skin x 233 on the left and 246 on the right.
+TEST_F(EquipmentTest, TheHudHealthBarHasACapAtEachEnd) {
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    RecordingDriver::Install();
+    equipment->Refresh();
+    equipment->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    for (const char* part :
+         {"DrawImagePart(5,5,233,153,4,4,img:901)", "DrawImagePart(5,9,233,157,4,9,img:901)",
+          "DrawImagePart(5,18,233,166,4,4,img:901)", "DrawImagePart(147,5,246,153,4,4,img:901)",
+          "DrawImagePart(147,9,246,157,4,9,img:901)", "DrawImagePart(147,18,246,166,4,4,img:901)"})
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), part), 1) << part;
 }
 
 TEST_F(EquipmentTest, TheHealthTooltipSaysWhenThePlayerIsDead) {

@@ -73,12 +73,14 @@ TEST_F(FieldTest, TheSurfaceHoldsTheWholeViewAndFiltersUnlessPixel) {
     EXPECT_EQ(field->surface->width, 608);
     EXPECT_EQ(field->surface->height, 480);
     EXPECT_EQ(field->surface->flags & GfxFlagLinear, GfxFlagLinear);
+    const uint32_t smoothFlags = field->surface->flags;
 
+    // The pixel option changes the filtering alone.
     core->options.pixel = 1;
     field->dirty = 0;
     field->ApplyEsthetics();
     ASSERT_NE(field->surface, nullptr);
-    EXPECT_EQ(field->surface->flags & GfxFlagLinear, 0u);
+    EXPECT_EQ(field->surface->flags, smoothFlags & ~GfxFlagLinear);
     EXPECT_EQ(field->surface->width, 608);
     EXPECT_TRUE(field->dirty);
 }

@@ -434,6 +434,18 @@ TEST_F(FieldInput, AClickWalksRoundAWallAndMarksTheGoal) {
     EXPECT_EQ(NewRequests(), (Requests{{32, East}}));
 }
 
+// The tile under the pointer on the player's floor is the goal; the held tile is only the
+// fallback.
+TEST_F(FieldInput, AClickWalksToTheTileUnderThePointerRatherThanTheHeldOne) {
+    core->drag.useItemX = 98;
+    core->drag.useItemY = 101;
+    core->drag.useItemZ = 7;
+    core->inputModes[InputThingPicked] = 1;
+    field->OnMouseUp(X(3), Y(0));
+    EXPECT_TRUE(player->followingPath);
+    EXPECT_EQ(player->goalPosition, (Position{103, 100, 7}));
+}
+
 // The walk markers on the tiles of the view, as "x,y,z".
 std::vector<std::string> WalkMarkers(const World& world) {
     std::vector<std::string> found;

@@ -72,6 +72,14 @@ TEST_F(PaddingTest, EachFrameMakesOneFieldJustBelowIt) {
     EXPECT_EQ(padding->field->padding, padding);
     padding->Build();
     EXPECT_EQ(core->windows.size(), 3u);
+
+    // Whichever of the two goes first, the other forgets it.
+    Field* field = padding->field;
+    core->RemoveWindow(padding);
+    EXPECT_EQ(field->padding, nullptr);
+    Open();
+    core->RemoveWindow(padding->field);
+    EXPECT_EQ(padding->field, nullptr);
 }
 
 TEST_F(PaddingTest, At800By600TheConsoleIs220AndTheFieldSitsAboveIt) {

@@ -66,6 +66,16 @@ protected:
     Panelmap* minimap = nullptr;
 };
 
+// A new minimap's surface is exactly as wide and as high as the window, which is not square
+// (the column's refresh later rounds it up as for every window).
+TEST_F(PanelmapTest, ANewMinimapsSurfaceTakesTheWindowsSize) {
+    const auto fresh = std::make_unique<Panelmap>(core, column);
+    ASSERT_NE(fresh->surface, nullptr);
+    ASSERT_NE(fresh->width, fresh->height);
+    EXPECT_EQ(fresh->surface->width, fresh->width);
+    EXPECT_EQ(fresh->surface->height, fresh->height);
+}
+
 // --- Zoom --------------------------------------------------------------------------------------
 
 TEST_F(PanelmapTest, ANotchOfTheWheelZoomsByTwelvePercent) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/toolkit/input.h"
@@ -221,6 +222,37 @@ TEST_F(InputTest, TheConsoleLineIsPlacedByTheConsole) {
     EXPECT_EQ(line->width, 500 - 179);
 }
 
+// A field draws its painted surface; only the console line of the wide layout draws its surface
+// tinted and its text over it, at (x + 5, y + 5).
+TEST_F(InputTest, OnlyTheWideConsoleLineDrawsItsTextOverATintedSurface) {
+    Window* console = core->AddWindow(new Console(core.get()));
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "the wide console line" : "a field");
+        core->options.widescreen = wide;
+        Input* input = wide ? new Input(core.get(), console, 224) : Field(64);
+        if (wide) core->AddWindow(input);
+        Type(input, "hi");
+        RecordingDriver::Install();
+        input->Draw();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        const auto starting = [&calls](const std::string& start) {
+            return std::count_if(calls.begin(), calls.end(), [&start](const std::string& call) {
+                return call.rfind(start, 0) == 0;
+            });
+        };
+        const std::string at = std::to_string(input->x) + "," + std::to_string(input->y) + ",";
+        EXPECT_EQ(starting("DrawTargetTinted(" + at + "0x80FFFFFF,"), wide ? 1 : 0);
+        EXPECT_EQ(starting("DrawTargetPart(" + at + "0,0," + std::to_string(input->width) + "," +
+                           std::to_string(input->height) + ","),
+                  wide ? 0 : 1);
+        std::vector<DrawnText> texts;
+        if (wide) texts.push_back({input->x + 5, input->y + 5, 0xE0E0E0E0, "hi"});
+        EXPECT_EQ(DrawnTexts(calls), texts);
+        core->RemoveWindow(input);
+    }
+}
+
 TEST_F(InputTest, TheOwnersHookHearsEveryEditOfTheText) {
     Input* input = Field(64);
     std::vector<std::string> heard;
@@ -261,6 +293,17 @@ TEST_F(InputTest, TypingAtTheEndOfALongTextKeepsTheEndInView) {
     input->MoveCaret(-1);
     EXPECT_EQ(input->firstVisible, first - 1);
     EXPECT_EQ(input->caretPixel, 0);
+
+    // The text stays under width - 8: in a 78-wide field the tenth character (70 pixels) scrolls.
+    auto* narrow = new Input(core.get(), owner, 200, {10, 20, 78, 18}, 0, 0);
+    core->AddWindow(narrow);
+    Type(narrow, std::string(9, 'c'));
+    EXPECT_EQ(narrow->firstVisible, 0u);
+    EXPECT_EQ(narrow->caretPixel, 9 * TestCharWidth);
+    Type(narrow, "c");
+    EXPECT_EQ(narrow->firstVisible, 1u);
+    EXPECT_EQ(narrow->caretPixel, 9 * TestCharWidth);
+    EXPECT_EQ(narrow->visibleWidth, 9 * TestCharWidth);
 }
 
 }  // namespace

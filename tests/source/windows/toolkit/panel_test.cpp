@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panel.h"
@@ -465,6 +466,29 @@ TEST_F(PanelTest, TheWideLayoutGivesTheColumnsTheFullHeight) {
               (std::vector<int32_t>{0, ClientHeight - 1}));
     EXPECT_EQ((std::vector<int32_t>{right->x, right->height}),
               (std::vector<int32_t>{ClientWidth - 156, ClientHeight - 1}));
+}
+
+// A column draws its frame unless the test walker runs, or the wide layout shows the game field
+// in its place (the panel option off).
+TEST_F(PanelTest, AColumnIsDrawnUnlessTheTestWalkerOrTheWideLayoutHidesIt) {
+    const struct {
+        uint8_t testing, widescreen, panel;
+        bool drawn;
+    } cases[] = {
+        {0, 0, 0, true}, {0, 1, 0, false}, {0, 1, 1, true}, {1, 0, 0, false}, {1, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.testing) + std::to_string(c.widescreen) +
+                     std::to_string(c.panel));
+        core->testWalker.testing = c.testing;
+        core->options.widescreen = c.widescreen;
+        core->options.panel = c.panel;
+        RecordingDriver::Install();
+        left->Draw();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        EXPECT_EQ(calls.empty(), !c.drawn);
+    }
 }
 
 // The lossless wide view: the columns stand beside the game field's view, as close to the

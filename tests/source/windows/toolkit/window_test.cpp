@@ -178,6 +178,18 @@ TEST_F(WindowTest, CollapseFlipsTheButtonAndTheVisibleHeight) {
     EXPECT_TRUE(window->HitTest(150, window->y + 299));
 }
 
+// A window takes the points of [x, x + width) by [y, y + visible height).
+TEST_F(WindowTest, HitTestTakesTheLeftAndTopEdgesButNotTheRightAndBottom) {
+    Plain* window = Open(100, 50, 200, 300);
+    const struct {
+        int32_t px, py;
+        bool hit;
+    } cases[] = {{100, 50, true},  {99, 50, false},   {100, 49, false},
+                 {299, 349, true}, {300, 349, false}, {299, 350, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(window->HitTest(c.px, c.py), c.hit) << c.px << "," << c.py;
+}
+
 TEST_F(WindowTest, CloseButtonDeletesTheWindowAtOnce) {
     bool deleted = false;
     Plain* below = Open(10, 10, 100, 100);
