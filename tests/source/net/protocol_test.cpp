@@ -818,6 +818,31 @@ TEST_F(ProtocolTest, SocketErrorsAreToldInWords) {
     }
 }
 
+// A failed socket call tells the player of the connection's first error: the one it failed with
+// when none came before, else the earlier one.
+TEST_F(ProtocolTest, AFailedSocketCallIsToldByTheFirstError) {
+    const std::string supportLine = SupportLine;
+    const struct {
+        uint32_t earlier;
+        std::string text;
+    } cases[] = {
+        {0, "Connection Lost. Please try again later." + supportLine},
+        {WSAENETDOWN, "Network Down. Please try again later." + supportLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        core->Connect(0);
+        Protocol* connection = core->connection1;
+        ASSERT_NE(connection, nullptr);
+        connection->lastError = c.earlier;
+        WSASetLastError(WSAECONNRESET);
+        connection->SocketFailure(true, "flush: !WSAEWOULDBLOCK");
+        EXPECT_EQ(core->connection1, nullptr);
+        EXPECT_EQ(StatusText(), c.text);
+        EndAttempt();
+    }
+}
+
 // The new-account request's strings are cut to their one-byte count after a whole character.
 TEST_F(ProtocolTest, AccountRequestStringsAreCutToTheirCountByte) {
     core->login.connectKind = 2;

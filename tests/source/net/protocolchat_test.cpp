@@ -159,6 +159,16 @@ TEST_F(ChatMessages, ServerTextCarriesNoDrawingMarks) {
     EXPECT_EQ(Lines(ChannelId::Main).back(), White + "Rat" + Grey + ": " + std::string(300, '?'));
 }
 
+// Names and texts come in UTF-8 and are shown one byte a character.
+TEST_F(ChatMessages, NamesAndTextsAreConvertedFromUtf8) {
+    ASSERT_TRUE(Deliver(Message(206, {{1}, Str8("Jos\xC3\xA9"), StrVar("caf\xC3\xA9")})));
+    EXPECT_EQ(Lines(ChannelId::World).back(), White + "Jos\xE9" + Grey + ": caf\xE9");
+    ASSERT_TRUE(Deliver(Message(193, {Str8("Jos\xC3\xA9"), StrVar("\xC3\x86")})));
+    Channel* page = box->FindChannelByIdAndName(ChannelId::Private, "Jos\xE9");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->rawLines, std::vector<std::string>{White + "Jos\xE9" + Grey + ": \xC6"});
+}
+
 TEST_F(ChatMessages, SpeechWithAKindIsAPlainTextOnTheFloor) {
     ASSERT_TRUE(Deliver(Message(195, {U32(RatId), {2}, StrVar("shout")})));
     ASSERT_EQ(SpeechCount(), 1u);

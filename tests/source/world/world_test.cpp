@@ -288,6 +288,26 @@ TEST_F(WorldTest, LayersDrawTheirCellsInWindowOrder) {
     EXPECT_TRUE(RecordingDriver::Take().empty());
 }
 
+// The fade images take only floors above the player's: its own floor is never faded, whatever
+// the cover tables say.
+TEST_F(WorldTest, FadeImagesTakeOnlyTheFloorsAboveThePlayer) {
+    MakeTile(Here, {Ground});
+    MakeTile(Position{100, 100, 8}, {Roof});
+    std::fill(std::begin(world->cover), std::end(world->cover), 9);
+    std::fill(std::begin(world->revealedFrom), std::end(world->revealedFrom), 7);
+    std::fill(std::begin(world->coverPrev), std::end(world->coverPrev), 9);
+    std::fill(std::begin(world->coveredFrom), std::end(world->coveredFrom), 7);
+    RecordingDriver::Install();
+    for (uint8_t z : {7, 8}) {
+        SCOPED_TRACE(int(z));
+        Layer* layer = world->GetLayer(z);
+        layer->DrawRevealed(Here);
+        EXPECT_EQ(RecordingDriver::Take().size(), z == 8 ? 1u : 0u);
+        layer->DrawNewlyCovered(Here);
+        EXPECT_EQ(RecordingDriver::Take().size(), z == 8 ? 1u : 0u);
+    }
+}
+
 TEST_F(WorldTest, FloorFadesCompareTheCoverWithTheLastRebuild) {
     UseFloorFades();
     ASSERT_NE(world->fadeInTarget, nullptr);
