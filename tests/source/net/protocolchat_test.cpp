@@ -199,6 +199,13 @@ TEST_F(ChatMessages, FriendAnswersAddTheRequestedNamesInOrder) {
         if (auto* message = dynamic_cast<::Message*>(window)) texts.push_back(message->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Ann is added to your friends list.",
                                                "Bob is added to your friends & foes list."}));
+
+    // Op 203 updates the record with its id: the two bytes and the text.
+    ASSERT_TRUE(Deliver(Message(203, {U32(12), {3}, {7}, Str8("away")})));
+    EXPECT_EQ(core->friends[1].state, 3);
+    EXPECT_EQ(core->friends[1].second, 7);
+    EXPECT_EQ(core->friends[1].text, "away");
+    EXPECT_EQ(core->friends[0].text, "first");
 }
 
 }  // namespace

@@ -351,6 +351,12 @@ TEST_F(WorldTest, FloorFadesCompareTheCoverWithTheLastRebuild) {
               (std::vector<std::string>{"BeginFrame(rt:0)", "DrawImage(256,224,img:0) at 64,32",
                                         "DrawImage(288,224,img:0) at 64,32", "EndFrame()"}));
     EXPECT_EQ(gfxState.originX, 0);
+
+    // Nothing changes: nothing fades, and the marks of the last rebuild are gone.
+    world->RebuildView(9);
+    EXPECT_EQ(world->coveredFlag, 0);
+    EXPECT_EQ(world->coveredFrom[SlotIndex(100, 100)], 255);
+    EXPECT_EQ(world->coveredFrom[SlotIndex(101, 100)], 255);
 }
 
 TEST_F(WorldTest, ViewJumpsSkipTheFadeComparison) {
