@@ -36,11 +36,11 @@ TEST_F(WindowProcedure, SizeMessagesTrackTheClientAreaAndTheMaximisedState) {
 
 // Back in a window, the frame round the drawing area is centred on the screen.
 TEST_F(WindowProcedure, TheWindowedFrameIsCentredOnTheScreen) {
-    core->screen->SetWindowedStyle(640, 480);
+    core->screen->SetWindowedStyle(900, 700);
     RECT frame = {}, client = {};
     GetWindowRect(core->hwnd, &frame);
     GetClientRect(core->hwnd, &client);
-    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.right - client.left, 900);
     EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
     EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
 }
