@@ -34,7 +34,7 @@ namespace {
 using Request = std::vector<uint8_t>;
 using Requests = std::vector<Request>;
 
-constexpr uint8_t North = 0, NorthEast = 1, East = 2, South = 4, NorthWest = 7;
+constexpr uint8_t North = 0, NorthEast = 1, East = 2, South = 4, West = 6, NorthWest = 7;
 
 // Key codes of a US keyboard: scan codes, extended keys plus 256.
 constexpr uint32_t CodeW = 0x11, CodeA = 0x1E, CodeS = 0x1F, CodeD = 0x20, CodeQ = 0x10;
@@ -168,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"Keypad9", VK_NUMPAD9, CodeKeypad9, {}, false, false, {Walk(NorthEast)}},
         WalkCase{
             "LeftWithUpHeld", VK_LEFT, CodeLeft, {VK_LEFT, VK_UP}, false, false, {Walk(NorthWest)}},
+        WalkCase{"LeftHeldAlone", VK_LEFT, CodeLeft, {VK_LEFT}, false, false, {Walk(West)}},
         WalkCase{"ShiftLeft", VK_LEFT, CodeLeft, {VK_SHIFT}, false, false, {}},
         WalkCase{"CtrlUpTurnsOnly", VK_UP, CodeUp, {VK_CONTROL}, false, false, {{40, North}}},
         WalkCase{"Keypad8NumLockOff", VK_NUMPAD8, CodeKeypad8, {}, false, false, {Walk(North)}},
@@ -289,6 +290,7 @@ TEST_F(ControlTest, DeleteEmptiesTheFocusedInputOnlyWithASelection) {
 
 TEST_F(ControlTest, TabCyclesTheFocusThroughTheInputs) {
     Input* second = AddInput(dialog);
+    Input* third = AddInput(dialog);
     Press(VK_TAB, CodeTab);
     EXPECT_EQ(core->focusedInput, field);
     Press(VK_TAB, CodeTab);
@@ -296,6 +298,26 @@ TEST_F(ControlTest, TabCyclesTheFocusThroughTheInputs) {
     FakePlatform::heldKeys = {VK_SHIFT};
     Press(VK_TAB, CodeTab);
     EXPECT_EQ(core->focusedInput, field);
+    Press(VK_TAB, CodeTab);
+    EXPECT_EQ(core->focusedInput, third);
+}
+
+// Enter goes to a yes/no box, a stack split, a bidding box or a shop on top of the others, not
+// to the focused input's window.
+TEST_F(ControlTest, EnterSubmitsTheBoxOnTop) {
+    const struct {
+        uint32_t type;
+        bool boxSubmits;
+    } cases[] = {{120, true}, {160, true}, {163, true}, {159, true}, {140, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto* box = static_cast<Owner*>(core->AddWindow(new Owner(core.get(), c.type)));
+        dialog->submits = 0;
+        Press(VK_RETURN, CodeEnter);
+        EXPECT_EQ(box->submits, c.boxSubmits ? 1 : 0);
+        EXPECT_EQ(dialog->submits, c.boxSubmits ? 0 : 1);
+        core->RemoveWindow(box);
+    }
 }
 
 TEST_F(ControlTest, PushToTalkTypingStartsWithEnterAndAnEmptyEnterEndsIt) {

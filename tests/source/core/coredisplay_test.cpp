@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/core.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
 #include "support/startup.h"
+#include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
 namespace {
@@ -152,6 +154,27 @@ TEST_F(Display, WindowedSizeIsKeptForTheSettingsUnlessMaximised) {
     core->ApplyResolution(0, 0);  // minimised
     EXPECT_EQ(core->display.clientWidth, 0u);
     EXPECT_EQ(core->display.configWidth, 1000u);
+}
+
+// A fullscreen the display refuses leaves the window, its size and the setting as they were.
+TEST_F(Display, AFullscreenTheDisplayRefusesLeavesTheWindowAsItWas) {
+    ASSERT_NE(core->screen, nullptr);
+    core->display.depth = 7;  // no display offers this depth
+    core->display.displayModes = {{1680, 1050, 0}};
+    core->display.resolution = 0;
+    core->display.fullscreen = 0;
+    core->display.clientWidth = 900;
+    core->display.clientHeight = 700;
+    core->ChangeScreenMode();
+    EXPECT_EQ(core->display.fullscreen, 0);
+    EXPECT_EQ(core->display.clientWidth, 900u);
+    EXPECT_EQ(core->display.clientHeight, 700u);
+    EXPECT_EQ(core->screen->fullscreen, 0);
+    EXPECT_EQ(core->screen->width, 900u);
+    EXPECT_EQ(core->screen->height, 700u);
+    Window* status = core->FindWindow(WindowType::Status);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->name, "Veltor");
 }
 
 TEST_F(Display, NullDriverLeavesTheLayoutAlone) {

@@ -2,9 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 namespace {
+
+// Wall-clock milliseconds are the seconds since 1 January 1970 times 1000 plus the milliseconds:
+// the C library's seconds since then, read on either side, bound them.
+TEST(RealPlatform, WallClockMillisecondsCountFrom1970) {
+    const uint64_t before = uint64_t(std::time(nullptr));
+    const uint64_t ms = realPlatform.wallClockMs();
+    const uint64_t after = uint64_t(std::time(nullptr));
+    EXPECT_GE(ms, before * 1000);
+    EXPECT_LT(ms, (after + 1) * 1000);
+}
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);

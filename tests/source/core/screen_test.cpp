@@ -34,6 +34,17 @@ TEST_F(WindowProcedure, SizeMessagesTrackTheClientAreaAndTheMaximisedState) {
     EXPECT_EQ(core->display.configHeight, 650u);
 }
 
+// Back in a window, the frame round the drawing area is centred on the screen.
+TEST_F(WindowProcedure, TheWindowedFrameIsCentredOnTheScreen) {
+    core->screen->SetWindowedStyle(900, 700);
+    RECT frame = {}, client = {};
+    GetWindowRect(core->hwnd, &frame);
+    GetClientRect(core->hwnd, &client);
+    EXPECT_EQ(client.right - client.left, 900);
+    EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
+    EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+}
+
 TEST_F(WindowProcedure, WindowCannotShrinkBelow800By600) {
     MINMAXINFO info = {};
     Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));

@@ -299,6 +299,32 @@ TEST_P(Drivers, PointsFarOffTheOverlayReadItsOutsideColour) {
     EXPECT_TRUE(BlockIs(Screen(), 200, 100, 240, 140, 0xFF404040));
 }
 
+// A new rectangle of the applied overlay lays it there for the very next shapes; another overlay,
+// not applied, changes nothing of what is drawn, neither by its pixels nor by its rectangle. The
+// applied 2 x 2 light map is white between its pixels, from the rectangle's corner on for one
+// pixel's size.
+TEST_P(Drivers, OnlyTheAppliedOverlayLightsAndItsNewRectangleMovesTheLightAtOnce) {
+    GfxOverlay* applied = Overlay();
+    GfxOverlay* other = Overlay();
+    const std::vector<uint32_t> white(4, 0xFFFFFFFF), dark(4, 0xFF202020);
+    GFX_SetOverlayRect(applied, 0, 0, 16, 16);
+    GFX_UpdateOverlay(applied, 0xFF000000, 2, 2, white.data(), 8);
+    GFX_UpdateOverlay(other, 0xFF202020, 2, 2, dark.data(), 8);
+    DrawScreen([&] {
+        GFX_ApplyOverlay(applied);
+        GFX_SetOverlayRect(other, 200, 100, 16, 16);
+        GfxDriver::FillRect(0, 0, 16, 16, 0xFFFFFFFF, 3);
+        GFX_SetOverlayRect(applied, 100, 100, 16, 16);
+        GfxDriver::FillRect(100, 100, 16, 16, 0xFFFFFFFF, 3);
+        GfxDriver::FillRect(200, 100, 16, 16, 0xFFFFFFFF, 3);  // outside: the outside colour
+        GFX_ApplyOverlay(nullptr);
+    });
+    const Pixels screen = Screen();
+    EXPECT_TRUE(BlockIs(screen, 0, 0, 16, 16, 0xFFFFFFFF));
+    EXPECT_TRUE(BlockIs(screen, 100, 100, 116, 116, 0xFFFFFFFF));
+    EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFF000000));
+}
+
 TEST_P(Drivers, LargeImageDrawsUnscaled) {
     std::vector<uint32_t> pixels(300 * 200);
     for (int y = 0; y < 200; ++y) {

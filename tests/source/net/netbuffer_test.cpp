@@ -72,6 +72,8 @@ const ReaderCase ReaderCases[] = {
     {"varint largest", [](NetBuffer& b) { return b.GetVarint(); }, "ffffffff0f", 0xFFFFFFFF, 5, ""},
     {"varint fifth byte above 15", [](NetBuffer& b) { return b.GetVarint(); }, "ffffffff1f",
      0xFFFFFFFF, 5, "!(bits >= 28 && next > 15)"},
+    {"varint fifth byte 16", [](NetBuffer& b) { return b.GetVarint(); }, "ffffffff10", 0x0FFFFFFF,
+     5, "!(bits >= 28 && next > 15)"},
     {"varint sixth byte", [](NetBuffer& b) { return b.GetVarint(); }, "ffffffff8f01", 0x0FFFFFFF, 5,
      "bits < 28"},
     {"varint cut", [](NetBuffer& b) { return b.GetVarint(); }, "ff ff", 0, 0, TooSmall},

@@ -25,6 +25,8 @@ TEST_F(NetworkMessageTest, Writers) {
     message.AddVar15(261);
     message.AddVarint(0xFFFFFFFF);
     message.AddVarint(300);
+    message.AddVarint(127);
+    message.AddVarint(128);
     EXPECT_EQ(Payload(message),
               "07"
               "3412"
@@ -33,8 +35,10 @@ TEST_F(NetworkMessageTest, Writers) {
               "7f"
               "8502"
               "ffffffff0f"
-              "ac02");
-    EXPECT_EQ(message.GetLength(), 25);
+              "ac02"
+              "7f"
+              "8001");
+    EXPECT_EQ(message.GetLength(), 28);
 }
 
 TEST_F(NetworkMessageTest, StringsAreSentAsUtf8) {

@@ -440,6 +440,9 @@ INSTANTIATE_TEST_SUITE_P(
     Protocol, RefusalTest,
     ::testing::Values(
         Refusal{"AddressBlocked", false, "04 00000000", "Ip block"},
+        Refusal{"AddressBlockedCutShort", false, "04 000000",
+                "Invalid message from the game server. (4, state: 0, protocol: 1: "
+                "NetBuffer::GetU32 buffer too small!)"},
         Refusal{"TimeOut", false, "05", "Timeout"},
         Refusal{"InvalidLogin", false, "06 00000000 0000", "Invalid login information."},
         Refusal{"ClientTooOld", false, "fa 00 01 31 01 32",
@@ -617,13 +620,21 @@ TEST_F(ProtocolTest, AccountNameOf100BytesIsSentAnd101Refused) {
 
 TEST_F(ProtocolTest, TestClientPlaysTheConfiguredAvatar) {
     core->testWalker.testing = 1;
-    core->testWalker.runCharacter = 1;
-    ConnectAndLogIn();
-    Deliver(ServerFrame(Concat({{2}, FromHex(AvatarListMessage)})));
-    const ClientFrame select = NextClientFrame(1, true);
-    EXPECT_EQ(ToHex(select.payload), "07ea030000000000");
-    EXPECT_EQ(core->FindWindow(WindowType::Avatars), nullptr);
-    EXPECT_EQ(core->accountId, 7u);
+    const struct {
+        int32_t index;
+        const char* select;
+    } cases[] = {{0, "07e9030000000000"}, {1, "07ea030000000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        core->testWalker.runCharacter = c.index;
+        ConnectAndLogIn();
+        Deliver(ServerFrame(Concat({{2}, FromHex(AvatarListMessage)})));
+        const ClientFrame select = NextClientFrame(1, true);
+        EXPECT_EQ(ToHex(select.payload), c.select);
+        EXPECT_EQ(core->FindWindow(WindowType::Avatars), nullptr);
+        EXPECT_EQ(core->accountId, 7u);
+        EndAttempt();
+    }
 }
 
 TEST_F(ProtocolTest, TestClientAvatarOutsideTheListSendsNothingAndOpensTheList) {
@@ -814,6 +825,31 @@ TEST_F(ProtocolTest, SocketErrorsAreToldInWords) {
         core->OnSocketMessage(SocketMessage1, WPARAM(connection->socket),
                               WSAMAKESELECTREPLY(FD_CLOSE, c.code));
         EXPECT_EQ(DisconnectText(), c.text);
+        EndAttempt();
+    }
+}
+
+// A failed socket call tells the player of the connection's first error: the one it failed with
+// when none came before, else the earlier one.
+TEST_F(ProtocolTest, AFailedSocketCallIsToldByTheFirstError) {
+    const std::string supportLine = SupportLine;
+    const struct {
+        uint32_t earlier;
+        std::string text;
+    } cases[] = {
+        {0, "Connection Lost. Please try again later." + supportLine},
+        {WSAENETDOWN, "Network Down. Please try again later." + supportLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        core->Connect(0);
+        Protocol* connection = core->connection1;
+        ASSERT_NE(connection, nullptr);
+        connection->lastError = c.earlier;
+        WSASetLastError(WSAECONNRESET);
+        connection->SocketFailure(true, "flush: !WSAEWOULDBLOCK");
+        EXPECT_EQ(core->connection1, nullptr);
+        EXPECT_EQ(StatusText(), c.text);
         EndAttempt();
     }
 }

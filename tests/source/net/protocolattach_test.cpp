@@ -16,8 +16,10 @@
 #include "support/fakeplatform.h"
 #include "support/hexbytes.h"
 #include "support/recordingconnection.h"
+#include "windows/game/equipment.h"
 #include "windows/toolkit/status.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/item.h"
 #include "world/world.h"
 
 namespace {
@@ -125,6 +127,32 @@ TEST_F(AttachTest, DuringARecordingNeitherTheGameNorTheIdChange) {
     EXPECT_EQ(protocol->playerId, 77u);
     EXPECT_EQ(core->inGame, 0);
     EXPECT_TRUE(core->windows.empty());
+}
+
+// The records dress the new equipment window: the person with its colours in slot 1, the five
+// coins in slot 14, nothing elsewhere.
+TEST_F(AttachTest, TheEquipmentRecordsFillTheWornSlots) {
+    Deliver(AttachMessage(), 1);
+    auto* worn = dynamic_cast<Equipment*>(core->equipmentWindow);
+    ASSERT_NE(worn, nullptr) << ErrorText();
+    for (uint8_t slot = 0; slot < 15; ++slot) {
+        SCOPED_TRACE(int(slot));
+        const Item* item = worn->ItemAt(slot);
+        if (slot != 1 && slot != 14) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->shapeId, slot == 1 ? Person : Coins);
+        EXPECT_EQ(item->subId, slot == 1 ? 0x11223344u : 0u);
+        // Worn, it lies on no floor: its picture is that of position (0, 0, 0).
+        EXPECT_EQ(item->x, 0);
+        EXPECT_EQ(item->y, 0);
+        EXPECT_EQ(item->z, 0);
+        if (slot == 14) {
+            EXPECT_EQ(item->count, 5u);
+        }
+    }
 }
 
 // The server takes up a game it had ended: the crash notice goes, the game stays as it was.

@@ -159,6 +159,16 @@ TEST_F(ChatMessages, ServerTextCarriesNoDrawingMarks) {
     EXPECT_EQ(Lines(ChannelId::Main).back(), White + "Rat" + Grey + ": " + std::string(300, '?'));
 }
 
+// Names and texts come in UTF-8 and are shown one byte a character.
+TEST_F(ChatMessages, NamesAndTextsAreConvertedFromUtf8) {
+    ASSERT_TRUE(Deliver(Message(206, {{1}, Str8("Jos\xC3\xA9"), StrVar("caf\xC3\xA9")})));
+    EXPECT_EQ(Lines(ChannelId::World).back(), White + "Jos\xE9" + Grey + ": caf\xE9");
+    ASSERT_TRUE(Deliver(Message(193, {Str8("Jos\xC3\xA9"), StrVar("\xC3\x86")})));
+    Channel* page = box->FindChannelByIdAndName(ChannelId::Private, "Jos\xE9");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->rawLines, std::vector<std::string>{White + "Jos\xE9" + Grey + ": \xC6"});
+}
+
 TEST_F(ChatMessages, SpeechWithAKindIsAPlainTextOnTheFloor) {
     ASSERT_TRUE(Deliver(Message(195, {U32(RatId), {2}, StrVar("shout")})));
     ASSERT_EQ(SpeechCount(), 1u);
@@ -189,6 +199,13 @@ TEST_F(ChatMessages, FriendAnswersAddTheRequestedNamesInOrder) {
         if (auto* message = dynamic_cast<::Message*>(window)) texts.push_back(message->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Ann is added to your friends list.",
                                                "Bob is added to your friends & foes list."}));
+
+    // Op 203 updates the record with its id: the two bytes and the text.
+    ASSERT_TRUE(Deliver(Message(203, {U32(12), {3}, {7}, Str8("away")})));
+    EXPECT_EQ(core->friends[1].state, 3);
+    EXPECT_EQ(core->friends[1].second, 7);
+    EXPECT_EQ(core->friends[1].text, "away");
+    EXPECT_EQ(core->friends[0].text, "first");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "windows/dialogs/character.h"
 #include "windows/game/console.h"
 #include "windows/game/padding.h"
+#include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
 #include "world/weather.h"
@@ -94,6 +95,38 @@ TEST_F(PlayerMessages, StatusRecordStoresEveryField) {
     world->weather->Render();
     EXPECT_EQ(world->weather->mode, Weather::NightMode);
     EXPECT_EQ(world->weather->ambientColour, 0xFF303040u);
+}
+
+// A window that only stands for its type, to see it marked for repainting.
+class Marked : public Window {
+public:
+    Marked(Core* core, uint32_t type) : Window(core) {
+        Build();
+        typeId = type;
+    }
+};
+
+// Op 21 sets the first and third byte of a statistic, op 24 its second; op 23 names the active
+// status effects. The windows showing them are marked for repainting.
+TEST_F(PlayerMessages, StatisticsAndStatusEffectsFollowTheirMessages) {
+    ASSERT_TRUE(Deliver(StatusFields + " 9c"));
+    Window* character = core->AddWindow(new Marked(core.get(), WindowType::Character));
+    Window* equipment = core->AddWindow(new Marked(core.get(), WindowType::Equipment));
+    character->dirty = equipment->dirty = 0;
+    ASSERT_TRUE(Deliver("15 12 2a 2b"));  // stat id 18, the second entry: 42 and 43
+    EXPECT_EQ(core->statTable[1].bytes[0], 42);
+    EXPECT_EQ(core->statTable[1].bytes[1], 4);
+    EXPECT_EQ(core->statTable[1].bytes[2], 43);
+    EXPECT_EQ(character->dirty, 1);
+    character->dirty = 0;
+    ASSERT_TRUE(Deliver("18 12 2c"));
+    EXPECT_EQ(core->statTable[1].bytes[1], 44);
+    EXPECT_EQ(character->dirty, 1);
+    EXPECT_EQ(equipment->dirty, 0);
+    ASSERT_TRUE(Deliver("17 01 02"));
+    EXPECT_FALSE(core->statusEffects[1].active);
+    EXPECT_TRUE(core->statusEffects[2].active);
+    EXPECT_EQ(equipment->dirty, 1);
 }
 
 TEST_F(PlayerMessages, DaylightLightsTheWorldWhite) {

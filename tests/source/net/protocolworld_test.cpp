@@ -115,6 +115,18 @@ TEST_F(WorldMessages, ALaterAreaFadesTheFieldInAndJumpsTheCamera) {
     delete padding;
 }
 
+// The server's light word darkens the world over time, not at once: level 5 aims the darkness at
+// grey (8 - 5) x 32.
+TEST_F(WorldMessages, TheLightMessageChangesTheLightGradually) {
+    const WeatherChannel& darkness = world->weather->channels[Weather::DarknessChannel];
+    const uint32_t before = darkness.current;
+    ASSERT_NE(before, 0xFF606060u);
+    ASSERT_TRUE(Deliver("22 0500"));
+    EXPECT_EQ(world->weather->lightValue, 5u);
+    EXPECT_EQ(darkness.target, 0xFF606060u);
+    EXPECT_EQ(darkness.current, before);
+}
+
 // A later area cut short in its header (here its light: the frame's last byte, the ping reply,
 // is read as the floors down) ends the connection before the world is emptied or lit.
 TEST_F(WorldMessages, ALaterAreaCutInItsHeaderLeavesTheWorldAsItWas) {
@@ -269,6 +281,12 @@ TEST_F(WorldMessages, MessagesThatNeedThePlayerAreFatalWithoutIt) {
         EXPECT_EQ(fatalText, c.text);
         fatalText.clear();
     }
+}
+
+TEST_F(WorldMessages, AThingOfAnUnknownShapeEnteringATileIsFatal) {
+    Deliver("40 ff0000 01 9210");  // shape 4242
+    EXPECT_EQ(fatalText, "shape_enter: Unknown shape id.");
+    EXPECT_EQ(exitCode, 1u);
 }
 
 struct FatalStream {

@@ -44,6 +44,7 @@ TEST(ConvertText, ABadSequenceBecomesOneQuestionMark) {
          "A",
          "?A"},  // a byte that does not continue the sequence
         {"\xE2\x82\xC3\xA9", "?\xE9"},
+        {"\xC3\xA9\xA9", "\xE9?"},  // a continuation byte beyond the sequence's count
     };
     for (const Conversion& c : cases) {
         std::string text = c.utf8;

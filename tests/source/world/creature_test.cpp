@@ -359,6 +359,10 @@ TEST_F(CreatureMove, AFullCancelSnapsThePlayerBack) {
     player->Walk(East);
     Frame(StepMs / 4);
     player->CancelWalk();
+    EXPECT_FALSE(player->moving);  // stands with its idle frames at once
+    EXPECT_EQ(
+        player->frames,
+        core->GetShape(Person + 1 + East)->FindEntry(0)->slots[SlotIdle]->views[0]->cells[0].get());
     EXPECT_EQ(player->position, (Position{10, 10, 7}));
     EXPECT_EQ(player->targetPosition, (Position{10, 10, 7}));
     EXPECT_EQ(player->drawPosition, (Position{10, 10, 7}));
@@ -497,6 +501,24 @@ TEST_F(CreatureMove, ThePlayerFollowsItsFollowTarget) {
     const Requests sent = connection.SentPayloads(2);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].front(), 49);
+}
+
+// A floor change ends the player's walk along a path to a goal, which becomes where it stood, but
+// not its following: the followed creature keeps setting the goal.
+TEST_F(CreatureMove, AFloorChangeEndsAWalkToAGoalUnlessFollowing) {
+    for (const bool following : {false, true}) {
+        SCOPED_TRACE(following);
+        Creature* player = SpawnPlayer({10, 10, 7});
+        core->followTarget = following ? Spawn({14, 12, 7}) : nullptr;
+        player->goalPosition = {13, 12, 7};
+        player->followingPath = 1;
+        player->Step(East, -1, 0, 0, 0, 0);
+        EXPECT_EQ(player->position, (Position{11, 10, 6}));
+        EXPECT_EQ(player->followingPath, following ? 1 : 0);
+        if (!following) {
+            EXPECT_EQ(player->goalPosition, (Position{10, 10, 7}));
+        }
+    }
 }
 
 TEST_F(CreatureMove, TheMouseWalkSwitchKeepsOnlyAStandingPlayerFromFollowing) {

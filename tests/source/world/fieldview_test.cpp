@@ -36,6 +36,10 @@ TEST(FieldView, ScrollIsScaledAndRoundedDown) {
     const FieldView view(0, 0, 608, 448, false, true, 16, -5);  // 34 pixels a tile
     EXPECT_EQ(view.scrollX, 17);
     EXPECT_EQ(view.scrollY, -6);  // -5.3125
+    // The camera stands between whole pixels while the player steps.
+    const FieldView between(0, 0, 608, 448, false, true, 0.99f, -5.9f);
+    EXPECT_EQ(between.scrollX, 1);   // 1.051875
+    EXPECT_EQ(between.scrollY, -7);  // -6.26875
     const FieldView empty(0, 0, 10, 10, false, false, 16, 16);
     EXPECT_EQ(empty.scrollX, 0);
 }

@@ -252,6 +252,26 @@ TEST_F(ParagraphTest, NeighbouringBubblesSeparateSideways) {
               texts[1]->anchorX - texts[0]->anchorX + 2 * texts[1]->pushX);
 }
 
+// Far more overlap across than up and down: the bubbles part vertically. The short one's centre
+// (y 35) lies above the tall one's (y 50) although its top is lower: it is the upper one and
+// moves up by the tall one's share of the overlap, 50 / 55 of 42, the tall one down by 5 / 55.
+TEST_F(ParagraphTest, BubblesOneAboveTheOtherPartByTheirCentres) {
+    Paragraph tall(core.get(), bob, "tall"), low(core.get(), player, "short");
+    const struct {
+        Paragraph* bubble;
+        int32_t y, h;
+    } places[] = {{&tall, 0, 100}, {&low, 30, 10}};
+    for (const auto& place : places) {
+        place.bubble->hitX = 0;
+        place.bubble->hitW = place.bubble->boxW = 200;
+        place.bubble->hitY = place.y;
+        place.bubble->hitH = place.bubble->boxH = place.h;
+    }
+    speech->Separate(&tall, &low);
+    EXPECT_EQ(low.pushY, -38);
+    EXPECT_EQ(tall.pushY, 3);
+}
+
 TEST_F(ParagraphTest, ThePointerFollowsTheSpeakerByItsId) {
     speech->Add("hello", bob);
     DrawAt(300);

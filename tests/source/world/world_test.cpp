@@ -288,6 +288,26 @@ TEST_F(WorldTest, LayersDrawTheirCellsInWindowOrder) {
     EXPECT_TRUE(RecordingDriver::Take().empty());
 }
 
+// The fade images take only floors above the player's: its own floor is never faded, whatever
+// the cover tables say.
+TEST_F(WorldTest, FadeImagesTakeOnlyTheFloorsAboveThePlayer) {
+    MakeTile(Here, {Ground});
+    MakeTile(Position{100, 100, 8}, {Roof});
+    std::fill(std::begin(world->cover), std::end(world->cover), 9);
+    std::fill(std::begin(world->revealedFrom), std::end(world->revealedFrom), 7);
+    std::fill(std::begin(world->coverPrev), std::end(world->coverPrev), 9);
+    std::fill(std::begin(world->coveredFrom), std::end(world->coveredFrom), 7);
+    RecordingDriver::Install();
+    for (uint8_t z : {7, 8}) {
+        SCOPED_TRACE(int(z));
+        Layer* layer = world->GetLayer(z);
+        layer->DrawRevealed(Here);
+        EXPECT_EQ(RecordingDriver::Take().size(), z == 8 ? 1u : 0u);
+        layer->DrawNewlyCovered(Here);
+        EXPECT_EQ(RecordingDriver::Take().size(), z == 8 ? 1u : 0u);
+    }
+}
+
 TEST_F(WorldTest, FloorFadesCompareTheCoverWithTheLastRebuild) {
     UseFloorFades();
     ASSERT_NE(world->fadeInTarget, nullptr);
@@ -331,6 +351,12 @@ TEST_F(WorldTest, FloorFadesCompareTheCoverWithTheLastRebuild) {
               (std::vector<std::string>{"BeginFrame(rt:0)", "DrawImage(256,224,img:0) at 64,32",
                                         "DrawImage(288,224,img:0) at 64,32", "EndFrame()"}));
     EXPECT_EQ(gfxState.originX, 0);
+
+    // Nothing changes: nothing fades, and the marks of the last rebuild are gone.
+    world->RebuildView(9);
+    EXPECT_EQ(world->coveredFlag, 0);
+    EXPECT_EQ(world->coveredFrom[SlotIndex(100, 100)], 255);
+    EXPECT_EQ(world->coveredFrom[SlotIndex(101, 100)], 255);
 }
 
 TEST_F(WorldTest, ViewJumpsSkipTheFadeComparison) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/creatureworld.h"
@@ -86,6 +87,13 @@ TEST_F(WorldCheck, EachBrokenRuleIsNamed) {
         {"a picked thing that is on no tile",
          [&](const Subjects& s) { core->drag.dragFrom = s.loose; },
          "the Core's picked thing is not on a tile"},
+        // Last: it is not mended. Slot 0 is the first the check reads.
+        {"a tile in the first slot, of another position",
+         [&](const Subjects&) {
+             Layer* layer = world->GetLayer(Centre.z);
+             std::swap(layer->slots[0], layer->slots[SlotIndex(Centre.x, Centre.y)]);
+         },
+         "tile (20, 20, 7) is in the slot of another position"},
     };
     for (const auto& c : cases) {
         SpawnPlayer(Centre);

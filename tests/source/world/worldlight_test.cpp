@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "assets/shape.h"
@@ -166,6 +167,37 @@ TEST_F(WorldLight, CreaturesAndThingsLightFromTheirWindowOnly) {
     player->hidden = 1;  // the player's own light shines whatever
     world->ComputeLight();
     EXPECT_EQ(Cell(PlayerX, PlayerY), 0xFF3F381Au);
+}
+
+// An effect attached to the centre of a creature shines from the creature, which a quarter of its
+// step from its tile's middle puts three quarters of the lamp's light on the two cells west of
+// the tile's middle and one quarter on the two east of it; the lamp's own registration lights the
+// tile's four corners from the middle of the tile, so only the creature's share shows west. An
+// effect beside the creature lights nothing.
+TEST_F(WorldLight, AnEffectOnACreatureShinesFromTheCreature) {
+    world->RebuildView(9);
+    Creature* bearer = MakeCreature(2, At(3, 1));
+    bearer->offsetX = -8;
+    const int32_t x = PlayerX + 3, y = PlayerY + 1;
+    auto litCells = [&] {
+        std::vector<std::pair<int32_t, uint32_t>> lit;
+        for (int32_t cell : LitCells()) lit.emplace_back(cell, world->lightGrid[cell]);
+        return lit;
+    };
+    Item* lamp = MakeThing(Lamp, At(3, 1), ItemEffect);
+    bearer->AddToDirectionList(0, 0, lamp);
+    world->ComputeLight();
+    // 0xFF, 0xE0 and 0xA0 / 1.5: three eighths west, one eighth, at least the quarter, east.
+    const uint32_t west = 0xFF5F5428, east = 0xFF3F381A;
+    EXPECT_EQ(litCells(),
+              (std::vector<std::pair<int32_t, uint32_t>>{{(x - 1) + LightColumns * (y - 1), west},
+                                                         {x + LightColumns * (y - 1), east},
+                                                         {(x - 1) + LightColumns * y, west},
+                                                         {x + LightColumns * y, east}}));
+    bearer->RemoveFromDirectionList(0, 0, lamp);
+    bearer->AddToDirectionList(1, 0, MakeThing(Lamp, At(3, 1), ItemEffect));
+    world->ComputeLight();
+    EXPECT_TRUE(LitCells().empty());
 }
 
 TEST_F(WorldLight, WithoutThePlayerOnlyTheAmbientColourIsLeft) {

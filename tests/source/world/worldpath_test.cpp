@@ -59,6 +59,7 @@ TEST(FindPath, FollowsTheNeighbourOrderAndTheHeap) {
          8,
          {}},
         {"goal blocked", Blocked({{12, 8}}), 12, 8, {}},
+        {"to the top row", Blocked({}), 10, 0, Steps(8, North)},
         {"goal off the grid", Blocked({}), 65535, 8, {}},
         {"goal below the grid", Blocked({}), 10, 28, {}},
     };
