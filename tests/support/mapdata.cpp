@@ -60,6 +60,7 @@ void MapDriverTest::SetUp() {
 }
 
 void MapDriverTest::TearDown() {
+    if (replacedCoresDriver) core->mapDriver = coresOwnDriver;
     driver.reset();
     core->player = nullptr;
     player.reset();
@@ -72,6 +73,13 @@ void MapDriverTest::TearDown() {
 
 MapDriver& MapDriverTest::Start() {
     driver = std::make_unique<MapDriver>(core);
+    return *driver;
+}
+
+MapDriver& MapDriverTest::StartAsCoresDriver() {
+    coresOwnDriver = core->mapDriver;
+    replacedCoresDriver = true;
+    core->mapDriver = &Start();
     return *driver;
 }
 

@@ -34,6 +34,8 @@ protected:
 
     // Creates the driver: it reads data/Veltor.maps and data/Veltor.game.
     MapDriver& Start();
+    // Creates the driver and makes it the Core's until the test ends.
+    MapDriver& StartAsCoresDriver();
     // Selects page 0, part 0 of the world map at a world tile, then moves there, as the map
     // selection message does.
     bool SelectWorld(uint16_t x, uint16_t y);
@@ -49,4 +51,8 @@ protected:
     Shapes* startedShapes = nullptr;
     std::unique_ptr<MapDriver> driver;
     MapKey worldKey{};
+
+private:
+    MapDriver* coresOwnDriver = nullptr;  // the Core's driver before StartAsCoresDriver
+    bool replacedCoresDriver = false;
 };

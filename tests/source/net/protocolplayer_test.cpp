@@ -319,13 +319,11 @@ class MapSelectionMessage : public MapDriverTest {
 protected:
     void SetUp() override {
         MapDriverTest::SetUp();
-        startedDriver = core->mapDriver;
-        core->mapDriver = &Start();
+        StartAsCoresDriver();
         connection = std::make_unique<Protocol>(core, 1);
     }
     void TearDown() override {
         connection.reset();
-        core->mapDriver = startedDriver;
         MapDriverTest::TearDown();
     }
 
@@ -346,7 +344,6 @@ protected:
         return markers;
     }
 
-    MapDriver* startedDriver = nullptr;
     std::unique_ptr<Protocol> connection;  // made once the Core is
 };
 

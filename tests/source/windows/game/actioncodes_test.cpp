@@ -662,13 +662,10 @@ protected:
     void SetUp() override {
         MapDriverTest::SetUp();
         connection = std::make_unique<RecordingConnection>(core, StateGame);
-        Start();
-        startedDriver = core->mapDriver;
-        core->mapDriver = driver.get();
+        StartAsCoresDriver();
     }
 
     void TearDown() override {
-        core->mapDriver = startedDriver;
         MapDriverTest::TearDown();
         connection.reset();
     }
@@ -681,7 +678,6 @@ protected:
     }
 
     std::unique_ptr<RecordingConnection> connection;
-    MapDriver* startedDriver = nullptr;
 };
 
 TEST_F(MarkMyLocation, AMarkerIsPlacedWhereThePlayerStands) {

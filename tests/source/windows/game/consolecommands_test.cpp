@@ -228,9 +228,7 @@ class CloudCommands : public MapDriverTest {
 protected:
     void SetUp() override {
         MapDriverTest::SetUp();
-        Start();
-        startedDriver = core->mapDriver;
-        core->mapDriver = driver.get();
+        StartAsCoresDriver();
         RecordingDriver::Install();
         ASSERT_TRUE(SelectWorld(1100, 1100));
         // Name the records in the log: the composed map 1, the cloud layers 2 and 3, the base
@@ -241,10 +239,6 @@ protected:
         driver->baseImage->user = 10;
         console = OpenConsole(core);
         RecordingDriver::Take();
-    }
-    void TearDown() override {
-        core->mapDriver = startedDriver;
-        MapDriverTest::TearDown();
     }
 
     // The frames and drawing of the composed map after a command, without the checks whether
@@ -259,7 +253,6 @@ protected:
         return drawing;
     }
 
-    MapDriver* startedDriver = nullptr;
     Console* console = nullptr;
 };
 

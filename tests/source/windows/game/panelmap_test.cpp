@@ -34,9 +34,7 @@ class PanelmapTest : public MapDriverTest {
 protected:
     void SetUp() override {
         MapDriverTest::SetUp();
-        Start();
-        startedDriver = core->mapDriver;
-        core->mapDriver = driver.get();
+        StartAsCoresDriver();
         column = new Panel(core, nullptr, Panel::Right);
         core->AddWindow(column);
         minimap = new Panelmap(core, column);
@@ -44,7 +42,6 @@ protected:
     }
 
     void TearDown() override {
-        core->mapDriver = startedDriver;
         MapDriverTest::TearDown();
         connection.reset();
     }
@@ -61,7 +58,6 @@ protected:
     }
 
     std::unique_ptr<RecordingConnection> connection;
-    MapDriver* startedDriver = nullptr;
     Panel* column = nullptr;
     Panelmap* minimap = nullptr;
 };
