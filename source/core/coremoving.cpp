@@ -33,12 +33,10 @@ namespace {
 
 using ItemPlace::ContainerSlot;
 using ItemPlace::EquipmentSlot;
+using ItemPlace::IsShopGoods;
+using ItemPlace::IsShopOffer;
 using ItemPlace::IsTile;
 using ItemPlace::ShopSlot;
-
-// The row of the shop's offer entries, held by it as if it were a container: they are the
-// shop's count choice.
-constexpr uint16_t ShopChoiceContainer = 249;
 
 // The server's container whose slots a window's place names, whatever the y.
 struct DialogPlace {
@@ -122,7 +120,7 @@ Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
         return tile ? tile->GetThing(drag.useItemIndex) : nullptr;
     }
     // The shop's offer entries are no server container's; the shop's row names them.
-    if (x == ShopSlot && y == ShopChoiceContainer) {
+    if (IsShopOffer(x, y)) {
         const auto* shop = Find<Shop>();
         return shop ? shop->GetOffer(z) : nullptr;
     }
@@ -138,7 +136,7 @@ Thing* Core::FindDraggedThing(uint16_t x, uint16_t y, uint8_t z) {
 
 void Core::DropThing() {
     Thing* thing = FindDraggedThing(drag.useItemX, drag.useItemY, drag.useItemZ);
-    if (!thing || (drag.useItemX == ShopSlot && drag.useItemY == ShopChoiceContainer)) return;
+    if (!thing || IsShopOffer(drag.useItemX, drag.useItemY)) return;
     const bool toTile = IsTile(drag.dropX);
     if (!IsTile(drag.useItemX)) {
         MoveThing(thing, true, false, toTile ? 2 : 1);
@@ -180,7 +178,8 @@ void Core::MoveThing(Thing* thing, bool ask, bool confirmed, uint8_t mode) {
             default: break;
         }
     }
-    if (drag.useItemY == ItemPlace::ShopNumber) {
+    // The shop keeps its stack: the count shown goes back to it.
+    if (IsShopGoods(drag.useItemX, drag.useItemY)) {
         item->count = drag.moveStackCount;
         item->Refresh(0);
     }
@@ -214,19 +213,15 @@ bool Core::ChooseMoveCount(Thing* thing, bool ask, uint8_t mode) {
     drag.moveMultiplier = 1;
     const bool shift = KeyHeld(VK_SHIFT);
     const bool whole = shift || KeyHeld(VK_MENU) || KeyHeld(VK_CONTROL);
-    const bool fromShop = drag.useItemY == ItemPlace::ShopNumber;
+    // What the shop window holds always asks, whatever the keys.
     if (drag.useItemX != ShopSlot && whole != bool(options.nosplit)) {
-        if (!fromShop) {
-            drag.moveCount = shift ? 1 : item->count;
-        } else {
-            // Whole stacks of what the shop offers, at most 1000 items.
-            const uint32_t offered = std::min<uint32_t>(item->amount, 1000);
-            drag.moveCount = item->count ? offered / item->count * item->count : 0;
-        }
+        drag.moveCount = shift ? 1 : item->count;
         return false;
     }
-    if (fromShop || drag.useItemY == ShopChoiceContainer) {
-        if ((thing->shape && thing->shape->stackable) || drag.useItemY == ShopChoiceContainer)
+    const bool goods = IsShopGoods(drag.useItemX, drag.useItemY),
+               offer = IsShopOffer(drag.useItemX, drag.useItemY);
+    if (goods || offer) {
+        if ((thing->shape && thing->shape->stackable) || offer)
             return OpenSplitWindow(this, thing, mode, true);
         drag.moveCount = 1;
     }
@@ -239,7 +234,7 @@ bool Core::ChooseMoveCount(Thing* thing, bool ask, uint8_t mode) {
 }
 
 bool Core::ConfirmBuy(Thing* thing, bool confirmed, uint8_t mode) {
-    if (confirmed || drag.useItemY != ItemPlace::ShopNumber) return false;
+    if (confirmed || !IsShopGoods(drag.useItemX, drag.useItemY)) return false;
     Item* item = AsItem(thing);
     const uint32_t total =
         std::max<uint32_t>(drag.moveCount * std::max<uint8_t>(drag.moveMultiplier, 1), 1);

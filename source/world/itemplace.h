@@ -16,4 +16,11 @@ inline bool IsTile(uint16_t x) { return x != BankSlot && x < CraftSlot; }
 constexpr uint8_t EquipmentNumber = 0, LastContainerNumber = 249, BankNumber = 250,
                   BrewNumber = 251, CraftNumber = 252, ShopNumber = 253, PartnerOfferNumber = 254,
                   OwnOfferNumber = 255;
+// The shop window's second list, what it buys of the player's things, is named by this y.
+constexpr uint8_t ShopOfferRow = 249;
+
+// The shop's goods and its offers are places of the shop window alone: a tile in row 253 or 249,
+// or the ordinary container 249, is none of them.
+inline bool IsShopGoods(uint16_t x, uint16_t y) { return x == ShopSlot && y == ShopNumber; }
+inline bool IsShopOffer(uint16_t x, uint16_t y) { return x == ShopSlot && y == ShopOfferRow; }
 }  // namespace ItemPlace

@@ -30,7 +30,7 @@ namespace {
 using ItemGrid::Cell;
 
 // The server's container numbers of the two lists while an entry is held.
-constexpr uint16_t GoodsRow = ItemPlace::ShopNumber, OfferRow = 249;
+constexpr uint16_t GoodsRow = ItemPlace::ShopNumber, OfferRow = ItemPlace::ShopOfferRow;
 // The inventory slot a purchase goes to: equipment slot 2.
 constexpr uint8_t BuySlot = 2;
 // Goods of a guild of learning are abilities named "Ability: <name>".

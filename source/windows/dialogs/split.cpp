@@ -14,11 +14,11 @@
 #include "windows/toolkit/scrollbar.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/item.h"
+#include "world/itemplace.h"
 
 namespace {
 
 constexpr int32_t Width = 218, Height = 197, MultiplierHeight = 257, OkMultiplierY = 229;
-constexpr uint16_t ShopChoiceY = 249;
 constexpr uint32_t MaxStockShown = 1000, MaxMultiplier = 30;
 // The top of the two preview cells: what stays, and what moves.
 constexpr int32_t PreviewTop = 58;
@@ -37,7 +37,7 @@ Split::Split(Core* core, Item* source, uint8_t moveKind, bool bulk)
     : Dialog(core, Descriptor),
       source(source),
       moveKind(moveKind),
-      bulk(bulk && core->drag.useItemY != ShopChoiceY),
+      bulk(bulk && !ItemPlace::IsShopOffer(core->drag.useItemX, core->drag.useItemY)),
       heldX(core->drag.useItemX),
       heldY(core->drag.useItemY),
       heldZ(core->drag.useItemZ),
@@ -60,7 +60,7 @@ Split::~Split() {
 
 void Split::Build() {
     Dialog::Build();
-    name = bulk || heldY == ShopChoiceY ? "Select items" : "Split stack";
+    name = bulk || ItemPlace::IsShopOffer(heldX, heldY) ? "Select items" : "Split stack";
     delete stayItem;
     delete moveItem;
     stayItem =
@@ -214,7 +214,7 @@ void Split::OnSubmit() {
     } else {
         core->drag.moveCount = moveItem->count;
     }
-    if (heldY == ShopChoiceY) {
+    if (ItemPlace::IsShopOffer(heldX, heldY)) {
         if (auto* shop = core->Find<Shop>()) shop->AskSellConfirmation();
     } else {
         core->MoveThing(source, false, false, moveKind);

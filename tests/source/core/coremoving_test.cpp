@@ -14,6 +14,7 @@
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
 #include "windows/dialogs/bank.h"
+#include "windows/dialogs/split.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
@@ -33,7 +34,8 @@ using Requests = std::vector<Request>;
 using Lines = std::vector<std::string>;
 using namespace SampleShape;
 
-constexpr uint16_t BankSlot = 0xFFF0, EquipmentSlot = 0xFFFE, ContainerSlot = 0xFFFF;
+constexpr uint16_t BankSlot = 0xFFF0, ShopSlot = 0xFFFC, EquipmentSlot = 0xFFFE,
+                   ContainerSlot = 0xFFFF;
 const Request Marker{132};  // a use cancel sent after the case: everything before it was the case's
 
 int16_t heldKeys[256];
@@ -233,49 +235,94 @@ TEST_F(Moving, AStackWaitingForTheSplitWindowSendsNothing) {
     EXPECT_EQ(Sent(), Requests{});
 }
 
-// Alt, Ctrl or Shift against the "nosplit" option take whole stacks from the shop: as many of the
-// offered stack as the shop's amount holds, at most 1000 items.
-TEST_F(Moving, WholeShopStacksFitTheAmountUpToAThousand) {
+// The shop's goods (0xFFFC, 253) and its offers (0xFFFC, 249) are the shop window's places: a
+// thing on a tile in row 253 or 249 moves as in any other row. Each tile case has a column of its
+// own: the player stands at (x, row - 1), the thing lies at (x + 1, row) and goes to (x + 2, row).
+TEST_F(Moving, OnlyTheShopWindowsPlacesAreTheShop) {
+    const std::string Buying = "Buying", SplitStack = "Split stack", SelectItems = "Select items";
     const struct {
         const char* name;
-        uint16_t amount;
+        uint16_t x, y;  // x 0: a tile in row y
         uint32_t stack;
-        bool nosplit;
-        int key;
-        uint32_t moved;
+        bool stackable;
+        int key;            // 0: none
+        Requests sent;      // at once, with no window
+        std::string shown;  // the window that asks first: the buy question or the count choice
+        bool bulk;          // a count choice in bundles of the shop's stack
     } cases[] = {
-        {"two stacks of ten in 25", 25, 10, false, VK_MENU, 20},
-        {"ctrl", 25, 10, false, VK_CONTROL, 20},
-        {"no key with nosplit", 25, 10, true, 0, 20},
-        {"less than one stack", 5, 10, false, VK_MENU, 0},
-        {"a thousand at most", 1500, 7, false, VK_MENU, 994},
-        {"single items up to a thousand", 65535, 1, false, VK_MENU, 1000},
-        {"exactly a thousand", 1000, 1, false, VK_MENU, 1000},
+        {"a chair in row 253", 0, 253, 1, false, 0, {{48, 1, 1, 1, 2, 1, 0, Chair, 0}}, "", false},
+        {"a chair in row 249", 0, 249, 1, false, 0, {{48, 1, 1, 1, 2, 1, 0, Chair, 0}}, "", false},
+        {"one of a kind that stacks in row 253",
+         0,
+         253,
+         1,
+         true,
+         0,
+         {{48, 1, 1, 1, 2, 1, 0, Chair, 0, 1}},
+         "",
+         false},
+        {"alt on a stack in row 253",
+         0,
+         253,
+         10,
+         true,
+         VK_MENU,
+         {{48, 1, 1, 1, 2, 1, 0, Chair, 0, 10}},
+         "",
+         false},
+        {"a stack in row 253", 0, 253, 10, true, 0, {}, SplitStack, false},
+        {"a stack in row 249", 0, 249, 10, true, 0, {}, SplitStack, false},
+        {"one of the shop's goods", ShopSlot, 253, 1, false, 0, {}, Buying, false},
+        {"the shop's goods that stack", ShopSlot, 253, 10, true, 0, {}, SelectItems, true},
+        {"the same with alt", ShopSlot, 253, 10, true, VK_MENU, {}, SelectItems, true},
+        {"an offer of the shop's", ShopSlot, 249, 10, true, 0, {}, SelectItems, false},
     };
-    chair->stackable = true;
-    From(ContainerSlot, 253, 0);
+    uint16_t column = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::fill(std::begin(heldKeys), std::end(heldKeys), 0);
         if (c.key) Hold(c.key);
-        core->options.nosplit = c.nosplit;
+        chair->stackable = c.stackable;
+        core->drag.moveCount = 1;  // what a single thing moves
         Item* item = SlotItem(c.stack);
-        item->amount = c.amount;
-        EXPECT_FALSE(core->ChooseMoveCount(item, true, 1));
-        EXPECT_EQ(core->drag.moveCount, c.moved);
-        EXPECT_EQ(core->drag.moveStackCount, c.stack);
+        uint8_t mode = 1;  // from the shop into a container slot
+        From(c.x, c.y, 0);
+        To(ContainerSlot, 1, 0);
+        if (c.x != ShopSlot) {
+            mode = 4;  // tile to tile
+            column += 10;
+            FloorAround(column, uint16_t(c.y - 1), 2);
+            core->player->position = Position{column, uint16_t(c.y - 1), 7};
+            Tile* tile = world->GetTileXY(column + 1, c.y, 7);
+            Stack(tile, Chair);
+            item = static_cast<Item*>(tile->things.back());
+            item->count = c.stack;
+            From(uint16_t(column + 1), c.y);
+            To(uint16_t(column + 2), c.y);
+        }
+        const size_t before = core->windows.size();
+        core->MoveThing(item, true, false, mode);
+        EXPECT_EQ(Sent(), c.sent);
+        Window* shown = core->windows.size() > before ? core->windows[before] : nullptr;
+        EXPECT_EQ(shown ? shown->name : "", c.shown);
+        if (auto* split = dynamic_cast<Split*>(shown)) {
+            EXPECT_EQ(bool(split->bulk), c.bulk);
+            split->Close();
+        } else {
+            core->RemoveWindow(shown);
+        }
     }
 }
 
+// The count chosen in the split window comes with the move, which asks before buying.
 TEST_F(Moving, ShopMoveAsksBeforeBuyingAndKeepsTheShopStack) {
     chair->stackable = true;
     Item* item = SlotItem(3);
     item->value = 1500;  // copper for the stack of 3
-    Hold(VK_MENU);
-    From(ContainerSlot, 253, 0);
+    From(ShopSlot, 253, 0);
     To(ContainerSlot, 1, 0);
-    item->amount = 3;
-    core->MoveThing(item, true, false, 1);
+    core->drag.moveCount = core->drag.moveStackCount = 3;
+    core->MoveThing(item, false, false, 1);
     ASSERT_FALSE(core->windows.empty());
     auto* box = dynamic_cast<Sure*>(core->windows.back());
     ASSERT_NE(box, nullptr);
@@ -318,7 +365,7 @@ TEST_F(Moving, BuyQuestionNamesCountPriceAndCoins) {
     };
     const std::string white{'\0', '\xff', '\xff', '\xff', '\xff'},
         grey{'\0', '\xe0', '\xe0', '\xe0', '\xe0'};
-    From(ContainerSlot, 253, 0);
+    From(ShopSlot, 253, 0);
     for (const BuyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Item* item = SlotItem(1);

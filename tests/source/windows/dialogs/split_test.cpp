@@ -15,6 +15,7 @@
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
 #include "support/testcore.h"
+#include "windows/game/container.h"
 #include "windows/game/equipment.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
@@ -234,12 +235,35 @@ TEST_F(SplitTest, ClicksOnTheSliderAreTheSlidersNotTheWindows) {
 
 TEST_F(SplitTest, AShopChoiceIsNeverBulk) {
     stack = new Item(core.get(), Coins, 0, 0, 0, 0, 5, ItemIdle);
+    core->drag.useItemX = ItemPlace::ShopSlot;
     core->drag.useItemY = 249;
     Split split(core.get(), stack, 1, true);
     EXPECT_EQ(split.name, "Select items");
     EXPECT_EQ(split.bulk, 0);
     EXPECT_EQ(split.FindButton(Split::BulkButton), nullptr);
     delete stack;
+}
+
+// Container 249 is an ordinary one: its stack is split and moved, not offered to the shop.
+TEST_F(SplitTest, AStackOfContainer249IsMoved) {
+    auto* bag = new Container(core.get(), nullptr, 249, 6);
+    core->AddWindow(bag);
+    stack = new Item(core.get(), Coins, 0, 0, 0, 0, 5, ItemIdle);
+    bag->PutItem(stack, 0);
+    core->drag.useItemX = ItemPlace::ContainerSlot;
+    core->drag.useItemY = 249;
+    core->drag.useItemZ = 0;
+    core->drag.dropX = ItemPlace::EquipmentSlot;
+    core->drag.dropY = 0;
+    core->drag.dropZ = DropSlot;
+    auto* split = new Split(core.get(), stack, 1, false);
+    core->AddWindow(split);
+    split->OnOpen();
+    EXPECT_EQ(split->name, "Split stack");
+    Type(split, "2");
+    split->OnSubmit();
+    EXPECT_EQ(Moves(),
+              (std::vector<std::vector<uint8_t>>{{114, 249, 0, 0, DropSlot, Coins, 0, 2}}));
 }
 
 TEST_F(SplitTest, NoBundleFitsTheStockAndABundleOfZeroCountsAsOne) {
