@@ -6,6 +6,7 @@ import struct
 import unittest
 
 from fakeserver import samplegame as game
+from fakeserver import social
 from test_fakeserver_samplegame import PLAYER, request
 from test_fakeserver_world import read_area
 
@@ -154,6 +155,19 @@ class CombatTest(unittest.TestCase):
         self.answer(world, 'target', mode=0, creature=0)
         clock.now += 1
         self.assertEqual(world.tick(), [], "the player stopped")
+
+    def test_in_a_party_the_players_health_goes_to_its_party_record(self):
+        """The party's record of the player starts with its health (200 whole) and follows each
+        blow and each heal with op 185: id, health, mana."""
+        world, clock = self.world()
+        world.hit_points = 117
+        members = [(WREN, 200, 200, 'Wren'), (PLAYER, 117 * 200 // 150, 200, 'Aria')]
+        self.assertEqual(self.answer(world, 'party_accept', creature=WREN),
+                         [social.party_started(members)])
+        self.answer(world, 'target', mode=0, creature=PARTNER)
+        self.assertEqual(world.tick()[-1], bytes([185]) + PLAYER_ID + bytes([111 * 200 // 150, 200]))
+        self.assertEqual(self.answer(world, 'cast_self', spell=1)[-2],
+                         bytes([185]) + PLAYER_ID + bytes([200, 200]))
 
     def test_no_one_else_is_fought(self):
         world, _ = self.world()

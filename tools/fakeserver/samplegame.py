@@ -14,7 +14,7 @@ from datagen import maps, quests, shapeflags, sprites
 from fakeserver import abilities, containers, journal, social, stores
 from fakeserver import worldmessages as wm
 from fakeserver import requests
-from fakeserver.combat import BAR, CombatSession
+from fakeserver.combat import BAR, PLAYER_HIT_POINTS, CombatSession, health
 from fakeserver.gamemessages import (EQUIPMENT_SLOTS, attach, channel_message, friend_added,
                                      friend_removed, speech_kind)
 from fakeserver.sampleworld import GROUND_FLOOR, START, SampleWorld, tile_shapes
@@ -575,9 +575,27 @@ class GameSession(CombatSession):
         return [stores.trade_closed()]
 
     def party(self, leader_first):
-        members = [(self.player.id, FULL, FULL, self.player.name), (WREN, FULL, FULL, WREN_NAME)]
+        members = [(self.player.id, self.own_health(), FULL, self.player.name),
+                   (WREN, FULL, FULL, WREN_NAME)]
         self.in_party = True
         return social.party_started(members if leader_first else members[::-1])
+
+    def own_health(self):
+        return health(self.hit_points, PLAYER_HIT_POINTS)
+
+    def own_party_status(self, hit_points_before):
+        """Op 185 with the player's health for the party list, when it changed in a party."""
+        if not self.in_party or self.hit_points == hit_points_before:
+            return []
+        return [social.party_member_status(self.player.id, self.own_health(), FULL)]
+
+    def heal(self, most):
+        before = self.hit_points
+        return super().heal(most) + self.own_party_status(before)
+
+    def fight_round(self):
+        before = self.hit_points
+        return super().fight_round() + self.own_party_status(before)
 
     def on_party_accept(self, request):
         """The player joins Wren's party."""
