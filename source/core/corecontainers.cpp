@@ -48,7 +48,8 @@ ItemSlots* Core::FindItemSlots(uint8_t number) {
 // Only the windows restored from the saved layout that the server has not opened, not every
 // container window: one the server opened stays until the server or the player closes it. From
 // the top of the window list down. None of them sends a close request: the server never opened
-// them (Container::TellServerOfClose).
+// them (Container::TellServerOfClose). One closed already has left its column: closed again, it
+// would take the loot window's fading state and never be deleted.
 void Core::CloseContainerWindows() {
     std::vector<Container*> restored;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)

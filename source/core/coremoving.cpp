@@ -253,32 +253,33 @@ void Core::UseThing(uint16_t targetId) {
         AddNotification(NoteRefusal, "Unable to locate the using item.");
         return;
     }
-    if (!player || !activeConnection) return;
-    const uint16_t usedId = drag.dragTo ? uint16_t(AsItem(drag.dragTo)->shapeId) : 0;
-    const TileOffset drop = OffsetFrom(player->position, drag.dropX, drag.dropY, drag.dropZ);
-    const bool toTile = IsTile(drag.dropX);
-    if (!IsTile(drag.useItemX)) {
-        const bool worn = drag.useItemX == EquipmentSlot || drag.useItemX == ContainerSlot;
-        if (!toTile)
-            activeConnection->SendUseSlotOnSlot(uint8_t(drag.useItemY), drag.useItemZ,
-                                                uint8_t(drag.dropY), drag.dropZ, usedId, targetId);
-        else if (worn)
-            activeConnection->SendUseSlotOnMap(uint8_t(drag.useItemY), drag.useItemZ, drop, usedId,
-                                               targetId);
-        else AddNotification(NoteRefusal, "Unable to use this item.");
+    if (!player) return;
+    const bool fromSlot = !IsTile(drag.useItemX), toTile = IsTile(drag.dropX);
+    // Only a worn thing or a container's is used on the map from a slot.
+    const bool worn = drag.useItemX == EquipmentSlot || drag.useItemX == ContainerSlot;
+    if (fromSlot && toTile && !worn) {
+        AddNotification(NoteRefusal, "Unable to use this item.");
         return;
     }
-    if (!Within(*player, drag.useItemX, drag.useItemY, drag.useItemZ, 1)) {
+    if (!fromSlot && !Within(*player, drag.useItemX, drag.useItemY, drag.useItemZ, 1)) {
         AddNotification(NoteRefusal, "Out of range.");
         return;
     }
+    Protocol* connection = activeConnection;
+    if (!connection) return;
+    const uint16_t usedId = drag.dragTo ? uint16_t(AsItem(drag.dragTo)->shapeId) : 0;
     const TileOffset source =
         OffsetFrom(player->position, drag.useItemX, drag.useItemY, drag.useItemZ);
-    if (toTile)
-        activeConnection->SendUseMapOnMap(source, drag.useItemIndex, drop, usedId, targetId);
+    const TileOffset drop = OffsetFrom(player->position, drag.dropX, drag.dropY, drag.dropZ);
+    if (fromSlot && toTile)
+        connection->SendUseSlotOnMap(uint8_t(drag.useItemY), drag.useItemZ, drop, usedId, targetId);
+    else if (fromSlot)
+        connection->SendUseSlotOnSlot(uint8_t(drag.useItemY), drag.useItemZ, uint8_t(drag.dropY),
+                                      drag.dropZ, usedId, targetId);
+    else if (toTile) connection->SendUseMapOnMap(source, drag.useItemIndex, drop, usedId, targetId);
     else
-        activeConnection->SendUseMapOnSlot(source, drag.useItemIndex, uint8_t(drag.dropY),
-                                           drag.dropZ, usedId, targetId);
+        connection->SendUseMapOnSlot(source, drag.useItemIndex, uint8_t(drag.dropY), drag.dropZ,
+                                     usedId, targetId);
 }
 
 void Core::OnDeath(uint32_t id, uint8_t health, uint8_t mana) {

@@ -145,8 +145,11 @@ public:
     // Turns the creature the seat's way and sits it down, or stands it up, telling the server;
     // false when it cannot.
     bool SitOrStand(Creature* creature);
-    // Popup menus on the own creature (or sitting down without a modifier key) and on others.
+    // Popup menus on the own creature (or sitting down without a modifier key): true when a menu
+    // opened or the creature sat down or stood up.
     bool ShowSelfMenu(int32_t x, int32_t y, Creature* player, Position position);
+    // The menu of another creature, or without a modifier key its click action (ShowTalkHint):
+    // the click is handled either way, and the result is always true.
     bool ShowCreatureMenu(int32_t x, int32_t y, Creature* player, Creature* creature);
 
     // Picking on the game field; nothing is found without the player creature or a field wide
@@ -160,8 +163,9 @@ public:
     // and south-east that are drawn over the point; playerFloor searches the player's floor
     // rather than the one shown there.
     Tile* PickThing(int32_t x, int32_t y, bool lookAround, bool playerFloor);
-    // A right click: the self menu on the own creature, a creature's menu on another one; true
-    // when a menu was opened.
+    // A right click: the self menu on the own creature, a creature's menu or click action on
+    // another one; true when the click was handled there, and the field then uses no thing of
+    // the creature's tile.
     bool OnFieldRightClick(int32_t x, int32_t y);
     // The click action on a creature: targets it or lets it go, or for a creature one talks to
     // shows how to speak to it.

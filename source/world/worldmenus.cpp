@@ -85,7 +85,7 @@ bool World::ShowSelfMenu(int32_t x, int32_t y, Creature* player, Position) {
 bool World::ShowCreatureMenu(int32_t x, int32_t y, Creature* player, Creature* creature) {
     if (!ModifierHeld()) {
         ShowTalkHint(x, y, player, creature);
-        return false;
+        return true;
     }
     if ((creature->talk && creature->IsUnnamed()) || creature->examineOnly) {
         auto* menu = new Action(owner, nullptr, "", creature->id);

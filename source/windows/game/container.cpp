@@ -263,6 +263,8 @@ void Container::RemoveItem(uint8_t index) {
     }
 }
 
+// In place, not a removal and an insertion: removing the only item of a loot window would start
+// its fade-out, and the window would close with the new item in it.
 void Container::ReplaceItem(Item* item, uint8_t index) {
     if (!item) return;
     if (index >= items.size()) {
@@ -476,6 +478,7 @@ void Container::ClickItem(uint8_t slot) {
 }
 
 void Container::DropOn(uint8_t slot) {
+    // Past the cells the drop names no slot, and Core's drop position would still be the last one.
     if (slot >= slotCount) return;
     const auto* held = static_cast<const Item*>(core->drag.dragTo);
     const bool full = items.size() >= slotCount;

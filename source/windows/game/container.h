@@ -52,12 +52,13 @@ public:
     void Reopen(uint32_t newIconShapeId, uint8_t newHasParent, uint8_t newSlotCount,
                 const std::string& newTitle);
     void AddItem(Item* item);
+    Item* ItemAt(uint8_t index) const override;
     // The server's changes; a null item is ignored. An item put at the index moves the later
     // ones on; an index at or past the end appends. A panel window grows its slot count to its
     // items; the loot window fits itself to them.
-    Item* ItemAt(uint8_t index) const override;
     void PutItem(Item* item, uint8_t index) override;
-    // Destroys the item at the index, if any, and puts the new one there (as PutItem).
+    // Destroys the item at the index and puts the new one in its place, the window's size as it
+    // was; an index past the items appends as PutItem does.
     void ReplaceItem(Item* item, uint8_t index) override;
     // Destroys the item at the index; a panel window above its opened slot count shrinks to its
     // items, the loot window fits itself to them.

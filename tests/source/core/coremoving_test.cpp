@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/shape.h"
@@ -482,6 +483,35 @@ TEST_F(Moving, UseWithFromAWindowSlot) {
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(Notifications(), c.lines);
     }
+}
+
+// A refused use is told with no connection as well; a use that is not refused sends nothing then.
+TEST_F(Moving, UseRefusalsNeedNoConnection) {
+    auto* bank = new Bank(core.get(), "Bank");
+    core->AddWindow(bank);
+    bank->PutItem(new Item(core.get(), Chair, 0, 0, 0, 0, 1, ItemIdle), 2);
+    Stack(world->GetTileXY(12, 10, 7), Chair);
+    const struct {
+        const char* name;
+        uint16_t fromX, fromY;
+        uint8_t fromZ;
+        Lines lines;
+    } cases[] = {
+        {"a tile out of range", 12, 10, 7, {"2:Out of range."}},
+        {"a bank slot on a tile", BankSlot, 250, 2, {"2:Unable to use this item."}},
+        {"a tile in range", 11, 10, 7, {}},
+    };
+    Protocol* connected = std::exchange(core->activeConnection, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearNotifications();
+        From(c.fromX, c.fromY, c.fromZ);
+        To(11, 11);
+        core->UseThing(Grass);
+        EXPECT_EQ(Notifications(), c.lines);
+    }
+    core->activeConnection = connected;
+    EXPECT_EQ(Sent(), Requests{});
 }
 
 TEST_F(Moving, DeathOfAPartyMemberIsToldInTheChat) {

@@ -637,9 +637,10 @@ TEST_F(WorldMenus, SelfMenuOffersTheSeat) {
     EXPECT_EQ(OpenedMenu()->entries.back().label, "Stand up");
 }
 
+// The click is handled (the creature is targeted) without a menu.
 TEST_F(WorldMenus, PlainClickOnAnotherCreatureOpensNoMenu) {
     Creature* monster = MakeCreature(2, Position{101, 100, 7}, "Rat");
-    EXPECT_FALSE(world->ShowCreatureMenu(0, 0, player, monster));
+    EXPECT_TRUE(world->ShowCreatureMenu(0, 0, player, monster));
     EXPECT_EQ(OpenedMenu(), nullptr);
 }
 

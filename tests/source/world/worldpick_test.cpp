@@ -303,7 +303,7 @@ TEST_F(WorldPick, RightClickOnTheCurrentTargetLetsGoOfIt) {
     RecordingConnection connection(core);
     Creature* rat = MakeCreature(2, At(3, 0), "Rat");
     core->SelectTarget(0, rat);
-    EXPECT_FALSE(world->OnFieldRightClick(400, 250));  // no menu without a modifier key
+    EXPECT_TRUE(world->OnFieldRightClick(400, 250));  // handled, with no menu
     EXPECT_EQ(connection.SentPayloads(1), (Requests{{51, 0, 0, 0, 0, 0}}));
     EXPECT_TRUE(core->targets.empty());
 }

@@ -654,4 +654,21 @@ TEST_F(FieldInput, TheThingsRowsFollowTheWorldsCreatureMenu) {
     EXPECT_EQ(menu->entries[n - 1].label, "Examine item");
 }
 
+// A plain right click on another creature is its own: it attacks the creature or lets it go (the
+// target request alone) or shows how to talk to it, and uses nothing of the tile it stands on.
+TEST_F(FieldInput, APlainRightClickOnACreatureUsesNothingUnderIt) {
+    Put(101, 100, Sword);
+    Put(100, 101, Sword);
+    Creature* rat = Spawn({101, 100, 7}, "Rat");
+    Creature* merchant = Spawn({100, 101, 7}, "Odo");
+    merchant->talk = 1;
+    const uint8_t id = uint8_t(rat->id);
+    RightClick(1, 0);
+    EXPECT_EQ(NewRequests(), (Requests{{51, 0, id, 0, 0, 0}}));
+    RightClick(1, 0);
+    EXPECT_EQ(NewRequests(), (Requests{{51, 0, 0, 0, 0, 0}}));
+    RightClick(0, 1);
+    EXPECT_EQ(NewRequests(), Requests{});
+}
+
 }  // namespace
