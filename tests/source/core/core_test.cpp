@@ -5,6 +5,7 @@
 
 #include "core/core.h"
 #include "driver/gfxdriver.h"
+#include "support/loopbackserver.h"
 #include "support/startup.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
@@ -219,19 +220,28 @@ TEST(Shutdown, DeletesTheWindowsBeforeTheShapeTable) {
 
 namespace {
 
-// The test client takes avatar auto_character and leaves the next one for the next client,
-// also after this client writes its settings again at exit.
+// The test client connects at once, and takes avatar auto_character and leaves the next one for
+// the next client, also after this client writes its settings again at exit. Its server is the
+// test's own: one on the settings' default port may be another program's.
 TEST(StartUp, TestClientAdvancesTheAvatarForTheNextRun) {
     FakePlatform fake;
     TemporaryFolder folder;
+    LoopbackServer server;
     WriteStartupData(StartupDataVersions());
     {
         std::ofstream config("data/Veltor.config", std::ios::binary);
-        config << "      testing = true\r\nauto_character = 2\r\nauto_increment = 3\r\n";
+        config << "      testing = true\r\nauto_character = 2\r\nauto_increment = 3\r\n"
+               << "      host = 127.0.0.1\r\n      port = " << server.port << "\r\n";
     }
     Core* core = new Core(GetModuleHandleA(nullptr), SW_HIDE, 0);
     EXPECT_EQ(core->testWalker.runCharacter, 2);
     EXPECT_EQ(core->targetFps, 5u);
+    bool reached = false;
+    for (int tries = 0; tries < 200 && !reached; ++tries) {
+        reached = server.Accept();
+        if (!reached) Sleep(5);
+    }
+    EXPECT_TRUE(reached);
     delete core;
     DrainMessages();
 
