@@ -6,18 +6,19 @@ experience message writes its line in the Info channel. A stack dragged from a c
 split window, whose amount goes out with the move; a click on an item asks the server what it
 is, and the answer shows as a tooltip at the click. Items larger than a tile, or drawn high
 over their tile, stay inside their cells in the bag and on the body, and so does the mark of
-the item under the pointer."""
+the item under the pointer. In the sample world the chest opens under the backpack and takes a
+thing dragged from it, which then goes back."""
 import unittest
 
 import numpy
 
 from datagen import sprites
-from fakeserver import containers
+from fakeserver import containers, samplegame, sampleworld
 from fakeserver.server import Frame
 from harness.commands import poll
 from harness.frontscreens import SHOWN_WITHIN
 from harness.waits import wait_picture
-from worldscreen import DRIVERS, WorldScreenTestCase, channel_log
+from worldscreen import DRIVERS, WorldScreenTestCase, channel_log, tile_centre
 
 BAG = 3
 # The console is centred on the 800-pixel client area, 788 wide: the column on its left end and
@@ -34,6 +35,13 @@ EQUIPMENT = (800 - CONSOLE_LEFT - 156, 380)
 BACK_SLOT = (EQUIPMENT[0] + 12 + 2 * 40 + 18, EQUIPMENT[1] + 6 + 18)
 LAST_SLOT = (EQUIPMENT[0] + 12 + 2 * 40 + 18, EQUIPMENT[1] + 6 + 4 * 40 + 18)
 LOG_WAIT = 20
+# Inside the stone house, with the chest on the next tile east; the backpack the server opens on
+# entering stands in the left column under the status panel, from this row.
+BESIDE_THE_CHEST = (25, 10, sampleworld.GROUND_FLOOR)
+BACKPACK_TOP = 180
+# The key lies in the backpack's fifth slot.
+KEY_SLOT = 4
+USE_MAP_ITEM, MOVE_SLOT_TO_SLOT = 49, 114
 # A cell picture's size, a pixel that shows something else (the sum of its channels' changes),
 # and the pixels of a cell that show a new item.
 CELL, CELL_SLACK = 36, 2
@@ -177,6 +185,69 @@ class ContainersTest(WorldScreenTestCase):
                 hovered = self.box_picture(client, bag)
                 client.session.screenshot(client.log_path.with_name("slot hover %s.png" % driver))
                 self.assert_changed_only_in(bag_after, hovered, bag_cells[2:], "the hover mark")
+
+    def test_a_thing_goes_into_the_chest_and_comes_out_again(self):
+        """The chest beside the player opens with a right click in the column under the
+        backpack, where the column leaves room for its first row; the key dragged from the
+        backpack onto a thing in the chest goes into the chest, which is not full and shows it
+        in front, and dragged from there onto a free cell of the backpack comes back. The chest
+        stays open throughout."""
+        for driver in DRIVERS:
+            handlers = samplegame.SampleGame(wander=False, start=BESIDE_THE_CHEST).handlers()
+            with self.subTest(driver=driver), self.playing(
+                    driver, BESIDE_THE_CHEST, on=handlers) as (server, client):
+                world = server.sessions[0].world
+                column = self.box_picture(client, COLUMN)
+                client.click(*tile_centre(1, 0), button=3, area=self.area(client))
+                use = self.request(server, USE_MAP_ITEM)["request"]
+                self.assertEqual((use["dx"], use["dy"], use["shape"]), (1, 0, sprites.CHEST))
+                chest_top = self.new_window_top(client, column, "the chest")
+                key_cell = self.cell_centre(BACKPACK_TOP, KEY_SLOT)
+
+                def chest_cell(slot):
+                    return self.cell_centre(chest_top, slot)
+
+                before = self.cell_picture(client, *chest_cell(0))
+                self.drag(client, key_cell, chest_cell(2))
+                put = self.request(server, MOVE_SLOT_TO_SLOT)["request"]
+                self.assertEqual((put["container"], put["slot"], put["target_container"],
+                                  put["shape"]), (samplegame.BACKPACK, KEY_SLOT, samplegame.CHEST,
+                                                  sprites.KEY))
+                self.wait_box_changed(client, self.cell_box(chest_cell(0)), before,
+                                      "the key in the chest", SHOWN_WITHIN, CHANGED)
+                self.assertEqual(world.chest.items[0], [sprites.KEY, 1])
+
+                self.drag(client, chest_cell(0), key_cell)
+                self.wait(server, lambda t: len(requests(t, 114)) == 2, "the move back")
+                taken = requests(server.transcript, 114)[1]
+                self.assertEqual((taken["container"], taken["slot"], taken["target_container"],
+                                  taken["shape"]), (samplegame.CHEST, 0, samplegame.BACKPACK,
+                                                    sprites.KEY))
+                self.wait(server, lambda t: world.backpack.count(sprites.KEY) == 1,
+                          "the key in the backpack")
+                self.wait_requests_sent(client, server)
+                self.assertEqual(requests(server.transcript, 84), [], "the chest stays open")
+                client.session.screenshot(client.log_path.with_name("chest %s.png" % driver))
+
+    def new_window_top(self, client, column, what):
+        """The top of the window that opens in the left column, once it shows: the first row
+        of the column that changed from the picture `column`."""
+        def changed_rows(picture):
+            return numpy.abs(picture.astype(int) - column.astype(int)).mean(axis=(1, 2)) > CHANGED
+        wait_picture(lambda: self.box_picture(client, COLUMN),
+                     lambda picture: changed_rows(picture).any(), SHOWN_WITHIN, what)
+        self.settle(client)
+        return int(numpy.flatnonzero(changed_rows(self.box_picture(client, COLUMN)))[0])
+
+    @staticmethod
+    def cell_centre(window_top, slot):
+        """The centre of a slot's cell in a container window of the left column whose top is
+        given: three cells of 40 pixels to a row."""
+        return (CELL_LEFT + 40 * (slot % 3) + 18, window_top + CELLS_TOP + 40 * (slot // 3) + 18)
+
+    @staticmethod
+    def cell_box(centre):
+        return (centre[0] - 18, centre[1] - 18, CELL, CELL)
 
     def test_container_and_equipment(self):
         folder = self.run_folder()

@@ -327,8 +327,10 @@ def chest():
     c.frame(1, 0, 24, 20, dark)
     c.rect(1, 6, 24, 1, dark)
     c.rect(11, 5, 4, 5, metal)
+    # Used where it stands, not opened as a container thing of the field: the server's answer
+    # opens it in a column, which takes things; the short-lived loot window would take none.
     return simple(CHEST, sprite(c, 3, 8), kind=3,
-                  flags=sf.use_flags(sf.USE_CONTAINER) | sf.BLOCKING)
+                  flags=sf.use_flags(sf.USE_PLAIN) | sf.BLOCKING)
 
 
 def stairs():
