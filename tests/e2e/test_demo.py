@@ -31,8 +31,16 @@ def names_in_view():
 
 
 def port_taken(port):
+    """Whether a program listens on the port. A trial bind, unlike a trial connection, leaves
+    nothing in that program's record; it allows the reuse the fake server allows, so that the
+    closing connections of an earlier run do not count."""
     with socket.socket() as probe:
-        return probe.connect_ex(("127.0.0.1", port)) == 0
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            probe.bind(("127.0.0.1", port))
+        except OSError:
+            return True
+        return False
 
 
 class DemoTest(unittest.TestCase):
