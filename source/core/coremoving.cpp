@@ -225,7 +225,11 @@ bool Core::ChooseMoveCount(Thing* thing, bool ask, uint8_t mode) {
             return OpenSplitWindow(this, thing, mode, true);
         drag.moveCount = 1;
     }
-    if (item->count < 2) return false;
+    // A single thing moves whole, whatever count an earlier move left.
+    if (item->count < 2) {
+        drag.moveCount = item->count;
+        return false;
+    }
     if (shift) {
         drag.moveCount = 1;
         return false;

@@ -219,7 +219,7 @@ TEST_F(Moving, StackCountFollowsModifiersAndTheNoSplitOption) {
         std::fill(std::begin(heldKeys), std::end(heldKeys), 0);
         if (c.key) Hold(c.key);
         core->options.nosplit = c.nosplit;
-        core->drag.moveCount = c.stack == 1 ? 1 : 0;
+        core->drag.moveCount = 7;  // what an earlier move left
         From(ContainerSlot, 2, 0);
         EXPECT_EQ(core->ChooseMoveCount(SlotItem(c.stack), true, 1), c.splitWindow);
         EXPECT_EQ(core->drag.moveStackCount, c.stack);
@@ -284,7 +284,6 @@ TEST_F(Moving, OnlyTheShopWindowsPlacesAreTheShop) {
         std::fill(std::begin(heldKeys), std::end(heldKeys), 0);
         if (c.key) Hold(c.key);
         chair->stackable = c.stackable;
-        core->drag.moveCount = 1;  // what a single thing moves
         Item* item = SlotItem(c.stack);
         uint8_t mode = 1;  // from the shop into a container slot
         From(c.x, c.y, 0);
