@@ -75,7 +75,8 @@ class ActionMenuTest(WorldScreenTestCase):
         for box in (right, below):
             if mean_difference(part(before, box), part(after, box)) >= 3:
                 return "more than the menu at %s" % (box,)
-        for row, label in enumerate(("Open..", "Examine")):
+        # The chest is used where it stands: its first row is "Use".
+        for row, label in enumerate(("Use", "Examine")):
             top = y + ROW_TOP + row * ROW_PITCH
             # The labels only: the mouse mark of the first row lies at the right edge.
             box = (x + LABEL_LEFT - 2, top - 1, x + MENU_WIDTH - 30, top + 12)
