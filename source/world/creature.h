@@ -144,7 +144,6 @@ public:
     uint8_t forcedSpeedOn = 0;
     uint16_t forcedSpeed = 0;
     uint8_t intercepted = 0;
-    Position interceptedAt;  // where the creature was when the intercepting step arrived
     uint8_t keepFacing = 0;
     Core* owner;
     Render* render;

@@ -467,6 +467,7 @@ TEST_F(BoxTest, YesIsRefusedWhileThePlayerMayNotLogOut) {
     EXPECT_EQ(hint->title, "You cannot logout while in combat.");
     EXPECT_EQ(hint->text, "");
     EXPECT_EQ(hint->lifetimeMs, 2500);
+    EXPECT_EQ(hint->hintStyle, 1);
     EXPECT_EQ(hint->x, 321);
     EXPECT_EQ(core->screen->mouse->swallowRelease, 1);
 

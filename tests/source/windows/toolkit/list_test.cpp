@@ -173,6 +173,32 @@ TEST_F(ListTest, AClickSelectsTheItemUnderItAndTellsTheOwner) {
     }
 }
 
+// Scrolled, the margin above the first row shows the bottom of the item scrolled up under it:
+// the row is (click - list top - 4 + position) / 12, and a point above item 0 is no item.
+TEST_F(ListTest, AClickInTheTopMarginOfAScrolledListSelectsTheItemShownThere) {
+    const struct {
+        int32_t position, y, selected;
+    } cases[] = {
+        {36, 70 + 1, 2},  // (1 - 4 + 36) / 12
+        {36, 70, 2},      // the list's top row
+        {36, 70 + 4, 3},  // the first row below the margin
+        {2, 70 + 1, -1},  // (1 - 4 + 2) lies above item 0
+        {12, 70 + 3, 0},  // (3 - 4 + 12) / 12
+    };
+    for (const auto& c : cases) {
+        List* list = Hosted(40, 10);
+        list->Select(9);
+        list->scroll->SetPosition(c.position);
+        ASSERT_EQ(list->scroll->position, c.position);
+        owner->selections.clear();
+        owner->OnMouseDown(150, c.y);
+        EXPECT_EQ(list->selected, c.selected < 0 ? 9 : c.selected) << c.position << " " << c.y;
+        EXPECT_EQ(owner->selections,
+                  c.selected < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.selected})
+            << c.position << " " << c.y;
+    }
+}
+
 TEST_F(ListTest, MovingTheSelectionStaysWithinTheItems) {
     const struct {
         int32_t items, from, delta, to;

@@ -361,10 +361,10 @@ TEST_F(PanelTest, ClosingTakesTheWindowAndItsScrollBarOut) {
     EXPECT_EQ(left->normal, (std::vector<Panellist*>{a, c}));
     EXPECT_EQ(c->y, 101);
 
-    // By id: the first of the normal windows, else of the bottom ones.
-    c->windowId = 7;
+    // A pinned window is unpinned first.
     left->Pin(c, false);
-    left->CloseById(7);
+    ASSERT_EQ(left->bottom, (std::vector<Panellist*>{c}));
+    left->Close(c, true);
     EXPECT_FALSE(IsOpen(c));
     EXPECT_TRUE(left->bottom.empty());
     EXPECT_EQ(left->bottomUsed, 0);
