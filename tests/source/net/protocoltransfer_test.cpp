@@ -139,13 +139,14 @@ protected:
         return "";
     }
 
-    // The centre place's shown and waiting lines, which the steps of a move write; emptied for
-    // the next step.
-    std::vector<std::string> TakeCentreLines() {
+    // The centre place's shown and waiting lines, which the steps of a move write, each with its
+    // kind before a colon when asked; emptied for the next step.
+    std::vector<std::string> TakeCentreLines(bool withKinds = false) {
         Notification::Place& centre = core->world->notification->places[0];
         std::vector<std::string> lines;
         for (const NotificationLine* line : {&centre.current, &centre.waiting})
-            if (line->state != Notification::StateEmpty) lines.push_back(line->text);
+            if (line->state != Notification::StateEmpty)
+                lines.push_back((withKinds ? std::to_string(line->kind) + ":" : "") + line->text);
         centre = Notification::Place{};
         return lines;
     }
@@ -262,14 +263,16 @@ TEST_F(TransferTest, EachStepIsToldInTheNotificationLinesWhenAWorldExists) {
     core->world = new World(core);
     a.Deliver(TransferMessage(b.server.port, ToB));
     ASSERT_TRUE(PumpUntil([&] { return core->connection2 != nullptr; }, SocketMessage1));
-    EXPECT_EQ(TakeCentreLines(), (std::vector<std::string>{"Client: Transfer init",
-                                                           "Client: initiate transfer network"}));
+    EXPECT_EQ(TakeCentreLines(true),
+              (std::vector<std::string>{"1:Client: Transfer init",
+                                        "1:Client: initiate transfer network"}));
     NextFrame(b, 1, false);
-    EXPECT_EQ(TakeCentreLines(),
-              std::vector<std::string>{"Client: flush transfer data (wait for repsonse)"});
+    EXPECT_EQ(TakeCentreLines(true),
+              std::vector<std::string>{"0:Client: flush transfer data (wait for repsonse)"});
     CompleteMove(a);
-    EXPECT_EQ(TakeCentreLines(), (std::vector<std::string>{"Client: Transfer done",
-                                                           "Client: Transfer close connection"}));
+    EXPECT_EQ(TakeCentreLines(true),
+              (std::vector<std::string>{"1:Client: Transfer done",
+                                        "0:Client: Transfer close connection"}));
 }
 
 TEST_F(TransferTest, NewServerThatCannotBeFoundLeavesTheGameOnTheOldAndItsSlotFree) {
