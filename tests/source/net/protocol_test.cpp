@@ -427,8 +427,10 @@ TEST_F(ProtocolTest, AnEncipheredFramesTailShorterThanABlockIsReadAsReceived) {
     Protocol* connection = core->connection1;
     const uint16_t before = connection->messageCounter;
     Deliver(ServerFrame(Concat({Enciphered(FromHex("0a 0200 6869")), FromHex("0a 0100 21")})));
-    ASSERT_TRUE(
-        PumpUntil([&] { return dynamic_cast<Message*>(core->windows.back())->text == "!"; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        auto* top = dynamic_cast<Message*>(core->windows.back());
+        return top && top->text == "!";
+    }));
     auto* first = dynamic_cast<Message*>(core->windows[core->windows.size() - 2]);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text, "hi");
