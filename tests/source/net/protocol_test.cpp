@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "assets/xtea.h"
 #include "core/core.h"
@@ -16,6 +17,7 @@
 #include "support/spritedata.h"
 #include "support/startup.h"
 #include "support/testkey.h"
+#include "support/winsockstopped.h"
 #include "windows/front/avatars.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/status.h"
@@ -1009,16 +1011,15 @@ class WithoutWinsock : public StartedCore {
 protected:
     void SetUp() override {
         StartedCore::SetUp();
-        while (WSACleanup() == 0) ++startups;
+        stopped.emplace();
     }
 
     void TearDown() override {
-        WSADATA data;
-        for (; startups > 0; --startups) WSAStartup(MAKEWORD(2, 2), &data);
+        stopped.reset();
         StartedCore::TearDown();
     }
 
-    int startups = 0;
+    std::optional<WinsockStopped> stopped;
 };
 
 TEST_F(WithoutWinsock, ASocketThatCannotBeMadeEndsTheAttemptAndIsLogged) {
