@@ -227,6 +227,14 @@ TEST_F(RenderDrawing, EachDrawPassesItsArgumentsToItsSlot) {
          "DrawImageTiled(1,2,30,40,5,6,img:7)"},
         {[&] { render.DrawSkinTiledF(1, 2, 30, 40, 5.5f, 6.5f, 7); },
          "DrawImageTiled(1,2,30,40,5.5,6.5,img:7)"},
+        {[&] { render.DrawSkinPartTiled(1, 2, 30, 40, 5, 6, 9, 10, 11, 12, 7); },
+         "DrawImagePartTiledGradient(1,2,30,40,5,6,11,12,9,10,11,12,0xFFFFFFFF,0xFFFFFFFF,"
+         "0xFFFFFFFF,0xFFFFFFFF,img:7)"},
+        {[&] {
+             render.DrawSkinPartTiledTinted(1, 2, 30, 40, 5, 6, 7, 8, 9, 10, 11, 12, 0x80FF0000, 7);
+         },
+         "DrawImagePartTiledGradient(1,2,30,40,5,6,7,8,9,10,11,12,0x80FF0000,0x80FF0000,"
+         "0x80FF0000,0x80FF0000,img:7)"},
         {[&] { render.FillRect(1, 2, 30, 40, 0x80FF0000); }, "FillRect(1,2,30,40,0x80FF0000,0x3)"},
         {[&] { render.FillRectF(1.5f, 2, 30, 40, 0x80FF0000); },
          "FillRect(1.5,2,30,40,0x80FF0000,0x3)"},
