@@ -17,6 +17,7 @@
 #include <string>
 
 PROC(WINAPI* oglGetProcAddress)(LPCSTR name) = wglGetProcAddress;
+BOOL(WINAPI* oglSwapBuffers)(HDC dc) = SwapBuffers;
 
 namespace {
 
@@ -832,7 +833,7 @@ void OglEndFrame() {
         glPopAttrib();
     } else {
         OglKeepPresentedFrame();
-        if (!SwapBuffers(ogl.dc)) {
+        if (!oglSwapBuffers(ogl.dc)) {
             gfxMessageBox("Veltor - Graphic Driver Error",
                           ogl.framebuffers ? "Unloading driver - PBO2" : "Unloading driver");
             GFX_Unload();

@@ -340,6 +340,42 @@ TEST_P(Drivers, LargeImageDrawsUnscaled) {
     EXPECT_TRUE(BlockIs(screen, 0, 200, 300, WindowHeight, ClearColour));
 }
 
+// Stretched, an image or target with flags bit 2 blends neighbouring texels; without it every
+// pixel shows one texel: a black and a white texel stretched over 16 pixels stay black and white.
+TEST_P(Drivers, OnlyLinearPicturesBlendTheirTexelsWhenStretched) {
+    const std::vector<uint32_t> blackWhite = {0xFF000000, 0xFFFFFFFF};
+    GfxImage* sharpImage = Image(2, 1, blackWhite);
+    GfxImage* smoothImage = Image(2, 1, blackWhite, GfxFlagLinear);
+    GfxRenderTarget* sharpTarget = Target(2, 1, 0xFF000000, 0);
+    GfxRenderTarget* smoothTarget = Target(2, 1, 0xFF000000, GfxFlagLinear);
+    for (GfxRenderTarget* target : {sharpTarget, smoothTarget}) {
+        DrawTarget(target, [] { GfxDriver::FillRect(1, 0, 1, 1, 0xFFFFFFFF, 3); });
+    }
+    DrawScreen([&] {
+        GfxDriver::DrawImageScaled(0, 0, 16, 4, sharpImage);
+        GfxDriver::DrawImageScaled(0, 10, 16, 4, smoothImage);
+        GfxDriver::DrawTargetScaled(0, 20, 16, 4, sharpTarget);
+        GfxDriver::DrawTargetScaled(0, 30, 16, 4, smoothTarget);
+    });
+    const Pixels screen = Screen();
+    const struct {
+        const char* picture;
+        int row;
+        bool linear;
+    } cases[] = {{"image", 1, false},
+                 {"linear image", 11, true},
+                 {"target", 21, false},
+                 {"linear target", 31, true}};
+    for (const auto& c : cases) {
+        int greys = 0;
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t pixel = screen.at(x, c.row);
+            if (pixel != 0xFF000000 && pixel != 0xFFFFFFFF) ++greys;
+        }
+        EXPECT_EQ(greys > 0, c.linear) << c.picture << ": " << greys << " mixed pixels";
+    }
+}
+
 TEST_P(Drivers, ImagesDrawWholeInPartsTintedAndAfterAnUpdate) {
     const std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
                                           0xFF808080, 0xFFFFFFFF, 0xFF010203};
