@@ -628,6 +628,34 @@ TEST_F(RowListTest, AClickOnAnOptionRowFlipsTheOptionAndItsBox) {
     EXPECT_EQ(list->rows[3].checkState, 1);
 }
 
+// Each bound option id toggles its own option and no other; an id outside the table, none.
+TEST_F(RowListTest, EachOptionRowTogglesItsOwnOption) {
+    const struct {
+        uint32_t optionId;
+        uint8_t Options::*option;
+    } bound[] = {
+        {45, &Options::push},      {91, &Options::autocast},  {107, &Options::limit},
+        {110, &Options::hidepush}, {112, &Options::nosplit},  {114, &Options::showchat},
+        {130, &Options::holdmove}, {139, &Options::lootcont}, {46, nullptr},
+    };
+    for (const auto& row : bound) {
+        SCOPED_TRACE(row.optionId);
+        for (const auto& other : bound)
+            if (other.option) core->options.*other.option = 0;
+        List* list = Hosted(200, 0);
+        list->mode = List::RowMode;
+        list->AddRow(Row(2, "Option", "", row.optionId));
+        owner->OnMouseDown(150, 70 + 4 + 3);
+        for (const auto& other : bound) {
+            if (other.option) {
+                EXPECT_EQ(core->options.*other.option, other.option == row.option ? 1 : 0)
+                    << other.optionId;
+            }
+        }
+        EXPECT_EQ(list->rows[0].checkState, row.option ? 1 : 0);
+    }
+}
+
 TEST_F(RowListTest, AHeadingCanBeSelectedButShowsNoBand) {
     List* list = Rows();
     list->selected = 2;
