@@ -536,26 +536,29 @@ TEST_F(PanelTest, AWindowDrawsTheLineUnderItUnlessTheWideLayoutWithoutInventory)
 }
 
 // A panel window paints its name in white at (8, 6); expanded, its content background of skin
-// image 4 beside the scroll bar and the bar's track on the column's outer edge: x 3 in the left
-// column, where the content starts 18 pixels in, and 21 pixels from the right edge in the right
-// one.
+// image 4 beside the scroll bar, its pattern moved up with the bar's position, and the bar's
+// track on the column's outer edge: x 3 in the left column, where the content starts 18 pixels
+// in, and 21 pixels from the right edge in the right one.
 TEST_F(PanelTest, APanelWindowPaintsItsTitleBackgroundAndTrackByItsColumn) {
     core->render->GetImage(1) = GFX_CreateImage(512, 512, nullptr, 0, 0, 1);
     core->render->GetImage(SkinBackgroundImage) = GFX_CreateImage(8, 8, nullptr, 0, 0, 4);
     const struct {
         const char* name;
         bool rightColumn, collapsed;
-        int32_t trackX, contentX;
+        int32_t trackX, contentX, scrolled;
     } cases[] = {
-        {"left", false, false, 3, 18},
-        {"right", true, false, 156 - 21, 0},
-        {"collapsed", false, true, 0, 0},
+        {"left", false, false, 3, 18, 0},
+        {"right", true, false, 156 - 21, 0, 0},
+        {"scrolled", true, false, 156 - 21, 0, 14},
+        {"collapsed", false, true, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Panel* column = c.rightColumn ? right : left;
         Panellist* window = Add(column, 100);
         if (c.collapsed) window->ToggleMinimise(nullptr);
+        window->scroll->SetTotal(500);
+        window->scroll->SetPosition(c.scrolled);
         RecordingDriver::Install();
         window->dirty = 1;
         window->Paint();
@@ -566,8 +569,8 @@ TEST_F(PanelTest, APanelWindowPaintsItsTitleBackgroundAndTrackByItsColumn) {
         const auto count = [&calls](const std::string& call) {
             return std::count(calls.begin(), calls.end(), call);
         };
-        const std::string background =
-            RecordingDriver::TiledLine(c.contentX + 5, 21, 156 - 28, 100 - 27, SkinBackgroundImage);
+        const std::string background = "DrawImageTiled(" + std::to_string(c.contentX + 5) +
+                                       ",21,128,73,0," + std::to_string(c.scrolled) + ",img:4)";
         const std::string track =
             "DrawImagePart(" + std::to_string(c.trackX) + ",33,260,227,18,3,img:1)";
         EXPECT_EQ(count(background), c.collapsed ? 0 : 1) << background;
