@@ -8,6 +8,7 @@
 
 #include "core/core.h"
 #include "support/creatureworld.h"
+#include "support/storemessages.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
@@ -107,6 +108,24 @@ TEST_F(IgnoredTest, RemoveWithAnEmptyListDoesNothing) {
     Open();
     Remove();
     EXPECT_EQ(Box(), "");
+}
+
+// "add" and "remove" beside the field, "ok" bottom right and the title bar's button; "ok" and
+// the title bar's button close the window with its list and field, adding nothing.
+TEST_F(IgnoredTest, OkAndTheTitleBarButtonCloseWithoutAdding) {
+    for (uint32_t id : {ButtonId::Ok, ButtonId::Close}) {
+        SCOPED_TRACE(id);
+        Open();
+        EXPECT_EQ(ButtonList(window), (std::vector<std::string>{"25 add 176,57", "26 remove 234,57",
+                                                                "34 ok 260,280", "9  305,3"}));
+        window->input->SetText("Carl");
+        window->OnCommand(window->FindButton(id));
+        EXPECT_EQ(core->FindWindow(WindowType::Ignored), nullptr);
+        EXPECT_EQ(core->FindWindow(WindowType::List), nullptr);
+        EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr);
+        core->DeleteClosedWindows();
+        EXPECT_EQ(core->muted, Names{});
+    }
 }
 
 TEST_F(IgnoredTest, EnterClosesWithoutAdding) {
