@@ -54,6 +54,10 @@ TEST_F(IgnoredTest, OpensWithTheMutedNamesAndTheFocusInTheField) {
     EXPECT_EQ(core->focusedInput, window->input);
     EXPECT_EQ(window->names->x, window->x + 38);
     EXPECT_EQ(window->input->y, window->y + 56);
+    // The field takes up to 224 characters and writes what is typed as a name.
+    EXPECT_EQ(window->input->maxLength, 224u);
+    for (char c : std::string("  bob  SMITH")) window->input->OnChar(uint8_t(c));
+    EXPECT_EQ(window->input->text, "Bob Smith");
 }
 
 TEST_F(IgnoredTest, TheFirstNameAddedIsSelectedAndOtherCapitalsAreAnotherName) {

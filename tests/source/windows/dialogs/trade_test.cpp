@@ -133,6 +133,32 @@ TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     EXPECT_EQ(core->drag.dropZ, 5);
 }
 
+// With 23 entries the last cell still takes an item from a container.
+TEST_F(TradeTest, TheLastCellTakesAnItemWhileTheOfferHoldsTwentyThree) {
+    Trade* trade = Open();
+    ASSERT_NE(trade, nullptr);
+    for (int i = 0; i < Trade::Cells - 1; ++i) trade->ownSlots.PutItem(NewItem(), uint8_t(i));
+    core->drag.useItemX = 0xFFFF;
+    core->drag.useItemY = 3;
+    core->drag.dropZ = 0;
+    core->inputModes[InputClickArmed] = 1;
+    trade->OnMouseUp(CellX(*trade, 23), OwnY(*trade, 23));
+    EXPECT_TRUE(Notifications().empty());
+    EXPECT_EQ(core->drag.dropX, 0xFFFD);
+    EXPECT_EQ(core->drag.dropY, 255);
+    EXPECT_EQ(core->drag.dropZ, 23);
+}
+
+// The partner's items are examined, never taken up.
+TEST_F(TradeTest, ThePartnersItemsCannotBeTakenUp) {
+    Trade* trade = Open();
+    ASSERT_NE(trade, nullptr);
+    trade->partnerSlots.PutItem(NewItem(Key), 0);
+    trade->OnMouseDown(CellX(*trade, 0), PartnerY(*trade, 0));
+    EXPECT_EQ(core->inputModes[InputThingPicked], 0);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
+}
+
 // While an item is dragged over the own offer, the cell under the pointer gets the drop mark:
 // cell i at (39 + 40 (i mod 8), 71 + 40 (i div 8)). The hit area starts 2 pixels above the cells
 // and is 8 x 3 cells of 40 pixels; the partner's offer takes no drop.
