@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/shape.h"
 #include "core/control.h"
 #include "core/core.h"
 #include "driver/gfxcore.h"
@@ -273,28 +274,30 @@ TEST_F(CharacterTest, TheHeadlineNamesThePlayerAndTheVocation) {
     EXPECT_EQ(headline().text, "Hero, .");
 }
 
-// The portrait shows the player in its outfit colours with its 32 x 32 cell at (50, 98): the
-// sample person (200) in its south-facing preview shape (205), a shape without a preview as
-// itself.
-TEST_F(CharacterTest, ThePortraitShowsThePlayersPreviewShapeInItsColours) {
-    constexpr uint32_t Colours = 0x0A472C53;
+// The portrait shows the player with its 32 x 32 cell at (50, 98), in the shape its own shape
+// names for previews when it names one: here the torch stands in for a chair.
+TEST_F(CharacterTest, ThePortraitShowsThePlayersPreviewShape) {
     Creature* player = SpawnPlayer(Position{100, 100, 7});
     Open();
-    const struct {
-        uint32_t worn, shown;
-    } cases[] = {{SampleShape::Person, 205}, {SampleShape::Torch, SampleShape::Torch}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.worn);
-        player->Reshape(c.worn, Colours);
-        const std::vector<std::string> painted = RecordingDriver::ShapePictures(PaintLog());
-        Item expected(core.get(), c.shown, Colours, 0, 0, 0, 1, ItemIdle);
+    const auto pictures = [&](uint32_t shapeId) {
+        Item item(core.get(), shapeId, 0, 0, 0, 0, 1, ItemIdle);
         RecordingDriver::Take();
-        expected.Draw(50, 98);
-        const std::vector<std::string> drawn =
-            RecordingDriver::ShapePictures(RecordingDriver::Take());
-        ASSERT_FALSE(drawn.empty());
-        EXPECT_EQ(painted, drawn);
-    }
+        item.Draw(50, 98);
+        return RecordingDriver::ShapePictures(RecordingDriver::Take());
+    };
+    const std::vector<std::string> torch = pictures(SampleShape::Torch),
+                                   grass = pictures(SampleShape::Grass);
+    ASSERT_FALSE(torch.empty());
+    ASSERT_NE(torch, grass);  // the two draw apart
+    Shape* chair = core->GetShape(SampleShape::Chair);
+    ASSERT_NE(chair, nullptr);
+    const uint32_t chairPreview = chair->previewShapeId;
+    chair->previewShapeId = SampleShape::Torch;
+    player->Reshape(SampleShape::Chair, 0);
+    EXPECT_EQ(RecordingDriver::ShapePictures(PaintLog()), torch);
+    player->Reshape(SampleShape::Grass, 0);
+    EXPECT_EQ(RecordingDriver::ShapePictures(PaintLog()), grass);
+    chair->previewShapeId = chairPreview;
 }
 
 TEST_F(CharacterTest, WithoutPlayerOrStatsTheSheetPaintsItsFrameOnly) {

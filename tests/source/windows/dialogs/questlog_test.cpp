@@ -492,4 +492,24 @@ TEST_F(JournalTexts, TheFilterTitleIconAndProgressStandInTheirPlaces) {
     }
 }
 
+// An unfinished topic's row is drawn in the journal's own orange: 0xFFE0A078 while selected,
+// 0xC0E0A078 otherwise.
+TEST_F(JournalTexts, UnfinishedTopicsAreListedInOrange) {
+    core->quests = {Topic(1, "Rats", {Entry(1, 20)}), Topic(2, "Gold", {Entry(4, 30)}),
+                    Topic(3, "Bats", {Entry(1, 20)})};
+    core->journalSelection = "Bats";
+    auto* journal = new Questlog(core.get());
+    core->AddWindow(journal);
+    RecordingDriver::Take();
+    journal->list->Draw();
+    const std::vector<DrawnText> rows = DrawnTexts(RecordingDriver::Take());
+    const auto colourOf = [&](const std::string& title) {
+        for (const DrawnText& row : rows)
+            if (row.text == title) return row.colour;
+        return 0u;
+    };
+    EXPECT_EQ(colourOf("Rats"), 0xC0E0A078u);
+    EXPECT_EQ(colourOf("Bats"), 0xFFE0A078u);
+}
+
 }  // namespace
