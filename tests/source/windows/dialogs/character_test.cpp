@@ -274,8 +274,8 @@ TEST_F(CharacterTest, TheHeadlineNamesThePlayerAndTheVocation) {
     EXPECT_EQ(headline().text, "Hero, .");
 }
 
-// The portrait shows the player with its 32 x 32 cell at (50, 98), in the shape its own shape
-// names for previews when it names one: here the torch stands in for a chair.
+// The portrait shows the player with its 32 x 32 cell at (50, 98), in the shape that its shape
+// names for previews: the torch names itself, then the grass.
 TEST_F(CharacterTest, ThePortraitShowsThePlayersPreviewShape) {
     Creature* player = SpawnPlayer(Position{100, 100, 7});
     Open();
@@ -289,15 +289,14 @@ TEST_F(CharacterTest, ThePortraitShowsThePlayersPreviewShape) {
                                    grass = pictures(SampleShape::Grass);
     ASSERT_FALSE(torch.empty());
     ASSERT_NE(torch, grass);  // the two draw apart
-    Shape* chair = core->GetShape(SampleShape::Chair);
-    ASSERT_NE(chair, nullptr);
-    const uint32_t chairPreview = chair->previewShapeId;
-    chair->previewShapeId = SampleShape::Torch;
-    player->Reshape(SampleShape::Chair, 0);
+    Shape* torchShape = core->GetShape(SampleShape::Torch);
+    ASSERT_NE(torchShape, nullptr);
+    const uint32_t torchPreview = torchShape->previewShapeId;
+    player->Reshape(SampleShape::Torch, 0);
     EXPECT_EQ(RecordingDriver::ShapePictures(PaintLog()), torch);
-    player->Reshape(SampleShape::Grass, 0);
+    torchShape->previewShapeId = SampleShape::Grass;
     EXPECT_EQ(RecordingDriver::ShapePictures(PaintLog()), grass);
-    chair->previewShapeId = chairPreview;
+    torchShape->previewShapeId = torchPreview;
 }
 
 TEST_F(CharacterTest, WithoutPlayerOrStatsTheSheetPaintsItsFrameOnly) {
