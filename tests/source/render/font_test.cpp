@@ -161,10 +161,12 @@ TEST_F(FontTest, ParagraphBreaksAfterTheLastSpaceThatFits) {
     EXPECT_EQ(font->LayoutParagraph2("aa bb cc", 30), (std::vector<std::string>{"aa bb ", "cc"}));
     EXPECT_EQ(font->LayoutParagraph2("ab\n\ncd", 30),
               (std::vector<std::string>{"ab\n", "\n", "cd"}));
-    // A vertical tab adds an empty line; another control byte breaks as a space does.
+    // A vertical tab adds an empty line. Another control byte is drawn as a space but is no
+    // break point: at the cut the line goes back to the last space, or cuts the word.
     EXPECT_EQ(font->LayoutParagraph2("ab\vcd", 30), (std::vector<std::string>{"ab\v", "", "cd"}));
+    EXPECT_EQ(font->LayoutParagraph2("aa bb\tcc", 30), (std::vector<std::string>{"aa ", "bb\tcc"}));
     EXPECT_EQ(font->LayoutParagraph2("aa\tbb\tcc", 30),
-              (std::vector<std::string>{"aa\tbb\t", "cc"}));
+              (std::vector<std::string>{"aa\tb-", "b\tcc"}));
     EXPECT_EQ(font->LayoutParagraph2("", 30), std::vector<std::string>{});
 }
 
