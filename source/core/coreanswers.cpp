@@ -93,7 +93,7 @@ Outcome Sell(Sure& box) {
 void Core::RefuseLogout() {
     const Mouse* mouse = GetMouse();
     auto* hint = new Look(this, "", "You cannot logout while in combat.", mouse ? mouse->x : 0,
-                          mouse ? mouse->y : 0, 0);
+                          mouse ? mouse->y : 0, 1);
     hint->lifetimeMs = RefusedLogoutHintMs;
     AddWindow(hint);
 }

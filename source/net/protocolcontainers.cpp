@@ -166,6 +166,8 @@ void Protocol::container_closed() {
     const uint8_t number = inBuffer.GetByte();
     if (inBuffer.Failed()) return;
     if (Container* container = core->FindContainerWindow(number)) {
+        // The container found, not the column's first window of that number: windows that are no
+        // container carry number 255 too.
         if (container->panel) container->panel->Close(container, true);
         else if (container->state == 1) container->state = 2;
     }

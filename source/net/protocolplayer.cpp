@@ -178,7 +178,7 @@ void Protocol::creature_effect() {
             spell->BuildDescription(texts[1]);
         }
         if (flags & 8) spell->manaText = texts[2];
-        if (flags & 16) spell->serverText = texts[3];
+        if (flags & 16) spell->cooldownText = texts[3];
     }
 }
 

@@ -118,6 +118,7 @@ void Protocol::shop_sell_confirm() {
     auto* item = new Item(core, record.shapeId, record.subId, 0, 0, 0, record.count, record.count,
                           total, ItemIdle);
     core->pendingSalePrice = total;
+    // The server's question covers one stack: its box shows a single cell.
     core->drag.moveMultiplier = 1;
     core->AddWindow(
         new Sure(core, "Selling", SaleQuestion(record.count, total), Sure::SellQuestion, item, 0));

@@ -69,8 +69,9 @@ public:
     std::string description;  // the record's description less its cooldown part
     std::string manaText;
     std::string typeText;
-    std::string serverText;    // the fifth text, which only the server fills
-    std::string cooldownText;  // "12 s" of a description ending "[Cooldown 12 s]"
+    // "12 s" of a description ending "[Cooldown 12 s]": the fifth text, which the server may send
+    // anew.
+    std::string cooldownText;
     std::vector<std::string> descriptionLines;
     bool targetsSelf = false;
     bool flag1 = false, flag2 = false, flag3 = false;  // their meaning lies with the windows

@@ -39,6 +39,8 @@ void Ignored::OnOpen() {
     for (const std::string& muted : core->muted) names->AddItem(muted);
 }
 
+// The controls leave in the order they are held, the list before the input: no window of the
+// list is an input, so the focus ends the same either way.
 void Ignored::OnSubmit() { Close(); }
 
 void Ignored::Close() { CloseWithControls(); }

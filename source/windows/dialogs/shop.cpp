@@ -457,6 +457,7 @@ void Shop::AskSellConfirmation() {
     const uint64_t total = uint64_t(held->value) * count;
     auto* record = new Item(core, held->shapeId, held->subId, 0, 0, 0, std::min(count, MostShown),
                             uint16_t(count), held->value, ItemIdle);
+    // A sale is one stack: a multiplier left from a purchase would show the box a grid of cells.
     core->drag.moveMultiplier = 1;
     core->AddWindow(new Sure(core, "Selling", SaleQuestion(count, total), Sure::Sell, record, 0));
 }

@@ -20,6 +20,8 @@ DialogDescriptor AccountFormDescriptor(uint32_t typeId, const char* title, int32
 AccountForm::AccountForm(Core* core, const DialogDescriptor& descriptor)
     : Dialog(core, descriptor) {}
 
+// The close button comes before each form's action button: the two lie apart and have their own
+// ids, so their order changes neither the drawing nor which one a click or a look-up finds.
 void AccountForm::Build() {
     Dialog::Build();
     AddCloseButton();

@@ -50,6 +50,8 @@ void BindingPage::RestoreDefaults() {
     }
 }
 
+// The Controls page is listed before the inputs leave: neither order leaves an input of this page
+// or gives the Controls page one, so the windows and the focus end the same.
 void BindingPage::OnSubmit() {
     core->AddWindow(new Controls(core));
     Close();

@@ -21,7 +21,8 @@ class BindingPage : public SettingsPage {
 public:
     static constexpr int32_t InputWidth = 21;
     static constexpr int32_t InputHeight = 18;
-    // A key name is at most 31 characters.
+    // A key name is at most 31 characters (the platform's 32-byte buffer); typing never reaches
+    // these inputs, so no longer limit could show more.
     static constexpr uint32_t NameLength = 31;
     // A label starts this far right of and below its input's corner.
     static constexpr int32_t LabelOffsetX = 35;

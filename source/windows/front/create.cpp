@@ -50,6 +50,7 @@ void Create::PaintContent() {
     if (font) font->DrawText(31, 52, "Name", BoxTextColour);
 }
 
+// Drawn before the buttons, as every dialog's live part is: the line lies clear of them all.
 void Create::DrawLive() {
     if (font)
         font->DrawText(x + 15, y + height - 24, IsMale() ? "Gender: male" : "Gender: female",

@@ -39,6 +39,8 @@ Button* SettingsPage::AddCheckBox(int32_t bx, int32_t by, uint32_t id, uint8_t t
                      ticked, 1);
 }
 
+// Every page is opened alike: only the pages with controls of their own (video, network, key
+// bindings) do anything when opened; the others keep the base's empty OnOpen.
 void SettingsPage::HandOver(Window* next) {
     core->AddWindow(next)->OnOpen();
     core->RemoveWindow(this);

@@ -324,6 +324,7 @@ void Action::Execute(uint32_t row) {
 
         case ActionCode::LargeMap:
             if (Window* map = core->FindWindow(WindowType::Map)) core->RemoveWindow(map);
+            // Before the server selects a map there is no page to show.
             else if (Map::CanOpen(core)) core->AddWindow(new Map(core));
             break;
         case ActionCode::CenterView:

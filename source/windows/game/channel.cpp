@@ -94,6 +94,8 @@ void Channel::Build() {
     textSurface =
         WideLayout() ? GFX_CreateRenderTarget(surfaceWidth, surfaceHeight, 0, 0, 0) : nullptr;
     unread = noUnreadMark = readOnly = menuArmed = logging = 0;
+    // The window name stays the channel's: no one reads a page's window name, so the one field
+    // serves the tab, the log folder and the saved channel lists.
     typeId = TypeId;
     font = core->GetFont(FontId::Text);
     DeleteScroll();

@@ -16,6 +16,7 @@
 #include "windows/game/equipment.h"
 #include "windows/game/field.h"
 #include "windows/game/friendlist.h"
+#include "windows/game/hudbar.h"
 #include "windows/game/padding.h"
 #include "windows/game/panelmap.h"
 #include "windows/game/paneltop.h"
@@ -54,7 +55,6 @@ constexpr int32_t EdgeSourceX = 237, EdgeSourceWidth = 9, EdgeTopSourceY = 153,
                   EdgeBottomSourceY = 166;
 constexpr int32_t ExperienceFillX = 228, HealthFillX = 222, ManaFillX = 216, FillSourceY = 191,
                   FillSourceWidth = 4;
-constexpr int32_t EmptySourceX = 101, EmptySourceY = 142, EmptySourceWidth = 100;
 constexpr uint32_t GaugeTextColour = 0xE0E0E0E0;
 
 // The strips beside the console: skin image 4, a dark and a light line along the console, and
@@ -222,7 +222,7 @@ void Console::DrawGauge(int32_t trackX, int32_t trackWidth, int32_t filled, bool
     render->DrawSkinPartTiled(fillX, GaugeFillY, filled, GaugeFillHeight, 0, 0, fillSourceX,
                               FillSourceY, FillSourceWidth, GaugeFillHeight, SkinAtlasId);
     render->DrawSkinPartTiled(emptyX, GaugeFillY, trackWidth - filled, GaugeFillHeight, 0, 0,
-                              EmptySourceX, EmptySourceY, EmptySourceWidth, GaugeFillHeight,
+                              EmptyBarSkinX, EmptyBarSkinY, EmptyBarSkinWidth, GaugeFillHeight,
                               SkinAtlasId);
     if (!text.empty() && barFont)
         barFont->DrawTextCentered(trackX + trackWidth / 2, GaugeTextY, text, GaugeTextColour);

@@ -299,7 +299,8 @@ void Equipment::Paint() {
             render->DrawFrame3(0, 0, width, VisibleHeight());
             PaintHealthBar();
         }
-        // The frame and separators lie 6 pixels outside the cells.
+        // The frame's pieces put its corner 6 pixels above and left of the first cell: drawn from
+        // the cells' top, it would cut across the first row and gape under the last.
         ItemGrid::PaintFrame(render, contentX + CellLeft - GridInset, Top() - GridInset, Columns,
                              Rows);
         for (const EquipmentCell& cell : cells) {

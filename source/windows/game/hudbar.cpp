@@ -9,9 +9,8 @@ namespace {
 
 constexpr int32_t BarLeft = 9, BarTop = 9, BarHeight = 9, BandTop = 5, BandBottom = 18,
                   BandHeight = 4, LeftCapX = 5;
-// Skin columns of the left and right caps, the bands and the empty part.
-constexpr uint16_t LeftCapSkinX = 233, RightCapSkinX = 246, BandSkinX = 237, EmptySkinX = 101,
-                   EmptySkinY = 142, FillSkinY = 191;
+// Skin columns of the left and right caps and the bands, and the row of the fills.
+constexpr uint16_t LeftCapSkinX = 233, RightCapSkinX = 246, BandSkinX = 237, FillSkinY = 191;
 constexpr uint32_t BarTextColour = 0xE0E0E0E0;
 constexpr uint32_t LabelBox = 0xA0000000, LabelEdge = 0x5AFFFFFF;
 constexpr int32_t LabelHeight = 11, LabelPadding = 3, LabelTextInset = 2;
@@ -38,7 +37,8 @@ void PaintHudBar(Render* render, Font* font, int32_t barWidth, int32_t fill, uin
                                   BarHeight, SkinAtlasId);
     if (fill < barWidth)
         render->DrawSkinPartTiled(BarLeft + fill, BarTop, barWidth - fill, BarHeight, 0, 0,
-                                  EmptySkinX, EmptySkinY, 4, BarHeight, SkinAtlasId);
+                                  EmptyBarSkinX, EmptyBarSkinY, EmptyBarSkinWidth, BarHeight,
+                                  SkinAtlasId);
     if (maximum != 0 && font)
         font->DrawTextCentered(barWidth / 2 + BarLeft, 8,
                                std::to_string(value) + " / " + std::to_string(maximum),

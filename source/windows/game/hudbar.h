@@ -12,6 +12,10 @@ class Render;
 void PaintHudBar(Render* render, Font* font, int32_t barWidth, int32_t fill, uint16_t fillSkinX,
                  int32_t value, int32_t maximum);
 
+// The skin's empty bar: 100 x 9 pixels of image 1 at (101, 142), tiled over the unfilled part of
+// the game screen's bars.
+constexpr int32_t EmptyBarSkinX = 101, EmptyBarSkinY = 142, EmptyBarSkinWidth = 100;
+
 // The colour of the key labels on the slots of the head-up windows and the on-field bar.
 constexpr uint32_t KeyLabelColour = 0xC0FFFFFF;
 

@@ -104,6 +104,7 @@ void Padding::Build() {
     typeId = TypeId;
     name.clear();
     barVisible = 0;
+    // One field a frame: a second build keeps it rather than stack a new field under the old one.
     if (!field) {
         field = new Field(core, this);
         core->AddWindow(field);

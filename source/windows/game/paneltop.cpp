@@ -18,6 +18,7 @@
 #include "windows/dialogs/store.h"
 #include "windows/front/settings.h"
 #include "windows/game/action.h"
+#include "windows/game/hudbar.h"
 #include "windows/guide/help.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
@@ -47,7 +48,6 @@ constexpr int32_t BarSkinY = 191;
 constexpr int32_t BarPartWidth = 4;
 constexpr int32_t ExperienceSkinX = 228;
 constexpr int32_t FillSkinX = 275;
-constexpr int32_t EmptySkinX = 101, EmptySkinY = 142, EmptyPartWidth = 100;
 constexpr uint32_t RowTextColour = 0xE0E0E0E0;
 constexpr uint32_t SkillPoolMax = 100000;
 
@@ -207,10 +207,6 @@ void Paneltop::UpdateHouse() {
         (core->hasHouse && house.rent > core->bankBalance && house.daysToDue < RentWarningDays);
 }
 
-void Paneltop::OnButton(uint32_t id) {
-    if (Button* button = FindButton(id)) OnCommand(button);
-}
-
 void Paneltop::PaintContent() {
     render->DrawFrame3(0, 0, width, height);
     for (const WindowRect* row : {&connectionRow, &experienceRow, &capacityRow, &skillPoolRow}) {
@@ -284,7 +280,8 @@ void Paneltop::DrawRowBar(const WindowRect& row, int32_t filled, int32_t filledS
                                   BarPartWidth, BarHeight, InterfaceSkin);
     if (filled < barWidth)
         render->DrawSkinPartTiled(barX + filled, barY, barWidth - filled, BarHeight, 0, 0,
-                                  EmptySkinX, EmptySkinY, EmptyPartWidth, BarHeight, InterfaceSkin);
+                                  EmptyBarSkinX, EmptyBarSkinY, EmptyBarSkinWidth, BarHeight,
+                                  InterfaceSkin);
     if (font)
         font->DrawTextCentered(x + row.x - Inset + width / 2, y + row.y + 3, text, RowTextColour);
 }

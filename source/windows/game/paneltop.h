@@ -29,8 +29,7 @@ void UpdateHouseWarning(Core& core);
 class Paneltop : public Panellist {
 public:
     static constexpr uint32_t TypeId = WindowType::Paneltop;
-    // Button ids of the panel's own buttons, which are also the hotkeys' (OnButton); settings
-    // and logout have the shared ids (ButtonId).
+    // Button ids of the panel's own buttons; settings and logout have the shared ids (ButtonId).
     enum ButtonCode : uint32_t {
         CharacterButton = 21,
         FriendsButton = 22,
@@ -56,8 +55,6 @@ public:
     void Refresh() override;
     // Recomputes houseWarning: the noble account or the bank money may not cover the next rent.
     void UpdateHouse();
-    // Presses the button of that id as if it were clicked; nothing when it is not shown.
-    void OnButton(uint32_t id);
 
     // The live rows inside the window; valid only while the row is shown (height 0 otherwise).
     WindowRect connectionRow{}, experienceRow{}, capacityRow{}, skillPoolRow{};

@@ -254,7 +254,6 @@ void Spellbar::OpenSpellbook(uint8_t slot) {
         return;
     }
     if (slot >= SlotsPerPage) return;
-    spellbookSlot = slot;
     // The book assigns through AssignSlot, which reads the slot from Core.
     core->barSlot = slot;
     core->AddWindow(new Spellbook(core, this, SpellAt(slot)))->OnOpen();

@@ -66,8 +66,6 @@ public:
     int32_t page = 0;
     int32_t pageCount = 1;
     std::array<std::array<BarEntry, SlotsPerPage>, MaxPages> pages{};
-    // The slot whose abilities book was asked for last, -1 for none.
-    int32_t spellbookSlot = -1;
 
 private:
     // The top-left corner of a slot's cell picture, relative to the window.

@@ -252,8 +252,10 @@ void List::ScrollToSelection() {
 int32_t List::HitTestItem(int32_t px, int32_t py) {
     if (scroll && scroll->HitTest(px, py)) return -1;
     int32_t dy = py - y - 4;
-    if (px < x || px - x >= width || dy < 0 || dy >= height) return -1;
+    if (px < x || px - x >= width || dy >= height) return -1;
+    // The 4-pixel margin above the first row shows the bottom of a row scrolled up under it.
     if (scroll) dy += scroll->position;
+    if (dy < 0) return -1;
     if (mode == RowMode) {
         int32_t bottom = 0;
         for (size_t i = 0; i < rows.size(); ++i) {

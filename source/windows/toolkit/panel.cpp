@@ -277,15 +277,6 @@ void Panel::Close(Panellist* window, bool immediate) {
     else window->state = 3;
 }
 
-void Panel::CloseById(uint8_t windowId) {
-    for (const std::vector<Panellist*>* list : {&normal, &bottom})
-        for (Panellist* window : *list)
-            if (window->windowId == windowId) {
-                Close(window, true);
-                return;
-            }
-}
-
 bool Panel::MakeRoom(Panellist* window, int32_t needed) {
     const auto gives = [window](const Panellist* other) {
         return other != window && !other->collapsed && other->resizable && !other->pinned;

@@ -56,8 +56,6 @@ public:
     // Nothing of a window closed at once may be used afterwards.
     using Window::Close;
     void Close(Panellist* window, bool immediate);
-    // Closes at once the first window of `normal`, else of `bottom`, with that window id.
-    void CloseById(uint8_t windowId);
     // Frees `needed` pixels by shrinking other windows; false, changing nothing, when the
     // column cannot.
     bool MakeRoom(Panellist* window, int32_t needed);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "assets/xtea.h"
 #include "core/core.h"
@@ -15,6 +17,7 @@
 #include "support/spritedata.h"
 #include "support/startup.h"
 #include "support/testkey.h"
+#include "support/winsockstopped.h"
 #include "windows/front/avatars.h"
 #include "windows/toolkit/message.h"
 #include "windows/toolkit/status.h"
@@ -325,6 +328,29 @@ INSTANTIATE_TEST_SUITE_P(Protocol, LoginDelivery,
                          ::testing::Values(Delivery::Whole, Delivery::OneBytePerSend,
                                            Delivery::JoinedFrames, Delivery::LongHeaders));
 
+TEST_F(ProtocolTest, AKeepAliveBeforeTheHelloLeavesTheCounterAsItWas) {
+    core->Connect(0);
+    NextClientFrame(1);  // the client's greeting
+    Deliver(ServerFrame(FromHex("00 01 04030201")));
+    const ClientFrame login = NextClientFrame(1);
+    EXPECT_EQ(login.counter, 1);
+    EXPECT_EQ(login.payload.size(), 129u);
+}
+
+// The messages after the entry into the game in the same frame are game-state messages: here a
+// counter check that counts the entry and itself.
+TEST_F(ProtocolTest, TheRestOfTheFrameThatEntersTheGameGoesToTheGameState) {
+    LogInToAvatarList();
+    Protocol* connection = core->connection1;
+    Deliver(ServerFrame(Enciphered(FromHex("0b f1 0500"))));
+    ASSERT_TRUE(PumpUntil([&] { return connection->messageCounter == 5; }));
+    EXPECT_EQ(connection->state, StateGame);
+    PumpFor(50);
+    EXPECT_EQ(core->connection1, connection);
+    EXPECT_EQ(StatusCount(), 0);
+    EXPECT_TRUE(FakePlatform::boxes.empty());
+}
+
 TEST_F(ProtocolTest, UnknownGameMessageEndsTheConnection) {
     EnterGame();
     Deliver(ServerFrame(Enciphered({250})));
@@ -392,7 +418,25 @@ TEST_F(ProtocolTest, CipherPaddingCountsAsKeepAlives) {
     Deliver(ServerFrame(Enciphered(FromHex("0a 0200 6869"))));  // a text of 5 bytes, 3 zeros
     ASSERT_TRUE(
         PumpUntil([&] { return dynamic_cast<Message*>(core->windows.back())->text == "hi"; }));
+    EXPECT_EQ(core->windows.back()->name, "Veltor");
     EXPECT_EQ(connection->messageCounter, before + 1);
+}
+
+// Only whole 8-byte blocks of an enciphered frame are deciphered: a shorter tail is read as it
+// came.
+TEST_F(ProtocolTest, AnEncipheredFramesTailShorterThanABlockIsReadAsReceived) {
+    LogInToAvatarList();
+    Protocol* connection = core->connection1;
+    const uint16_t before = connection->messageCounter;
+    Deliver(ServerFrame(Concat({Enciphered(FromHex("0a 0200 6869")), FromHex("0a 0100 21")})));
+    ASSERT_TRUE(PumpUntil([&] {
+        auto* top = dynamic_cast<Message*>(core->windows.back());
+        return top && top->text == "!";
+    }));
+    auto* first = dynamic_cast<Message*>(core->windows[core->windows.size() - 2]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "hi");
+    EXPECT_EQ(connection->messageCounter, before + 2);
 }
 
 TEST_F(ProtocolTest, LongFrameWaitsForItsWholeHeaderAndPayload) {
@@ -523,6 +567,45 @@ TEST_F(ProtocolTest, NothingIsShownWhenTheServerEndedTheGame) {
     EXPECT_EQ(core->connection1->outBuffer.GetLength(), 0);
 }
 
+// While the server has ended the game, a failed connect or a close with an error shows nothing.
+TEST_F(ProtocolTest, SocketErrorsAreNotToldWhileTheServerHasEndedTheGame) {
+    for (uint16_t event : {FD_CONNECT, FD_CLOSE}) {
+        SCOPED_TRACE(event);
+        core->Connect(0);
+        NextClientFrame(1);  // connected
+        Protocol* connection = core->connection1;
+        core->gameHalted = 1;
+        core->OnSocketMessage(SocketMessage1, WPARAM(connection->socket),
+                              WSAMAKESELECTREPLY(event, WSAECONNRESET));
+        EXPECT_EQ(StatusCount(), 0);
+        EXPECT_EQ(core->connection1, connection);
+        core->gameHalted = 0;
+        EndAttempt();
+    }
+}
+
+// What the socket did not take when a request was sent leaves with its next write event.
+TEST_F(ProtocolTest, QueuedBytesLeaveOnTheNextWriteEvent) {
+    ConnectAndLogIn();
+    Protocol* connection = core->connection1;
+    const Bytes held = FromHex("0000 02 f0");  // a ping the socket refused
+    connection->outBuffer.Append(held.data(), int32_t(held.size()));
+    connection->custom(WPARAM(connection->socket), FD_WRITE);
+    EXPECT_EQ(connection->outBuffer.GetLength(), 0);
+    const ClientFrame ping = NextClientFrame(1);
+    EXPECT_EQ(ping.counter, 2);
+    EXPECT_EQ(ToHex(ping.payload), "f0");
+}
+
+TEST_F(ProtocolTest, AHostThatCannotBeResolvedIsToldAsAnInvalidHost) {
+    core->login.host = "no-such-host.invalid";
+    core->Connect(0);
+    EXPECT_EQ(
+        DisconnectText(),
+        std::string("Invalid host. Could not connect to game server. Please try again later.") +
+            SupportLine);
+}
+
 TEST_F(ProtocolTest, RefusedConnectionShowsItsSocketError) {
     uint16_t unused;
     {
@@ -616,6 +699,28 @@ TEST_F(ProtocolTest, AccountNameOf100BytesIsSentAnd101Refused) {
     Deliver(ServerFrame(FromHex("01 04030201")));
     EXPECT_EQ(DisconnectText(), "Encryption error.");
     EXPECT_TRUE(NoFurtherClientFrame());
+}
+
+TEST_F(ProtocolTest, AnAvatarListWithoutAvatarsOrNoticeOpensAnEmptyListAlone) {
+    ConnectAndLogIn();
+    Deliver(ServerFrame(FromHex("02 08 07000000 00 00 0000 00000000")));
+    ASSERT_TRUE(PumpUntil([&] { return core->FindWindow(WindowType::Avatars) != nullptr; }));
+    auto* list = core->Find<Avatars>();
+    EXPECT_TRUE(list->avatars.empty());
+    EXPECT_EQ(core->FindWindow(WindowType::Message), nullptr);
+}
+
+TEST_F(ProtocolTest, AnUnknownConnectKindEndsTheAttemptWithoutARequest) {
+    for (uint32_t kind : {0u, 7u}) {
+        SCOPED_TRACE(kind);
+        core->login.connectKind = kind;
+        core->Connect(0);
+        NextClientFrame(1);  // the client's greeting
+        Deliver(ServerFrame(FromHex("01 04030201")));
+        EXPECT_EQ(DisconnectText(), "Failed to find proper connecting type.");
+        EXPECT_TRUE(NoFurtherClientFrame());
+        EndAttempt();
+    }
 }
 
 TEST_F(ProtocolTest, TestClientPlaysTheConfiguredAvatar) {
@@ -898,6 +1003,39 @@ TEST_F(ProtocolTest, SecondConnectionTakesTheSecondSlotAndSwitching) {
     EXPECT_EQ(core->activeConnection, nullptr);
     EXPECT_EQ(core->connection1, first);
     core->DeleteClosedConnections();
+}
+
+// Without Winsock no socket can be made: the attempt ends with its text, and the failure is
+// logged to debug.txt in the working folder.
+class WithoutWinsock : public StartedCore {
+protected:
+    void SetUp() override {
+        StartedCore::SetUp();
+        stopped.emplace();
+    }
+
+    void TearDown() override {
+        stopped.reset();
+        StartedCore::TearDown();
+    }
+
+    std::optional<WinsockStopped> stopped;
+};
+
+TEST_F(WithoutWinsock, ASocketThatCannotBeMadeEndsTheAttemptAndIsLogged) {
+    core->login.host = "127.0.0.1";
+    core->login.port = "4080";
+    core->Connect(0);
+    EXPECT_EQ(core->connection1, nullptr);
+    const Status* status = core->Find<Status>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->name, "Veltor - Error");
+    EXPECT_EQ(status->text,
+              std::string("Failed to initialise the event and create the socket. Please try "
+                          "again later.") +
+                  SupportLine);
+    std::ifstream log("debug.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "invalid socket\n");
 }
 
 TEST(SocketErrorText, KnownCodesCarryTheSupportLineBut10049) {

@@ -22,6 +22,7 @@
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
+#include "world/spell.h"
 #include "world/weather.h"
 #include "world/world.h"
 
@@ -36,6 +37,20 @@ TEST_F(PlayerMessages, AbilityBarSkipsAndPlaces) {
     EXPECT_EQ(core->spellPairs[0].value, 5u);
     EXPECT_EQ(core->spellPairs[1].slot, 12u);
     EXPECT_EQ(core->spellPairs[1].value, 263u);
+}
+
+// Op 71's record: flags, the ability's id, then a text for each flag bit from bit 1. Bit 3 gives
+// the third text (the mana text), bit 4 the fifth (the cooldown text), bit 5's is dropped.
+TEST_F(PlayerMessages, AbilityTextsReplaceTheManaAndCooldownTexts) {
+    auto* bolt = new Spell(core.get(), 5, 0, "Bolt", "Hits hard. [Cooldown 4 s]", "3", "Fire");
+    core->spells.push_back(bolt);
+    ASSERT_EQ(bolt->cooldownText, "4 s");
+    // 0x38: bits 3, 4 and 5; "12", "8 s", "x".
+    ASSERT_TRUE(Deliver("47 38 0500 02 3132 03 382073 01 78 00"));
+    EXPECT_EQ(bolt->name, "Bolt");
+    EXPECT_EQ(bolt->manaText, "12");
+    EXPECT_EQ(bolt->cooldownText, "8 s");
+    EXPECT_EQ(bolt->typeText, "Fire");
 }
 
 TEST_F(PlayerMessages, ANewOutfitIsListedAndAnnounced) {

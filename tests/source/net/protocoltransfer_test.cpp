@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "assets/xtea.h"
 #include "core/core.h"
@@ -12,6 +13,7 @@
 #include "support/serverend.h"
 #include "support/startup.h"
 #include "support/testkey.h"
+#include "support/winsockstopped.h"
 #include "windows/toolkit/status.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/notification.h"
@@ -48,6 +50,18 @@ Bytes TransferMessage(uint16_t port, const Move& move, const std::string& host =
     for (uint32_t word : move.keyWords)
         for (int shift = 0; shift < 32; shift += 8) message.push_back(uint8_t(word >> shift));
     return message;
+}
+
+// The centre place's shown and waiting lines, which the steps of a move write, each with its
+// kind before a colon when asked; emptied for the next step.
+std::vector<std::string> TakeCentreLines(Core* core, bool withKinds = false) {
+    Notification::Place& centre = core->world->notification->places[0];
+    std::vector<std::string> lines;
+    for (const NotificationLine* line : {&centre.current, &centre.waiting})
+        if (line->state != Notification::StateEmpty)
+            lines.push_back((withKinds ? std::to_string(line->kind) + ":" : "") + line->text);
+    centre = Notification::Place{};
+    return lines;
 }
 
 class TransferTest : public StartedCore {
@@ -137,17 +151,6 @@ protected:
             if (status && status->name == "Veltor - Error") return status->text;
         }
         return "";
-    }
-
-    // The centre place's shown and waiting lines, which the steps of a move write; emptied for
-    // the next step.
-    std::vector<std::string> TakeCentreLines() {
-        Notification::Place& centre = core->world->notification->places[0];
-        std::vector<std::string> lines;
-        for (const NotificationLine* line : {&centre.current, &centre.waiting})
-            if (line->state != Notification::StateEmpty) lines.push_back(line->text);
-        centre = Notification::Place{};
-        return lines;
     }
 
     std::vector<Status*> ConnectingBoxes() {
@@ -262,14 +265,16 @@ TEST_F(TransferTest, EachStepIsToldInTheNotificationLinesWhenAWorldExists) {
     core->world = new World(core);
     a.Deliver(TransferMessage(b.server.port, ToB));
     ASSERT_TRUE(PumpUntil([&] { return core->connection2 != nullptr; }, SocketMessage1));
-    EXPECT_EQ(TakeCentreLines(), (std::vector<std::string>{"Client: Transfer init",
-                                                           "Client: initiate transfer network"}));
+    EXPECT_EQ(TakeCentreLines(core, true),
+              (std::vector<std::string>{"1:Client: Transfer init",
+                                        "1:Client: initiate transfer network"}));
     NextFrame(b, 1, false);
-    EXPECT_EQ(TakeCentreLines(),
-              std::vector<std::string>{"Client: flush transfer data (wait for repsonse)"});
+    EXPECT_EQ(TakeCentreLines(core, true),
+              std::vector<std::string>{"0:Client: flush transfer data (wait for repsonse)"});
     CompleteMove(a);
-    EXPECT_EQ(TakeCentreLines(), (std::vector<std::string>{"Client: Transfer done",
-                                                           "Client: Transfer close connection"}));
+    EXPECT_EQ(TakeCentreLines(core, true),
+              (std::vector<std::string>{"1:Client: Transfer done",
+                                        "0:Client: Transfer close connection"}));
 }
 
 TEST_F(TransferTest, NewServerThatCannotBeFoundLeavesTheGameOnTheOldAndItsSlotFree) {
@@ -280,7 +285,7 @@ TEST_F(TransferTest, NewServerThatCannotBeFoundLeavesTheGameOnTheOldAndItsSlotFr
     ASSERT_TRUE(PumpUntil([&] { return old->messageCounter == 4; }));
     EXPECT_EQ(core->connection2, nullptr);
     EXPECT_EQ(core->activeConnection, old);
-    EXPECT_EQ(TakeCentreLines(),
+    EXPECT_EQ(TakeCentreLines(core),
               (std::vector<std::string>{"Client: Transfer init",
                                         "Transfer: unable to connect to tansfer host"}));
 
@@ -334,6 +339,30 @@ TEST_F(TransferTest, EveryAttemptAfterACancelShowsItsBoxAndTheLastLogsIn) {
     PumpFor(50);
     EXPECT_EQ(ErrorText(), "");
     EXPECT_EQ(core->closedConnections.size(), 0u);
+}
+
+// A move whose second connection cannot make its socket is told, and the game goes on over the
+// old connection, which stays the active one.
+class TransferWithoutASocket : public StartedCore {};
+
+TEST_F(TransferWithoutASocket, IsToldAndTheGameGoesOnOverTheOldConnection) {
+    core->world = new World(core);
+    Protocol* old = new Protocol(core, 1);
+    old->closed = 0;
+    old->state = StateGame;
+    core->connection1 = core->activeConnection = old;
+    {
+        WinsockStopped stopped;
+        const Bytes move = ServerFrame(TransferMessage(4080, ToB));
+        old->TakeReceived(move.data(), move.size());
+    }
+    EXPECT_EQ(
+        TakeCentreLines(core),
+        (std::vector<std::string>{"Client: Transfer init",
+                                  "Transfer: unable to initialise transfer network listener"}));
+    EXPECT_EQ(core->connection2, nullptr);
+    EXPECT_EQ(core->connection1, old);
+    EXPECT_EQ(core->activeConnection, old);
 }
 
 }  // namespace

@@ -188,6 +188,17 @@ TEST_F(SteamLogin, NoTicketHandleEndsTheAttempt) {
     EXPECT_TRUE(connection->SentPayloads().empty());
 }
 
+// Linking an account whose name does not fit the login block ends the attempt unsent.
+TEST_F(SteamLogin, ALinkWithANameTooLongForTheBlockEndsTheAttempt) {
+    core->login.connectKind = 6;
+    core->login.loginName = std::string(101, 'n');
+    Hello();
+    Frame();
+    EXPECT_EQ(Notices("Veltor - Error"), std::vector<std::string>{"Encryption error."});
+    EXPECT_EQ(core->connection1, nullptr);
+    EXPECT_TRUE(connection->SentPayloads().empty());
+}
+
 // A purchase answer that arrives with the ticket posts a second message: by the time it is
 // handled the login used the callbacks up.
 TEST_F(SteamLogin, ALateAnswerShowsCallbackErrorAndSendsNothingMore) {

@@ -24,6 +24,7 @@
 #include "windows/dialogs/marker.h"
 #include "windows/dialogs/questlog.h"
 #include "windows/dialogs/shop.h"
+#include "windows/dialogs/spellbook.h"
 #include "windows/game/action.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
@@ -639,13 +640,16 @@ TEST_F(ActionCodes, TheAbilitiesBookNeedsALearnedAbility) {
     auto* message = core->Find<Message>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "You have learned no abilities.");
-    EXPECT_EQ(bar->spellbookSlot, -1);
+    EXPECT_EQ(core->Find<Spellbook>(), nullptr);
 
     Spell learned(core.get(), 1, 0, "Heal", "", "", "");
     learned.usable = true;
     core->spells.push_back(&learned);
+    core->barSlot = 0;
     Run(190, "", 4);
-    EXPECT_EQ(bar->spellbookSlot, 4);
+    // The book opens for slot 4, which its choice goes to.
+    EXPECT_NE(core->Find<Spellbook>(), nullptr);
+    EXPECT_EQ(core->barSlot, 4);
     core->spells.clear();
 
     bar->pages[0][3] = {1, &learned, 0, 0};

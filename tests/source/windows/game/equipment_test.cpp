@@ -86,6 +86,23 @@ TEST_F(EquipmentTest, TheHudHealthBarHasACapAtEachEnd) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), part), 1) << part;
 }
 
+// hp 50 of 200 fills 34 of the 138 pixels from (9, 9), tiled from the 4 x 9 skin part at
+// (222, 191); the empty rest from the 100 x 9 skin part at (101, 142).
+TEST_F(EquipmentTest, TheHudHealthBarTilesItsEmptyRestFromTheWholeEmptyBar) {
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    core->hp = 50;
+    core->maxHp = 200;
+    RecordingDriver::Install();
+    equipment->Refresh();
+    equipment->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    using RecordingDriver::SkinTilesLine;
+    for (const std::string& part : {SkinTilesLine(9, 9, 34, 9, 222, 191, 4, 9, 901),
+                                    SkinTilesLine(43, 9, 104, 9, 101, 142, 100, 9, 901)})
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), part), 1) << part;
+}
+
 TEST_F(EquipmentTest, TheHealthTooltipSaysWhenThePlayerIsDead) {
     core->hp = 50;
     core->maxHp = 200;

@@ -283,6 +283,7 @@ TEST_F(PaneltopTest, LogoutAsksUnlessTheFightForbidsIt) {
     ASSERT_NE(Tooltip(), nullptr);
     EXPECT_EQ(Tooltip()->title, "You cannot logout while in combat.");
     EXPECT_EQ(Tooltip()->lifetimeMs, 2500);
+    EXPECT_EQ(Tooltip()->hintStyle, 1);
     // After the death notice a fight no longer holds the player.
     core->gameHalted = 1;
     Press(ButtonId::Logout);
@@ -391,15 +392,6 @@ TEST_F(PaneltopTest, TheStoreNeedsAnAccountLinkedToSteam) {
     Press(Paneltop::StoreButton);
     EXPECT_NE(core->FindWindow(WindowType::Store), nullptr);
     connection.protocol->ticketPending = 0;
-}
-
-TEST_F(PaneltopTest, HotkeysPressOnlyShownButtons) {
-    core->options.msetting = 1;
-    Open();
-    panel->OnButton(Paneltop::CharacterButton);
-    panel->OnButton(ButtonId::Settings);
-    EXPECT_EQ(core->FindWindow(WindowType::Character), nullptr);
-    EXPECT_NE(core->FindWindow(WindowType::Settings), nullptr);
 }
 
 TEST_F(PaneltopTest, TheMenuShowsOrHidesEachOptionAndTurningConnectionOffShortensThePanel) {

@@ -23,6 +23,7 @@
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/dialogs/look.h"
+#include "windows/dialogs/spellbook.h"
 #include "windows/game/container.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/message.h"
@@ -299,10 +300,10 @@ TEST_F(SpellbarTest, RightClickWithoutAbilitiesSaysNoneWereLearned) {
     auto* message = core->Find<Message>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "You have learned no abilities.");
-    EXPECT_EQ(bar->spellbookSlot, -1);
+    EXPECT_EQ(core->Find<Spellbook>(), nullptr);
     heal->usable = true;
     bar->OnRightClick(bar->x + 50, bar->y + 10);
-    EXPECT_EQ(bar->spellbookSlot, 1);
+    EXPECT_NE(core->Find<Spellbook>(), nullptr);
     EXPECT_EQ(core->barSlot, 1);
 }
 

@@ -173,6 +173,32 @@ TEST_F(ListTest, AClickSelectsTheItemUnderItAndTellsTheOwner) {
     }
 }
 
+// Scrolled, the margin above the first row shows the bottom of the item scrolled up under it:
+// the row is (click - list top - 4 + position) / 12, and a point above item 0 is no item.
+TEST_F(ListTest, AClickInTheTopMarginOfAScrolledListSelectsTheItemShownThere) {
+    const struct {
+        int32_t position, y, selected;
+    } cases[] = {
+        {36, 70 + 1, 2},  // (1 - 4 + 36) / 12
+        {36, 70, 2},      // the list's top row
+        {36, 70 + 4, 3},  // the first row below the margin
+        {2, 70 + 1, -1},  // (1 - 4 + 2) lies above item 0
+        {12, 70 + 3, 0},  // (3 - 4 + 12) / 12
+    };
+    for (const auto& c : cases) {
+        List* list = Hosted(40, 10);
+        list->Select(9);
+        list->scroll->SetPosition(c.position);
+        ASSERT_EQ(list->scroll->position, c.position);
+        owner->selections.clear();
+        owner->OnMouseDown(150, c.y);
+        EXPECT_EQ(list->selected, c.selected < 0 ? 9 : c.selected) << c.position << " " << c.y;
+        EXPECT_EQ(owner->selections,
+                  c.selected < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.selected})
+            << c.position << " " << c.y;
+    }
+}
+
 TEST_F(ListTest, MovingTheSelectionStaysWithinTheItems) {
     const struct {
         int32_t items, from, delta, to;
@@ -626,6 +652,63 @@ TEST_F(RowListTest, AClickOnAnOptionRowFlipsTheOptionAndItsBox) {
     core->options.lootcont = 1;
     list->AddRow(Row(2, "Loot", "", 139));
     EXPECT_EQ(list->rows[3].checkState, 1);
+}
+
+// Each bound option id toggles its own option and no other; an id outside the table, none.
+TEST_F(RowListTest, EachOptionRowTogglesItsOwnOption) {
+    const struct {
+        uint32_t optionId;
+        uint8_t Options::*option;
+    } bound[] = {
+        {45, &Options::push},      {91, &Options::autocast},  {107, &Options::limit},
+        {110, &Options::hidepush}, {112, &Options::nosplit},  {114, &Options::showchat},
+        {130, &Options::holdmove}, {139, &Options::lootcont}, {46, nullptr},
+    };
+    for (const auto& row : bound) {
+        SCOPED_TRACE(row.optionId);
+        for (const auto& other : bound)
+            if (other.option) core->options.*other.option = 0;
+        List* list = Hosted(200, 0);
+        list->mode = List::RowMode;
+        list->AddRow(Row(2, "Option", "", row.optionId));
+        owner->OnMouseDown(150, 70 + 4 + 3);
+        for (const auto& other : bound) {
+            if (other.option) {
+                EXPECT_EQ(core->options.*other.option, other.option == row.option ? 1 : 0)
+                    << other.optionId;
+            }
+        }
+        EXPECT_EQ(list->rows[0].checkState, row.option ? 1 : 0);
+    }
+}
+
+// Rows take the hover band as items do, over their own height: 2 pixels shorter next to the
+// selected row, and none for a row that cannot be selected.
+TEST_F(RowListTest, AHoveredRowGetsItsBandOffTheSelection) {
+    List* list = Hosted(200, 0);
+    list->mode = List::RowMode;
+    for (const char* title : {"One", "Two", "Three"}) list->AddRow(Row(2, title, "", 0));
+    list->AddRow(Row(0, "Plain", "", 0));
+    list->selected = 1;  // rows of 17 pixels: tops 0, 17, 34, 51
+    RecordingDriver::Install();
+    const struct {
+        int32_t hovered;
+        std::vector<std::string> bands;
+    } cases[] = {
+        {0, {Fill(113, 73, 194, 15, 0x10FFFFFF)}},       // just above
+        {2, {Fill(113, 75 + 34, 194, 15, 0x10FFFFFF)}},  // just below
+        {1, {Fill(113, 73 + 17, 194, 17, 0x10FFFFFF)}},  // the selected row itself
+        {3, {}},                                         // a plain row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hovered);
+        MouseAt(150, 70 + 4 + 17 * c.hovered + 5);
+        list->Draw();
+        std::vector<std::string> fills = CallsOf(RecordingDriver::Take(), "FillRect");
+        ASSERT_EQ(fills.size(), 1u + c.bands.size() + 4);  // selection, hover, outline
+        EXPECT_EQ(fills[0], Fill(113, 73 + 17, 194, 17, 0x20FFFFFF));
+        EXPECT_EQ(std::vector<std::string>(fills.begin() + 1, fills.end() - 4), c.bands);
+    }
 }
 
 TEST_F(RowListTest, AHeadingCanBeSelectedButShowsNoBand) {
