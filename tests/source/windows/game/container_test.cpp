@@ -262,6 +262,32 @@ TEST_F(Containers, AHoveredLootWindowStaysAndClosesOnceLeftAlone) {
     EXPECT_EQ(Closes(), (Payloads{{84, 5}}));
 }
 
+// A press in a column's container is no press on the game field: the loot window stays open
+// while a thing is pressed there and dragged onto it, and the drop goes to the loot's slot.
+TEST_F(Containers, ALootWindowStaysWhileAThingIsDraggedOntoItFromAColumn) {
+    Container* bag = InPanel(3, 6, Items(1, Coins));
+    Container* loot = Loot(9, Items(1, Coins));
+    loot->SetGeometry(400, 200);
+    Mouse* mouse = core->screen->mouse;
+    const auto [fromX, fromY] = CellPoint(*bag, 0);
+    const int32_t toX = loot->x + 13 + 5, toY = loot->y + 13 + 5;  // the loot's first cell
+    At(1000);
+    mouse->OnMove(0, MAKELPARAM(fromX, fromY));
+    mouse->OnLeftDown(MK_LBUTTON, MAKELPARAM(fromX, fromY));
+    FramesUntil(loot, 1000, 1500);
+    for (int32_t step = 1; step <= 4; ++step)
+        mouse->OnMove(MK_LBUTTON, MAKELPARAM(fromX + (toX - fromX) * step / 4,
+                                             fromY + (toY - fromY) * step / 4));
+    FramesUntil(loot, 1600, 2500);
+    mouse->OnLeftUp(0, MAKELPARAM(toX, toY));
+    FramesUntil(loot, 2600, 3000);
+    EXPECT_EQ(loot->state, 1u);
+    Payloads moves;
+    for (const std::vector<uint8_t>& request : connection->SentSinceLastCall())
+        moves.emplace_back(request.begin(), request.begin() + std::min<size_t>(5, request.size()));
+    EXPECT_EQ(moves, (Payloads{{114, 3, 0, 9, 0}}));
+}
+
 TEST_F(Containers, TheLastItemLeavingALootWindowFadesItOutWithOneClose) {
     Container* window = Loot(6, Items(1));
     MouseAt(700, 500);
