@@ -268,6 +268,20 @@ TEST_F(ItemTest, TheCountLabelStandsInTheSlotsBottomRightCorner) {
         item->DrawCountText(100, 200, font.get());
         EXPECT_EQ(DrawnTexts(RecordingDriver::Take()), c.drawn) << c.count;
     }
+    // A shop slot's amount stands in the same place instead of the count, light red for none.
+    const struct {
+        uint16_t amount;
+        std::vector<DrawnText> drawn;
+    } amounts[] = {
+        {0, {{131 - TestCharWidth, 222, 0xC0FF8080, "0"}}},
+        {1500, {{131 - 2 * TestCharWidth, 222, 0xFFFFFFFF, "1K"}}},
+    };
+    for (const auto& c : amounts) {
+        auto item = Make(IdleOnly, ItemIdle, 12);
+        item->SetExtra(c.amount, 0);
+        item->DrawIconAmount(100, 200, font.get());
+        EXPECT_EQ(DrawnTexts(RecordingDriver::Take()), c.drawn) << c.amount;
+    }
 }
 
 // Movable: a pickup class in bits 8-9, or a thing of kind 1, 3 or 4.
