@@ -217,7 +217,7 @@ TEST_F(CreatureMove, ThePlayerWalksAheadOfTheServer) {
     Frame(StepMs);
     EXPECT_EQ(player->position, (Position{11, 10, 7}));
     EXPECT_FLOAT_EQ(player->offsetX, 0);
-    EXPECT_FLOAT_EQ(world->cameraX, 32);  // the camera takes over the step
+    EXPECT_FLOAT_EQ(world->cameraX, 32);         // the camera takes over the step
     EXPECT_FLOAT_EQ(world->weather->windX, 32);  // and so does the weather's layer
     EXPECT_FLOAT_EQ(world->weather->windY, 0);
     EXPECT_TRUE(player->moveable);

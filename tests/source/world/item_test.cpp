@@ -346,6 +346,21 @@ TEST_F(ItemTest, OutlineRingsTheOpaquePixelsAndRemembersItsPlace) {
     EXPECT_EQ(alpha(33, 25), 255u);
     EXPECT_EQ(alpha(5, 5), 0u);
     EXPECT_EQ(pixels[5 * 34 + 5] & 0xFFFFFF, 0xFFFFFFu);
+
+    // In a slot the outline stands one pixel above and left of the slot; an item wider than a
+    // tile gets none there.
+    Make(Outlined, ItemIdle)->DrawSlotOutline(10, 20, 100);
+    std::vector<std::string> log = RecordingDriver::Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("DrawImageTinted(9,19,0x64E0E0E0,", 0), 0u) << log[0];
+    Make(WideSprite, ItemIdle)->DrawSlotOutline(10, 20, 100);
+    EXPECT_TRUE(RecordingDriver::Take().empty());
+
+    // Drawn tinted on the field: white with the given alpha, lifted by the elevation.
+    item->DrawTinted(100, 50, 0x40);
+    log = RecordingDriver::Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("DrawImageTinted(97,47,0x40FFFFFF,", 0), 0u) << log[0];
 }
 
 // A Core started on the generated sprite data.

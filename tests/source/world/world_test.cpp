@@ -512,8 +512,7 @@ TEST_F(WorldTest, DeletingTilesEmptiesEachSlotOnItsStampedFloor) {
 bool shiftHeld = false;
 int heldKey = 0;
 int16_t FakeKeys(int key) {
-    return (key == VK_SHIFT && shiftHeld) || (heldKey != 0 && key == heldKey) ? int16_t(0x8000)
-                                                                              : 0;
+    return (key == VK_SHIFT && shiftHeld) || (heldKey != 0 && key == heldKey) ? int16_t(0x8000) : 0;
 }
 
 class WorldMenus : public WorldTest {
@@ -637,8 +636,8 @@ TEST_F(WorldMenus, AnyModifierOpensTheSelfMenuWhoseFirstRowNamesTheVocation) {
         EXPECT_EQ(player->seated, 0) << key;
         windowsBefore = core->windows.size();
     }
-    const char* const vocations[] = {"Citizen", "Page",   "Apprentice", "Sorcerer",
-                                     "Shaman",  "Wizard", "Cleric",     "Ranger",
+    const char* const vocations[] = {"Citizen", "Page",     "Apprentice", "Sorcerer",
+                                     "Shaman",  "Wizard",   "Cleric",     "Ranger",
                                      "Rogue",   "Marksman", "Knight"};
     for (uint8_t vocation = 0; vocation < 11; ++vocation) {
         core->vocation = vocation;
