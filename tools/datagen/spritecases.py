@@ -9,7 +9,8 @@ import os
 import struct
 
 from datagen import compositor, shapeflags as sf, spritefile, sprites
-from datagen.spritefile import (TAG_EXTRA, TAG_IDLE, Animation, Layer, Light, Offset, Range, Raw,
+from datagen.spritefile import (TAG_ENTER, TAG_EXTRA, TAG_ICON, TAG_IDLE, TAG_LEAVE, TAG_MOVE,
+                                TAG_SEATED, TAG_THROW, Animation, Layer, Light, Offset, Range, Raw,
                                 Shape, Sprite, View, Cell)
 
 SLOT_NAMES = ['icon', 'idle', 'move', 'throw', 'enter', 'leave', 'seated']
@@ -138,6 +139,11 @@ def damaged_cases(pixels_end):
         ('fragment-255', [ok, single(7, Offset(1, 1, Raw(b'\xff')))], b''),
         ('palette-2', [ok, sprites.simple(7, None, palette_id=2)], b''),
         ('repeated-idle', [ok, Shape(7, [Range(255, [(TAG_IDLE, idle), (TAG_IDLE, idle)])])], b''),
+    ] + [
+        ('repeated-%s' % name, [ok, Shape(7, [Range(255, [(tag, idle), (tag, idle)])])], b'')
+        for name, tag in (('icon', TAG_ICON), ('move', TAG_MOVE), ('throw', TAG_THROW),
+                          ('enter', TAG_ENTER), ('leave', TAG_LEAVE), ('seated', TAG_SEATED))
+    ] + [
         ('sprite-past-end', [ok, single(7, Sprite(3, 3, None, 0, 0, pixels_end - 32))], b''),
         # 36 bytes of pixels end the file exactly; their padding to 40 does not fit.
         ('sprite-padding-past-end', [ok, single(7, Sprite(3, 3, None, 0, 0, pixels_end - 36))], b''),

@@ -7,12 +7,14 @@
 #include "assets/shape.h"
 #include "assets/shapes.h"
 #include "core/platform.h"
+#include "core/screen.h"
 #include "support/creatureworld.h"
 #include "support/fakeplatform.h"
 #include "support/recordingconnection.h"
 #include "world/creature.h"
 #include "world/item.h"
 #include "world/tile.h"
+#include "world/weather.h"
 #include "world/world.h"
 
 namespace {
@@ -215,7 +217,9 @@ TEST_F(CreatureMove, ThePlayerWalksAheadOfTheServer) {
     Frame(StepMs);
     EXPECT_EQ(player->position, (Position{11, 10, 7}));
     EXPECT_FLOAT_EQ(player->offsetX, 0);
-    EXPECT_FLOAT_EQ(world->cameraX, 32);  // the camera takes over the step
+    EXPECT_FLOAT_EQ(world->cameraX, 32);         // the camera takes over the step
+    EXPECT_FLOAT_EQ(world->weather->windX, 32);  // and so does the weather's layer
+    EXPECT_FLOAT_EQ(world->weather->windY, 0);
     EXPECT_TRUE(player->moveable);
     EXPECT_FALSE(player->walking);
     EXPECT_TRUE(Holds(TileAt(11, 10)->creatures, player));
@@ -234,6 +238,29 @@ TEST_F(CreatureMove, ThePlayerWaitsAtTheStepsEndForTheServer) {
     EXPECT_EQ(player->position, (Position{11, 10, 7}));
     EXPECT_FALSE(player->walking);
     EXPECT_TRUE(player->serverSteps.empty());
+}
+
+// A walking key still held when the player's step ends walks on at once, without waiting for
+// the key to repeat; only while the main window has the focus.
+TEST_F(CreatureMove, AWalkingKeyHeldAtTheStepsEndWalksOn) {
+    FakePlatform fake;
+    RecordingConnection connection(core.get());
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Creature* player = SpawnPlayer({10, 10, 7});
+    FakePlatform::heldKeys = {VK_RIGHT};
+    for (const uint8_t focused : {0, 1}) {
+        SCOPED_TRACE(int(focused));
+        core->screen->focused = focused;
+        player->Walk(East);
+        player->Step(East, 0, 0, 0, 0, 0);
+        Frame(StepMs * (focused + 1));
+        EXPECT_EQ(player->walking, focused != 0);
+        const Requests sent = focused ? Requests{WalkEast, WalkEast} : Requests{WalkEast};
+        EXPECT_EQ(connection.SentSinceLastCall(), sent);
+        if (focused) {
+            EXPECT_EQ(player->targetPosition, (Position{13, 10, 7}));
+        }
+    }
 }
 
 TEST_F(CreatureMove, KeysDuringAStepAreIgnoredQueuedOrReplacedByDistance) {
@@ -368,6 +395,8 @@ TEST_F(CreatureMove, AFullCancelSnapsThePlayerBack) {
     EXPECT_EQ(player->drawPosition, (Position{10, 10, 7}));
     EXPECT_FLOAT_EQ(player->offsetX, 0);
     EXPECT_FLOAT_EQ(world->cameraX, -8);
+    EXPECT_FLOAT_EQ(world->weather->windX, -8);
+    EXPECT_FLOAT_EQ(world->weather->windY, 0);
     EXPECT_TRUE(player->moveable);
     EXPECT_FALSE(player->walking);
     EXPECT_FALSE(Holds(TileAt(11, 10)->walkers, player));
@@ -512,13 +541,35 @@ TEST_F(CreatureMove, AFloorChangeEndsAWalkToAGoalUnlessFollowing) {
         core->followTarget = following ? Spawn({14, 12, 7}) : nullptr;
         player->goalPosition = {13, 12, 7};
         player->followingPath = 1;
+        const float windX = world->weather->windX, windY = world->weather->windY;
         player->Step(East, -1, 0, 0, 0, 0);
         EXPECT_EQ(player->position, (Position{11, 10, 6}));
+        // A floor down moves the picture 32 pixels down and right: the weather's layer with it.
+        EXPECT_FLOAT_EQ(world->weather->windX - windX, 32);
+        EXPECT_FLOAT_EQ(world->weather->windY - windY, 32);
         EXPECT_EQ(player->followingPath, following ? 1 : 0);
         if (!following) {
             EXPECT_EQ(player->goalPosition, (Position{10, 10, 7}));
         }
     }
+}
+
+// The player's own change of floor lets go of its targets and tells the server so; a step on
+// the floor, or another creature's change of floor, keeps them.
+TEST_F(CreatureMove, ThePlayersFloorChangeLetsGoOfItsTargets) {
+    RecordingConnection connection(core.get());
+    Creature* player = SpawnPlayer({10, 10, 7});
+    Creature* rat = Spawn({12, 10, 7});
+    Creature* bat = Spawn({12, 11, 7}, "Bat");
+    core->targets = {rat};
+    bat->Step(East, -1, 0, 0, 0, 0);
+    player->Step(East, 0, 0, 0, 0, 0);
+    EXPECT_EQ(core->targets, std::vector<Creature*>{rat});
+    EXPECT_TRUE(connection.SentSinceLastCall().empty());
+    Frame(StepMs);
+    player->Step(East, -1, 0, 0, 0, 0);
+    EXPECT_TRUE(core->targets.empty());
+    EXPECT_EQ(connection.SentSinceLastCall(), (Requests{{51, 0, 0, 0, 0, 0}}));
 }
 
 TEST_F(CreatureMove, TheMouseWalkSwitchKeepsOnlyAStandingPlayerFromFollowing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "windows/game/chatbox.h"
 #include "world/creature.h"
 #include "world/item.h"
+#include "world/paragraph.h"
+#include "world/paragraphs.h"
 #include "world/tile.h"
 #include "world/world.h"
 
@@ -540,6 +543,22 @@ TEST_F(CreatureDraw, OtherCreaturesShowPartyBarsAndTheTypingBubble) {
     EXPECT_NE(Only(log, "DrawImagePart(").front().find(",251,176,7,10,img:1000)"),
               std::string::npos);
     EXPECT_EQ(Only(log, "FillRect(").size(), 17u + 1 + 8 + 3);  // bars, inner bar, frame, dots
+    // The bubble: a black frame of 20 x 8 round a bar of 18 x 6 in 0x40000000, and three white
+    // dots of 4 x 4.
+    auto count = [&](const std::string& part) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line.rfind("FillRect(", 0) == 0 && line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count(",0xFF000000,"), 8);
+    EXPECT_EQ(count(",18,6,0x40000000,"), 1);
+    EXPECT_EQ(count(",4,4,0xFFFFFFFF,"), 3);
+    float barX = 0, barY = 0;
+    for (const std::string& line : Only(log, "FillRect("))
+        if (line.find(",18,6,0x40000000,") != std::string::npos)
+            std::sscanf(line.c_str(), "FillRect(%g,%g,", &barX, &barY);
+    EXPECT_EQ(count("FillRect(" + Number(barX + 1) + "," + Number(barY - 1) + ",16,1,0xFF000000,"),
+              1);  // the frame's top edge
     const std::vector<PartDraw> name = PartDraws(log, FontImage);
     ASSERT_EQ(name.size(), 4u);
     EXPECT_FLOAT_EQ(name[0].y, 86);
@@ -585,6 +604,11 @@ TEST_F(CreatureDraw, MarkersPulseForTargetsAndStayStillForTheHovered) {
     log = RecordingDriver::Take();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].rfind(w <= 32 ? "DrawImage(96,196," : "DrawImage(100,200,", 0), 0u) << log[0];
+    // The tile's marker (alpha 120) has it; the one over the floor (alpha 40) not.
+    rat->DrawMarker(100, 200, 120);
+    EXPECT_EQ(RecordingDriver::Take().size(), 2u);
+    rat->DrawMarker(100, 200, 40);
+    EXPECT_EQ(RecordingDriver::Take().size(), 1u);
     core->interfaceItems.single[0] = nullptr;
 
     // Neither any more: the outlines go.
@@ -592,6 +616,17 @@ TEST_F(CreatureDraw, MarkersPulseForTargetsAndStayStillForTheHovered) {
     core->hover.creature = nullptr;
     rat->DrawMarker(100, 200, 120);
     EXPECT_TRUE(rat->markerImages.empty());
+
+    // The followed creature pulses green, and only while the player is on its floor.
+    core->followTarget = rat;
+    SpawnPlayer({12, 12, 6});
+    rat->DrawMarker(100, 200, 120);
+    EXPECT_TRUE(RecordingDriver::Take().empty());
+    SpawnPlayer({12, 12, 7});
+    rat->DrawMarker(100, 200, 120);
+    log = Only(RecordingDriver::Take(), "DrawImageTinted(");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(",0x9740E040,"), std::string::npos) << log[0];
 }
 
 TEST_F(CreatureDraw, OnlyOuterAttachedThingsReachIntoNeighbourTiles) {
@@ -675,6 +710,7 @@ TEST_F(CreatureDraw, ADrunkPlayerHiccupsNowAndThen) {
     Channel* main = ChannelOf(core.get(), ChannelId::Main);
     ASSERT_NE(main, nullptr);
     const size_t welcome = main->rawLines.size();
+    RecordingConnection connection(core.get());
     Creature* player = SpawnPlayer({10, 10, 7});
     SetStatus(9, true);
     platform.random = [] { return 10; };  // one in ten
@@ -686,9 +722,16 @@ TEST_F(CreatureDraw, ADrunkPlayerHiccupsNowAndThen) {
     ASSERT_EQ(main->rawLines.size(), welcome + 1);
     EXPECT_EQ(main->rawLines.back(), MakeColorCode(255, 255, 255, 255) + player->name +
                                          MakeColorCode(224, 224, 224, 224) + ": *hiccup*");
+    // Said on the main channel, and shown over the player.
+    EXPECT_EQ(connection.SentSinceLastCall(),
+              (std::vector<std::vector<uint8_t>>{{60, 8, '*', 'h', 'i', 'c', 'c', 'u', 'p', '*'}}));
+    const std::vector<Paragraph*> said = world->paragraphs->Texts();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0]->speakerId, player->id);
     platform.random = [] { return 11; };
     player->DrawOverlay(200, 100, 1);
     EXPECT_EQ(main->rawLines.size(), welcome + 1);
+    EXPECT_TRUE(connection.SentSinceLastCall().empty());
 }
 
 }  // namespace

@@ -268,6 +268,20 @@ TEST_F(ItemTest, TheCountLabelStandsInTheSlotsBottomRightCorner) {
         item->DrawCountText(100, 200, font.get());
         EXPECT_EQ(DrawnTexts(RecordingDriver::Take()), c.drawn) << c.count;
     }
+    // A shop slot's amount stands in the same place instead of the count, light red for none.
+    const struct {
+        uint16_t amount;
+        std::vector<DrawnText> drawn;
+    } amounts[] = {
+        {0, {{131 - TestCharWidth, 222, 0xC0FF8080, "0"}}},
+        {1500, {{131 - 2 * TestCharWidth, 222, 0xFFFFFFFF, "1K"}}},
+    };
+    for (const auto& c : amounts) {
+        auto item = Make(IdleOnly, ItemIdle, 12);
+        item->SetExtra(c.amount, 0);
+        item->DrawIconAmount(100, 200, font.get());
+        EXPECT_EQ(DrawnTexts(RecordingDriver::Take()), c.drawn) << c.amount;
+    }
 }
 
 // Movable: a pickup class in bits 8-9, or a thing of kind 1, 3 or 4.
@@ -332,6 +346,21 @@ TEST_F(ItemTest, OutlineRingsTheOpaquePixelsAndRemembersItsPlace) {
     EXPECT_EQ(alpha(33, 25), 255u);
     EXPECT_EQ(alpha(5, 5), 0u);
     EXPECT_EQ(pixels[5 * 34 + 5] & 0xFFFFFF, 0xFFFFFFu);
+
+    // In a slot the outline stands one pixel above and left of the slot; an item wider than a
+    // tile gets none there.
+    Make(Outlined, ItemIdle)->DrawSlotOutline(10, 20, 100);
+    std::vector<std::string> log = RecordingDriver::Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("DrawImageTinted(9,19,0x64E0E0E0,", 0), 0u) << log[0];
+    Make(WideSprite, ItemIdle)->DrawSlotOutline(10, 20, 100);
+    EXPECT_TRUE(RecordingDriver::Take().empty());
+
+    // Drawn tinted on the field: white with the given alpha, lifted by the elevation.
+    item->DrawTinted(100, 50, 0x40);
+    log = RecordingDriver::Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("DrawImageTinted(97,47,0x40FFFFFF,", 0), 0u) << log[0];
 }
 
 // A Core started on the generated sprite data.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -534,6 +535,21 @@ TEST_F(DropPreview, OnlyOverAFreeGroundTileOtherThanTheSource) {
     core->drag.useItemX = Here.x;
     core->drag.useItemY = Here.y;
     EXPECT_TRUE(Previews().empty());
+    // A source in the same column or row is another tile.
+    core->drag.useItemY = uint16_t(Here.y + 1);
+    EXPECT_EQ(Previews().size(), 1u);
+    core->drag.useItemX = uint16_t(Here.x + 1);
+    core->drag.useItemY = Here.y;
+    EXPECT_EQ(Previews().size(), 1u);
+    // Not while a spell waits for its target, nor for a thing that cannot be picked up.
+    core->inputModes[InputSpellTarget] = 1;
+    EXPECT_TRUE(Previews().empty());
+    core->inputModes[InputSpellTarget] = 0;
+    std::unique_ptr<Item> stair(MakeThing(Stair, Position{90, 90, 7}));
+    ASSERT_TRUE(stair->movable);
+    core->drag.dragTo = stair.get();
+    EXPECT_TRUE(Previews().empty());
+    core->drag.dragTo = nullptr;
 }
 
 TEST_F(DropPreview, ShiftShowsASinglePiece) {

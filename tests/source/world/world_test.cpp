@@ -508,9 +508,12 @@ TEST_F(WorldTest, DeletingTilesEmptiesEachSlotOnItsStampedFloor) {
 
 // --- Popup menus --------------------------------------------------------------------------------
 
-// The modifier keys the menus test: Shift held while `shiftHeld` is set.
+// The modifier keys the menus test: Shift held while `shiftHeld` is set, and `heldKey`.
 bool shiftHeld = false;
-int16_t FakeKeys(int key) { return key == VK_SHIFT && shiftHeld ? int16_t(0x8000) : 0; }
+int heldKey = 0;
+int16_t FakeKeys(int key) {
+    return (key == VK_SHIFT && shiftHeld) || (heldKey != 0 && key == heldKey) ? int16_t(0x8000) : 0;
+}
 
 class WorldMenus : public WorldTest {
 protected:
@@ -519,6 +522,7 @@ protected:
         keyState = platform.keyState;
         platform.keyState = FakeKeys;
         shiftHeld = false;
+        heldKey = 0;
         player = MakePlayer();
         windowsBefore = core->windows.size();
     }
@@ -618,6 +622,31 @@ TEST_F(WorldMenus, SelfMenuShowsVocationAndLevel) {
               (std::vector<std::string>{"0 Sorcerer", "0 Level", "0 -", "100 View progression..",
                                         "101 Change outfit.."}));
     EXPECT_EQ(menu->entries[1].hint, Hint('\xFF', '\xFF', '\0', '\xC0', "42"));
+}
+
+// Alt, Ctrl or Shift held with the right click opens the menu instead of sitting down; its first
+// row names the vocation.
+TEST_F(WorldMenus, AnyModifierOpensTheSelfMenuWhoseFirstRowNamesTheVocation) {
+    MakeTile(Here, {Ground, Seat});
+    for (const int key : {VK_MENU, VK_CONTROL, VK_SHIFT}) {
+        heldKey = key;
+        EXPECT_TRUE(world->ShowSelfMenu(0, 0, player, Here)) << key;
+        ASSERT_NE(OpenedMenu(), nullptr) << key;
+        EXPECT_EQ(OpenedMenu()->entries.back().label, "Sit down") << key;
+        EXPECT_EQ(player->seated, 0) << key;
+        windowsBefore = core->windows.size();
+    }
+    const char* const vocations[] = {"Citizen", "Page",     "Apprentice", "Sorcerer",
+                                     "Shaman",  "Wizard",   "Cleric",     "Ranger",
+                                     "Rogue",   "Marksman", "Knight"};
+    for (uint8_t vocation = 0; vocation < 11; ++vocation) {
+        core->vocation = vocation;
+        core->nobleDaysLeft = vocation % 2;
+        world->ShowSelfMenu(0, 0, player, Here);
+        ASSERT_NE(OpenedMenu(), nullptr);
+        EXPECT_EQ(OpenedMenu()->entries.front().label,
+                  std::string(vocation % 2 ? "Noble " : "") + vocations[vocation]);
+    }
 }
 
 TEST_F(WorldMenus, SelfMenuOffersTheSeat) {

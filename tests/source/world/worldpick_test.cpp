@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/mouse.h"
+#include "core/platform.h"
+#include "core/screen.h"
 #include "render/font.h"
 #include "support/fakeplatform.h"
 #include "support/recordingconnection.h"
@@ -13,6 +16,7 @@
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
 #include "windows/game/field.h"
+#include "windows/game/padding.h"
 #include "windows/toolkit/window.h"
 #include "world/creature.h"
 #include "world/item.h"
@@ -205,6 +209,66 @@ TEST_F(WorldPickAround, AClimbableThingReachesFromEverySide) {
     MakeTile(At(2, 1), {Ground, Box, Stair});  // the stair is drawn 10 pixels up and left
     EXPECT_EQ(Picked(0, 0), "2,1:2");
     EXPECT_EQ(Picked(31, 31), "2,2:3");  // the south-east tile still comes first
+}
+
+// --- Walking with the mouse -------------------------------------------------------------------
+
+bool rightButtonHeld = false;
+int16_t RightButtonKeys(int key) {
+    return key == VK_RBUTTON && rightButtonHeld ? int16_t(0x8000) : 0;
+}
+
+// The right button held on the field for 200 ms walks a player who stands still towards the
+// ground under the pointer, while the hold-to-move option is on and the mouse walk is not
+// switched off: each case breaks one of these.
+TEST_F(WorldPick, TheHeldRightButtonWalksTowardsTheGroundUnderThePointer) {
+    for (int32_t dx = 1; dx <= 3; ++dx) MakeTile(At(dx, 0), {Ground});
+    MakeTile(At(4, 0), {Ground, Wall});
+    Padding frame(core, nullptr);  // the field's frame, which tells where the field shows
+    frame.drawArea = {FieldX, FieldY, FieldWidth, FieldHeight};
+    field->padding = &frame;
+    core->screen = new Screen(core, 800, 600, 32, 0);
+    Mouse* mouse = core->screen->mouse;
+    int16_t (*keyState)(int) = platform.keyState;
+    platform.keyState = RightButtonKeys;
+    const struct {
+        const char* name;
+        int32_t x, y;
+        uint64_t heldMs;
+        bool held, option, switchedOff, walks;
+    } cases[] = {
+        {"held 200 ms", ScreenX(3), ScreenY(0), 200, true, true, false, true},
+        {"held 199 ms", ScreenX(3), ScreenY(0), 199, true, true, false, false},
+        {"button up", ScreenX(3), ScreenY(0), 200, false, true, false, false},
+        {"option off", ScreenX(3), ScreenY(0), 200, true, false, false, false},
+        {"mouse walk off", ScreenX(3), ScreenY(0), 200, true, true, true, false},
+        {"beside the field", FieldX - 1, ScreenY(0), 200, true, true, false, false},
+        {"onto a wall", ScreenX(4), ScreenY(0), 200, true, true, false, false},
+    };
+    RecordingConnection connection(core);
+    uint32_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Creature* walker = MakeCreature(id++, Here, "Me");
+        core->player = walker;
+        mouse->x = c.x;
+        mouse->y = c.y;
+        mouse->rightPressTime = core->frameTimeMs - c.heldMs;
+        rightButtonHeld = c.held;
+        core->options.holdmove = c.option;
+        core->mouseWalkOff = c.switchedOff;
+        EXPECT_EQ(walker->AutoWalk(), c.walks);
+        EXPECT_EQ(walker->walking, c.walks);
+        const Requests sent = c.walks ? Requests{{32, 2}} : Requests{};
+        EXPECT_EQ(connection.SentSinceLastCall(), sent);
+        if (c.walks) {
+            EXPECT_EQ(walker->targetPosition, At(1, 0));
+        }
+    }
+    platform.keyState = keyState;
+    field->padding = nullptr;
+    core->player = player;
+    core->mouseWalkOff = 0;
 }
 
 TEST_F(WorldPick, TheElasticViewMovesTilesAndBoxesByHalfATile) {
