@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "support/splitstandin.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/brew.h"
 #include "windows/toolkit/button.h"
@@ -27,16 +28,6 @@ protected:
                 places.push_back(call.substr(0, call.find(",295,144")));
         return places;
     }
-};
-
-// A window of the split window's type that notes its closing.
-class SplitStandIn : public Window {
-public:
-    SplitStandIn(Core* core, bool& closed) : Window(core), closed(closed) {
-        typeId = WindowType::Split;
-    }
-    void Close() override { closed = true; }
-    bool& closed;
 };
 
 TEST_F(BrewTest, ComponentsRunDownEachColumn) {
