@@ -55,22 +55,21 @@ TEST_F(CreatureMessages, EachFlagBitSetsItsOwnMark) {
         const char* flags;  // flags, and flags2 after bit 7
         const char* marks;
     } cases[] = {
-        {"00", "000000000"},    {"01", "100000000"},    {"02", "010000000"},
-        {"08", "001000000"},    {"10", "000100000"},    {"20", "000010000"},
-        {"40", "000001000"},    {"80 01", "010000100"}, {"80 02", "000000010"},
-        {"80 08", "000000001"},
+        {"00", "000000000"},    {"01", "100000000"},    {"02", "010000000"}, {"08", "001000000"},
+        {"10", "000100000"},    {"20", "000010000"},    {"40", "000001000"}, {"80 01", "010000100"},
+        {"80 02", "000000010"}, {"80 08", "000000001"},
     };
     uint32_t id = 9;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
-        ASSERT_TRUE(Deliver("60 000000 " + Record(id, std::string("64 6400 ") + c.flags + " 00 ff")));
+        ASSERT_TRUE(
+            Deliver("60 000000 " + Record(id, std::string("64 6400 ") + c.flags + " 00 ff")));
         const Creature* creature = world->GetCreature(id++);
         ASSERT_NE(creature, nullptr);
         std::string marks;
-        for (const uint8_t mark :
-             {creature->hidden, creature->playerFlag, creature->talk, creature->partyMember,
-              creature->privileged, creature->typing, creature->notPushable, creature->flagged,
-              creature->examineOnly})
+        for (const uint8_t mark : {creature->hidden, creature->playerFlag, creature->talk,
+                                   creature->partyMember, creature->privileged, creature->typing,
+                                   creature->notPushable, creature->flagged, creature->examineOnly})
             marks += mark ? '1' : '0';
         EXPECT_EQ(marks, c.marks);
     }

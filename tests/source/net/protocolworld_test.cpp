@@ -424,10 +424,12 @@ TEST_F(WorldMessages, SubIdAndCountChangeTheThingAtTheirIndex) {
 // the main window has the focus.
 TEST_F(WorldMessages, HeldWalkingKeysWalkOnAfterALaterArea) {
     // The player on grass at the area's first position, grass east of it.
-    const std::string area = "30 00000000 00 00 00 6400 6400 fc e8030000 c800 00000000 c8 6400 "
-                             "00 00 ff ff 6400ff fe" +
-                             VarStop(AreaPositions - 3);
-    const Position start{AreaLeft, AreaTop, AreaFloor}, east{uint16_t(AreaLeft + 1), AreaTop, AreaFloor};
+    const std::string area =
+        "30 00000000 00 00 00 6400 6400 fc e8030000 c800 00000000 c8 6400 "
+        "00 00 ff ff 6400ff fe" +
+        VarStop(AreaPositions - 3);
+    const Position start{AreaLeft, AreaTop, AreaFloor},
+        east{uint16_t(AreaLeft + 1), AreaTop, AreaFloor};
     PointAt(0, 0);
     FakePlatform::heldKeys = {VK_RIGHT};
     for (const uint8_t focused : {0, 1}) {
