@@ -66,6 +66,13 @@ TEST_F(PlayerMessages, AbilityTextsReplaceTheNameAndDescription) {
     EXPECT_EQ(description.find("Hits hard."), std::string::npos) << description;
 }
 
+// An ability record whose icon is of a shape the client does not know ends the program.
+TEST_F(PlayerMessages, AnAbilityIconOfAnUnknownShapeIsFatal) {
+    Deliver("47 01 0500 9210 00");
+    EXPECT_EQ(fatalText, "creature_effect: unknown shape id.");
+    EXPECT_EQ(exitCode, 1u);
+}
+
 TEST_F(PlayerMessages, ANewOutfitIsListedAndAnnounced) {
     core->outfits = {3};
     ClearNotifications();
