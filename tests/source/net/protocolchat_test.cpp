@@ -143,6 +143,10 @@ TEST_F(ChatMessages, ChannelMessagesGoToOpenChannelsOnly) {
     ASSERT_TRUE(Deliver(Message(206, {{3}, Str8("Bob"), StrVar("sell")})));
     EXPECT_EQ(box->FindChannel(ChannelId::Trade), nullptr);
     EXPECT_EQ(Lines(ChannelId::World).size(), before + 1);
+    // A muted speaker's line is dropped, on an open channel too.
+    core->muted = {"Bob"};
+    ASSERT_TRUE(Deliver(Message(206, {{1}, Str8("Bob"), StrVar("spam")})));
+    EXPECT_EQ(Lines(ChannelId::World).size(), before + 1);
 }
 
 TEST_F(ChatMessages, ServerTextCarriesNoDrawingMarks) {
@@ -199,6 +203,18 @@ TEST_F(ChatMessages, FriendAnswersAddTheRequestedNamesInOrder) {
         if (auto* message = dynamic_cast<::Message*>(window)) texts.push_back(message->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Ann is added to your friends list.",
                                                "Bob is added to your friends & foes list."}));
+    EXPECT_EQ(core->friends[1].foe, 0);
+
+    // A friend whose name is a foe's comes marked, and the boxes are then titled for both.
+    protocol->SendFriendAdd("Zed", 0, "");
+    ASSERT_TRUE(Deliver(Message(204, {U32(14), {0}})));
+    ASSERT_EQ(core->friends.size(), 3u);
+    EXPECT_EQ(core->friends[2].name, "Zed");
+    EXPECT_EQ(core->friends[2].foe, 1);
+    std::vector<std::string> titles;
+    for (Window* window : core->windows)
+        if (auto* message = dynamic_cast<::Message*>(window)) titles.push_back(message->name);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Friends", "Friends", "Friends & Foes"}));
 
     // Op 203 updates the record with its id: the two bytes and the text.
     ASSERT_TRUE(Deliver(Message(203, {U32(12), {3}, {7}, Str8("away")})));

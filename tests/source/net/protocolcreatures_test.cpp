@@ -6,7 +6,9 @@
 #include "core/core.h"
 #include "net/protocol.h"
 #include "support/gamemessages.h"
+#include "windows/dialogs/character.h"
 #include "world/creature.h"
+#include "world/item.h"
 #include "world/motions.h"
 #include "world/tile.h"
 #include "world/world.h"
@@ -43,6 +45,62 @@ TEST_F(CreatureMessages, RecordReadsFlags2AndEffectsAfterFlagBit7) {
     EXPECT_EQ(world->flaggedCreatures, (std::vector<Creature*>{creature}));
     EXPECT_EQ(creature->attached[2][1].things.size(), 1u);
     EXPECT_EQ(creature->position, (Position{PlayerX, PlayerY, PlayerZ}));
+}
+
+// Each flag bit of the record reaches its own mark of the creature. The marks, in this order:
+// hidden, player, talks, party member, named by a common noun, typing, flags2 bit 0, flagged,
+// not targetable.
+TEST_F(CreatureMessages, EachFlagBitSetsItsOwnMark) {
+    const struct {
+        const char* flags;  // flags, and flags2 after bit 7
+        const char* marks;
+    } cases[] = {
+        {"00", "000000000"},    {"01", "100000000"},    {"02", "010000000"}, {"08", "001000000"},
+        {"10", "000100000"},    {"20", "000010000"},    {"40", "000001000"}, {"80 01", "010000100"},
+        {"80 02", "000000010"}, {"80 08", "000000001"},
+    };
+    uint32_t id = 9;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        ASSERT_TRUE(
+            Deliver("60 000000 " + Record(id, std::string("64 6400 ") + c.flags + " 00 ff")));
+        const Creature* creature = world->GetCreature(id++);
+        ASSERT_NE(creature, nullptr);
+        std::string marks;
+        for (const uint8_t mark : {creature->hidden, creature->playerFlag, creature->talk,
+                                   creature->partyMember, creature->privileged, creature->typing,
+                                   creature->notPushable, creature->flagged, creature->examineOnly})
+            marks += mark ? '1' : '0';
+        EXPECT_EQ(marks, c.marks);
+    }
+    // The name comes in UTF-8 and is kept one byte a character.
+    ASSERT_TRUE(Deliver("60 000000 " + Record(id, "64 6400 00 04 4a6fc3a9 ff")));
+    EXPECT_EQ(world->GetCreature(id)->name, "Jo\xE9");
+}
+
+// A record whose creature or effect shape the client does not know ends the program.
+TEST_F(CreatureMessages, UnknownShapesOfARecordAreFatal) {
+    const struct {
+        const char* record;
+        const char* text;
+    } cases[] = {
+        {"09000000 9210 64 6400 00 00 ff", "read_creature: unknown shape id."},
+        {"09000000 c800 00000000 64 6400 80 04 00 ff 01 00 00 9210",
+         "read_creature_has_effect: unknown shape id."},
+    };
+    for (const auto& c : cases) {
+        Reconnect();
+        Deliver(std::string("60 000000 ") + c.record);
+        EXPECT_EQ(fatalText, c.text);
+        fatalText.clear();
+    }
+}
+
+// A creature appearing on a position without a tile ends the connection.
+TEST_F(CreatureMessages, AppearingWhereNoTileIsEndsTheConnection) {
+    EXPECT_FALSE(Deliver("60 0a0000 " + Record(9, "64 6400 00 00 ff")));
+    EXPECT_EQ(DisconnectText(), "creature_appear: unknown tile location.");
+    EXPECT_EQ(world->GetCreature(9), nullptr);
 }
 
 TEST_F(CreatureMessages, RecordOfThePlayersIdBecomesThePlayer) {
@@ -87,6 +145,12 @@ TEST_F(CreatureMessages, StepOutOfViewRemovesTheCreature) {
     EXPECT_EQ(core->hover.creature, nullptr);
 }
 
+// A pushed creature's step (op 107) goes in the direction of the low four bits of its byte.
+TEST_F(CreatureMessages, APushGoesTheDirectionOfTheLowBits) {
+    ASSERT_TRUE(Deliver("6b 05000000 0a00 84"));
+    EXPECT_EQ(rat->serverPosition, (Position{PlayerX + 1, PlayerY + 1, PlayerZ}));
+}
+
 TEST_F(CreatureMessages, UnknownIdOfAStepEndsTheConnection) {
     EXPECT_FALSE(Deliver("68 4d000000 02"));
     EXPECT_EQ(DisconnectText(), "creature_move: unknown creature id 77(1)");
@@ -100,6 +164,87 @@ TEST_F(CreatureMessages, HiddenCreatureShowsNoNumber) {
     ASSERT_TRUE(Deliver("6a 05000000 28 01 0a00 c2 05000000 01 0a00"));
     EXPECT_EQ(rat->health, 40);
     EXPECT_EQ(world->motions->effects.size(), 1u);
+    // A number alone (op 194) shows over a creature that is not hidden.
+    rat->hidden = 0;
+    ASSERT_TRUE(Deliver("c2 05000000 01 0b00"));
+    ASSERT_EQ(world->motions->effects.size(), 2u);
+    EXPECT_EQ(static_cast<Motion*>(world->motions->effects[1])->text, "11");
+}
+
+// Effects on the cells around a creature: op 74 adds one that lasts (it loops), op 75 one that
+// plays once, neither on a hidden creature; op 76 lets the lasting effect of its shape on its
+// cell play out once more, and adds nothing.
+TEST_F(CreatureMessages, EffectsLastPlayOnceOrPlayOut) {
+    const std::string Lasting = "4a 09000000 01 ff 2c01", Once = "4b 09000000 01 ff 2c01";
+    const struct {
+        const char* name;
+        uint8_t hidden;
+        std::string messages;
+        std::vector<int> looping;  // the marks of the effects on the cell east and north
+    } cases[] = {
+        {"a lasting effect", 0, Lasting, {1}},
+        {"an effect played once", 0, Once, {0}},
+        {"neither on a hidden creature", 1, Lasting + Once, {}},
+        {"the end lets it play out", 0, Lasting + "4c 09000000 01 ff 2c01", {0}},
+        {"an end on another cell", 0, Lasting + "4c 09000000 00 ff 2c01", {1}},
+        {"an end of another shape", 0, Lasting + "4c 09000000 01 ff 6400", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Creature* creature = Spawn(Position{PlayerX, PlayerY + 1, PlayerZ});
+        creature->id = 9;
+        creature->hidden = c.hidden;
+        ASSERT_TRUE(Deliver(c.messages));
+        std::vector<int> looping;
+        for (const Thing* thing : creature->attached[2][0].things)
+            looping.push_back(static_cast<const Item*>(thing)->looping);
+        EXPECT_EQ(looping, c.looping);
+        world->RemoveCreature(creature);
+    }
+}
+
+// The small updates of a creature by its id: its facing, name, look, speed and typing mark. An
+// id not in the world leaves every creature as it was.
+TEST_F(CreatureMessages, TurnsNamesLooksSpeedsAndTypingMarks) {
+    Window* sheet = core->AddWindow(new Character(core.get()));
+    const struct {
+        const char* message;
+        uint32_t direction;
+        const char* name;
+        uint32_t outfit;
+        uint16_t speed;
+        uint8_t typing;
+        uint8_t sheetRepainted;
+    } cases[] = {
+        {"64 05000000 02", 2, "Rat", 0, 125, 0, 0},
+        {"64 05000000 04", 4, "Rat", 0, 125, 0, 0},
+        {"64 05000000 07", 6, "Rat", 0, 125, 0, 0},  // north-west faces west
+        {"72 05000000 03426f62", 4, "Bob", 0, 125, 0, 0},
+        {"72 63000000 03416e6e", 4, "Rat", 0, 125, 0, 0},
+        {"73 05000000 c800 07000000", 4, "Rat", 7, 125, 0, 0},
+        {"76 05000000 3200", 4, "Rat", 0, 50, 0, 0},  // no lower bound here
+        {"c4 05000000", 4, "Rat", 0, 125, 1, 0},
+        {"c4 05000000 c5 05000000", 4, "Rat", 0, 125, 0, 0},
+        {"c4 63000000", 4, "Rat", 0, 125, 0, 0},
+        {"73 e8030000 c800 07000000", 4, "Rat", 0, 125, 0, 1},  // the player's own look
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        rat->FaceDelta(0, 1);
+        rat->name = "Rat";
+        rat->Reshape(SampleShape::Person, 0);
+        rat->speed = 125;
+        rat->typing = 0;
+        sheet->dirty = 0;
+        ASSERT_TRUE(Deliver(c.message));
+        EXPECT_EQ(rat->direction, c.direction);
+        EXPECT_EQ(rat->name, c.name);
+        EXPECT_EQ(rat->outfit, c.outfit);
+        EXPECT_EQ(rat->speed, c.speed);
+        EXPECT_EQ(rat->typing, c.typing);
+        EXPECT_EQ(sheet->dirty, c.sheetRepainted);
+    }
+    EXPECT_EQ(player->outfit, 7u);
 }
 
 TEST_F(CreatureMessages, RemovalReachesACreatureWithoutItsTile) {

@@ -194,6 +194,33 @@ TEST_F(HouseAndGuildMessages, TheGuildListReloadsClosesAndRebuildsTheStatusPanel
     EXPECT_EQ(panel->refreshes, 2);
 }
 
+// A list whose first byte is not 1 holds guilds that are not the player's own; every guild and
+// member keeps its values, and an invitation's one member is its inviter, with no flag.
+TEST_F(HouseAndGuildMessages, GuildRecordsKeepTheirValuesAndOwnFlag) {
+    ASSERT_TRUE(Deliver("e301 00 01" + U16(7) + Str("Foes") + U32(9) + U16(1) + "04" + Str("Zed") +
+                        U32(2) + "01" + U16(12) + Str("Bears") + Str("Ann") + U32(3) + U32(4)));
+    ASSERT_EQ(core->guilds.size(), 2u);
+    const GuildInfo &foes = core->guilds[0], &bears = core->guilds[1];
+    EXPECT_EQ(foes.id, 7u);
+    EXPECT_EQ(foes.name, "Foes");
+    EXPECT_EQ(foes.value, 9u);
+    EXPECT_EQ(foes.flag, 0);
+    EXPECT_EQ(foes.invitation, 0);
+    ASSERT_EQ(foes.members.size(), 1u);
+    EXPECT_EQ(foes.members[0].name, "Zed");
+    EXPECT_EQ(foes.members[0].flags, 4);
+    EXPECT_EQ(foes.members[0].value, 2u);
+    EXPECT_EQ(bears.id, 12u);
+    EXPECT_EQ(bears.name, "Bears");
+    EXPECT_EQ(bears.value, 4u);
+    EXPECT_EQ(bears.flag, 0);
+    EXPECT_EQ(bears.invitation, 1);
+    ASSERT_EQ(bears.members.size(), 1u);
+    EXPECT_EQ(bears.members[0].name, "Ann");
+    EXPECT_EQ(bears.members[0].flags, 0);
+    EXPECT_EQ(bears.members[0].value, 3u);
+}
+
 TEST_F(HouseAndGuildMessages, OnlyAnInvitationLeftClosesTheGuildWindow) {
     ASSERT_TRUE(Deliver(GuildList({{300, {{4, "Hero"}}}}, {})));
     Open(new Guild(core.get()));

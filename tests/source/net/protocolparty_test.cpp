@@ -138,8 +138,11 @@ TEST_F(PartyMessages, LeaderInvitationsLeavingAndDeaths) {
     ASSERT_TRUE(Deliver("b8" + U32(12345)));
     EXPECT_EQ(PartyLines().size(), lines);
 
+    ASSERT_NE(List(), nullptr);
+    List()->dirty = 0;
     ASSERT_TRUE(Deliver("b9" + U32(Carl) + "0000"));
     EXPECT_EQ(PartyLines().back(), "Carl is dead.");
+    EXPECT_EQ(List()->dirty, 1);  // the list shows the new status at once
     EXPECT_EQ(console->FindChannel(ChannelId::Party)->rawLines.back().substr(0, 5),
               MakeColorCode(224, 96, 96, 224));
     // A dead member's leaving is not told.

@@ -2,6 +2,7 @@
 // every view of hit points and mana following each message that changes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,25 @@ TEST_F(PlayerMessages, AbilityTextsReplaceTheManaAndCooldownTexts) {
     EXPECT_EQ(bolt->manaText, "12");
     EXPECT_EQ(bolt->cooldownText, "8 s");
     EXPECT_EQ(bolt->typeText, "Fire");
+}
+
+// Bit 1 gives the ability's name, bit 2 its description, taken from UTF-8 and laid out anew.
+TEST_F(PlayerMessages, AbilityTextsReplaceTheNameAndDescription) {
+    auto* bolt = new Spell(core.get(), 5, 0, "Bolt", "Hits hard.", "3", "Fire");
+    core->spells.push_back(bolt);
+    ASSERT_TRUE(Deliver("47 06 0500 04 4e6f7661 05 436166c3a9 00"));
+    EXPECT_EQ(bolt->name, "Nova");
+    std::string description;
+    for (const std::string& line : bolt->descriptionLines) description += line;
+    EXPECT_NE(description.find("Caf\xE9"), std::string::npos) << description;
+    EXPECT_EQ(description.find("Hits hard."), std::string::npos) << description;
+}
+
+// An ability record whose icon is of a shape the client does not know ends the program.
+TEST_F(PlayerMessages, AnAbilityIconOfAnUnknownShapeIsFatal) {
+    Deliver("47 01 0500 9210 00");
+    EXPECT_EQ(fatalText, "creature_effect: unknown shape id.");
+    EXPECT_EQ(exitCode, 1u);
 }
 
 TEST_F(PlayerMessages, ANewOutfitIsListedAndAnnounced) {
@@ -163,6 +183,49 @@ TEST_F(PlayerMessages, WorldMapWithoutDriverEndsTheConnection) {
     Reconnect();
     EXPECT_FALSE(Deliver("4e 0100 000102030405060708090a0b0c0d0e0f 00 00 6400 6400 07 0000"));
     EXPECT_EQ(DisconnectText(), "select map: driver error");
+}
+
+// Ability states carry their cooldown's length and what is left of it in tens of milliseconds:
+// op 216 resets every ability first, op 217 changes one alone; op 215 sets a state: 1 starts the
+// cooldown now and disarms.
+TEST_F(PlayerMessages, AbilityStatesSetTheCooldowns) {
+    auto* bolt = new Spell(core.get(), 5, 0, "Bolt", "Hits hard.", "3", "Fire");
+    auto* heal = new Spell(core.get(), 6, 0, "Heal", "Heals.", "2", "Light");
+    core->spells.push_back(bolt);
+    core->spells.push_back(heal);
+    heal->SetFlags(7);
+    heal->cooldownTotal = 3000;
+    const uint64_t now = core->frameTimeMs;
+
+    ASSERT_TRUE(Deliver("d8 0100 0500 01 6400 3200"));  // 1000 ms, 500 left
+    EXPECT_EQ(bolt->flags, 1);
+    EXPECT_EQ(bolt->cooldownTotal, 1000u);
+    EXPECT_EQ(bolt->cooldownStart, now - 500);
+    EXPECT_EQ(heal->flags, 0);
+    EXPECT_EQ(heal->cooldownTotal, 0u);
+
+    ASSERT_TRUE(Deliver("d9 0600 02 c800 c800"));  // 2000 ms, all of it left
+    EXPECT_EQ(heal->flags, 2);
+    EXPECT_EQ(heal->cooldownTotal, 2000u);
+    EXPECT_EQ(heal->cooldownStart, now);
+    EXPECT_EQ(bolt->cooldownTotal, 1000u);
+
+    bolt->armed = true;
+    core->frameTimeMs = now + 700;
+    ASSERT_TRUE(Deliver("d7 0500 01 d7 6300 01"));
+    EXPECT_FALSE(bolt->armed);
+    EXPECT_EQ(bolt->cooldownStart, now + 700);
+    EXPECT_EQ(heal->cooldownStart, now);
+}
+
+// Op 25: the carried weight, and the value the shop window shows, which it repaints.
+TEST_F(PlayerMessages, WeightAndTheShopsValue) {
+    Window* shop = core->AddWindow(new Marked(core.get(), WindowType::Shop));
+    shop->dirty = 0;
+    ASSERT_TRUE(Deliver("19 05 8001"));
+    EXPECT_EQ(core->carriedWeight, 5u);
+    EXPECT_EQ(core->shopValue, 128u);
+    EXPECT_EQ(shop->dirty, 1);
 }
 
 // Every view of the player's hit points and mana shows, in the frame after a message that
@@ -342,10 +405,10 @@ protected:
         MapDriverTest::TearDown();
     }
 
-    void Receive(const std::string& hex) {
+    void Receive(const std::string& hex, uint8_t op = 78) {
         const std::vector<uint8_t> bytes = FromHex(hex);
         connection->inBuffer.Append(bytes.data(), int32_t(bytes.size()));
-        EXPECT_EQ(connection->ParseGame(), 78);
+        EXPECT_EQ(connection->ParseGame(), op);
         EXPECT_EQ(connection->inBuffer.GetUnread(), 0);
     }
 
@@ -387,6 +450,22 @@ TEST_F(MapSelectionMessage, MarkersGoOntoTheSelectedPartRelativeToItsOrigin) {
     Receive(secondPart + " 0100 0900 c804 3c04 03 034f7265");  // 9 at (1224, 1084), "Ore"
     EXPECT_EQ(Markers(*second), (std::vector<std::string>{"9 24 24 3 Ore 0"}));
     EXPECT_EQ(Markers(*first), (std::vector<std::string>{"5 10 10 4 Shaft 0"}));
+}
+
+// Op 77 moves the player within the selected map: page, part and place change, the map and its
+// key stay.
+TEST_F(MapSelectionMessage, APositionKeepsTheMapAndItsKey) {
+    const MapKey key = SampleMapKeys()[2];
+    Receive("4e 0200 " + ToHex(key.data(), 16) + " 00 00 5604 2e04 07 0000");
+    Receive("4d 00 01 ce04 4c04 06", 77);
+    const MapSelection& at = driver->selection;
+    EXPECT_EQ(at.mapId, 2);
+    EXPECT_TRUE(std::equal(key.begin(), key.end(), at.key));
+    EXPECT_EQ(at.page, 0);
+    EXPECT_EQ(at.part, 1);
+    EXPECT_EQ(at.x, 1230);
+    EXPECT_EQ(at.y, 1100);
+    EXPECT_EQ(at.z, 6);
 }
 
 }  // namespace

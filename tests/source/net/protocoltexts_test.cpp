@@ -15,6 +15,11 @@
 #include "windows/game/container.h"
 #include "windows/toolkit/message.h"
 #include "world/creature.h"
+#include "world/item.h"
+#include "world/layer.h"
+#include "world/motions.h"
+#include "world/tile.h"
+#include "world/world.h"
 
 namespace {
 
@@ -63,6 +68,17 @@ TEST_F(ServerTexts, ExperienceLinesAreSingularForOnePoint) {
     EXPECT_EQ(core->experienceNext, 4000u);
 }
 
+// Gained experience also rises over the player as a floating number of kind 1; none rises for
+// nothing gained.
+TEST_F(ServerTexts, GainedExperienceRisesOverThePlayer) {
+    ASSERT_TRUE(Deliver("16 0000 05 16 fa00 05"));
+    ASSERT_EQ(world->motions->effects.size(), 1u);
+    const auto* number = static_cast<const Motion*>(world->motions->effects[0]);
+    EXPECT_EQ(number->kind, 1);
+    EXPECT_EQ(number->text, "250");
+    EXPECT_EQ((Position{number->x, number->y, number->z}), player->position);
+}
+
 TEST_F(ServerTexts, DamageLinesNameTheAttacker) {
     rat->privileged = 1;  // named by a common noun
     ASSERT_TRUE(Deliver("14 05000000 08 0100"));
@@ -74,6 +90,24 @@ TEST_F(ServerTexts, DamageLinesNameTheAttacker) {
     rat->privileged = 0;
     ASSERT_TRUE(Deliver("14 05000000 00 0000"));
     EXPECT_EQ(LastInfoLine(), "You've lost 0 hitpoints by Orc.");
+    // No attacker named: an empty or a blank name, or none in the world.
+    for (const char* name : {"", " "}) {
+        rat->name = name;
+        ASSERT_TRUE(Deliver("14 05000000 00 0200"));
+        EXPECT_EQ(LastInfoLine(), "You've lost 2 hitpoints.") << "'" << name << "'";
+    }
+    ASSERT_TRUE(Deliver("14 63000000 08 0400"));
+    EXPECT_EQ(LastInfoLine(), "You've lost 4 hitpoints due to fire.");
+}
+
+// With their options off the damage and experience lines are not written; the points change.
+TEST_F(ServerTexts, TheirOptionsSilenceTheDamageAndExperienceLines) {
+    core->options.damage = core->options.experience = 0;
+    const size_t lines = Info()->rawLines.size();
+    ASSERT_TRUE(Deliver("14 05000000 08 0100 16 0500 00"));
+    EXPECT_EQ(Info()->rawLines.size(), lines);
+    EXPECT_EQ(core->hp, 199);
+    EXPECT_EQ(core->experience, 5u);
 }
 
 // The colour bytes open the line (an escape: byte 0, red, green, blue, alpha); a type without a
@@ -289,6 +323,32 @@ TEST_F(ServerTexts, DeathWritesItsLinesAndHaltsTheGame) {
     connection->SentSinceLastCall();
     protocol->SendFriendAdd("Ann", 2, "");
     EXPECT_TRUE(connection->SentSinceLastCall().empty());
+}
+
+// The corpse (coins, a count of 3) goes on top of the player's tile; a shape the client does not
+// know places none; with no tile under the player the connection ends. "You are dead" shows as a
+// death notice either way it goes on.
+TEST_F(ServerTexts, DeathLeavesTheCorpseOnThePlayersTile) {
+    const uint32_t Coins = 130;
+    Tile* tile = world->GetTileXY(PlayerX, PlayerY, PlayerZ);
+    const size_t things = tile->things.size();
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("fc 8200 03"));
+    ASSERT_EQ(tile->things.size(), things + 1);
+    const auto* corpse = static_cast<const Item*>(tile->things.back());
+    EXPECT_EQ(corpse->shapeId, Coins);
+    EXPECT_EQ(corpse->count, 3u);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"5:You are dead"});
+
+    ClearNotifications();
+    ASSERT_TRUE(Deliver("fc 9210"));  // shape 4242: no corpse, and nothing more to read
+    EXPECT_EQ(tile->things.size(), things + 1);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"5:You are dead"});
+
+    core->gameHalted = 0;
+    world->GetLayer(PlayerZ)->DeleteTile(PlayerX, PlayerY);
+    EXPECT_FALSE(Deliver("fc 8200 03"));
+    EXPECT_EQ(DisconnectText(), "death: unknown tile location for enter shape.");
 }
 
 }  // namespace

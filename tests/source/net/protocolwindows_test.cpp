@@ -4,16 +4,19 @@
 // quest for the next journal and lights the journal button unless its count goes on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "assets/recordfile.h"
 #include "core/core.h"
 #include "render/font.h"
 #include "support/gamemessages.h"
 #include "support/packbytes.h"
 #include "support/spritedata.h"
 #include "support/startup.h"
+#include "windows/dialogs/book.h"
 #include "windows/game/action.h"
 #include "windows/game/paneltop.h"
 #include "world/notification.h"
@@ -56,12 +59,16 @@ protected:
 // The server's use-with mode arms the next click as the menu's "Use with.." does: the click is
 // armed, and no thing is taken as held by it.
 TEST_F(ServerMenus, TheServersUseWithModeArmsTheNextClick) {
+    core->SetCursor(ArrowCursor);
+    ASSERT_NE(core->LoadCursor(ArrowCursor), core->LoadCursor(CrossCursor));
     ASSERT_TRUE(Deliver("84"));
+    EXPECT_EQ(GetCursor(), core->LoadCursor(CrossCursor));  // the cross of the armed modes
     EXPECT_EQ(core->inputModes[InputUseWith], 1);
     EXPECT_EQ(core->inputModes[InputClickArmed], 1);
     EXPECT_EQ(core->inputModes[InputThingPicked], 0);
     EXPECT_EQ(core->inputModes[InputTarget], 0);
     EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
+    core->SetCursor(ArrowCursor);
 }
 
 TEST_F(ServerMenus, ATradeRequestOpensItsMenu) {
@@ -103,6 +110,31 @@ TEST_F(ServerMenus, APartyInvitationOpensItsMenuAndKeepsTheInvitation) {
     ASSERT_TRUE(Deliver("b1 07000000"));
     EXPECT_TRUE(core->partyInvites.empty());
     EXPECT_EQ(menu->state, 1u);
+}
+
+// Op 79 opens the book of its id with the key its four words make: the generator's book "one"
+// (tests/data/books/cases.txt: book 1, words 11111111 01020305 a0b0c0cf 0f0e0d0d).
+TEST_F(ServerMenus, TheBookMessageOpensItsBookWithItsKey) {
+    InFolder in{TestDataPath("books")};
+    FILE* file = fopen("data/Veltor.books", "rb");
+    ASSERT_NE(file, nullptr);
+    uint32_t revision = 0;
+    std::vector<RecordEntry> entries;
+    ASSERT_TRUE(ReadRecordDirectory(file, 2, revision, entries));
+    fclose(file);
+    for (const RecordEntry& entry : entries)
+        core->books.push_back({uint16_t(entry.id), entry.offset, entry.end});
+    ASSERT_TRUE(Deliver(PackBytes()
+                            .U8(79)
+                            .U32(1)
+                            .U32(0x11111111)
+                            .U32(0x01020305)
+                            .U32(0xa0b0c0cf)
+                            .U32(0x0f0e0d0d)
+                            .bytes));
+    Book* book = core->Find<Book>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->name, "One Page");
 }
 
 using HouseMessages = GameMessages;
@@ -164,6 +196,37 @@ protected:
     TemporaryFolder folder;
     Paneltop* status = nullptr;
 };
+
+// Op 198 sets the progress of many quests at once (the quest id in the low half of the key, the
+// stage in the high half) and rebuilds the journal from all of them, also for no entry; it moves
+// no journal selection.
+TEST_F(QuestUpdates, TheProgressListRebuildsTheJournal) {
+    LeaveJournal();
+    ASSERT_TRUE(Deliver(PackBytes()
+                            .U8(198)
+                            .U16(2)
+                            .U16(Miller)
+                            .U16(3)
+                            .U32(MillerValue)
+                            .U16(Wolves)
+                            .U16(1)
+                            .U32(WolvesValue)
+                            .bytes));
+    ASSERT_EQ(core->questProgress.size(), 2u);
+    EXPECT_EQ(core->questProgress[0].key, 3u << 16 | Miller);
+    EXPECT_EQ(core->questProgress[0].value, MillerValue);
+    EXPECT_EQ(core->questProgress[1].key, 1u << 16 | Wolves);
+    EXPECT_EQ(core->questProgress[1].value, WolvesValue);
+    std::vector<std::string> titles;
+    for (const QuestRecord& quest : core->quests) titles.push_back(quest.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{MillerTitle, Elsewhere}));
+    EXPECT_EQ(core->journalSelection, Elsewhere);
+    EXPECT_EQ(status->journalNew, 0);
+
+    core->quests.clear();
+    ASSERT_TRUE(Deliver(PackBytes().U8(198).U16(0).bytes));
+    EXPECT_EQ(core->quests.size(), 2u);
+}
 
 TEST_F(QuestUpdates, ANewQuestIsSelectedAndLightsTheJournal) {
     LeaveJournal();

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/screen.h"
 #include "net/protocol.h"
+#include "support/fakeplatform.h"
 #include "support/gamefield.h"
 #include "support/gamemessages.h"
 #include "support/hexbytes.h"
@@ -338,6 +340,8 @@ TEST_F(WorldMessages, EnteringAndReplacingThingsKeepTheirPlaceInTheStack) {
         {"44 ff0000 01 6500", {StoneFloor, Entered}, 1},
         {"44 ff0000 00 6500", {Entered, Torch}, 0},
         {"44 ff0000 02 6500", {StoneFloor, Torch}, -1},
+        {"41 ff0000 00", {Torch}, -1},
+        {"41 ff0000 01", {StoneFloor}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -401,6 +405,43 @@ TEST_F(WorldMessages, ThingsOnMissingTilesWithoutPlayerOrWorld) {
     EXPECT_EQ(DisconnectText(), "world_effect: unknown tile location for the effect.");
 }
 
+// Ops 69 and 70 change the sub-id and the count of the thing at their index on the tile.
+TEST_F(WorldMessages, SubIdAndCountChangeTheThingAtTheirIndex) {
+    const uint32_t Coins = 130;
+    world->GetLayer(PlayerZ)->DeleteTile(PlayerX - 1, PlayerY);
+    Tile* tile = Floor(PlayerX - 1, PlayerY, PlayerZ);
+    Stack(tile, Coins);
+    ASSERT_TRUE(Deliver("45 ff0000 01 07000000 46 ff0000 01 05"));
+    const auto* floor = static_cast<const Item*>(tile->things[0]);
+    const auto* coins = static_cast<const Item*>(tile->things[1]);
+    EXPECT_EQ(coins->subId, 7u);
+    EXPECT_EQ(coins->count, 5u);
+    EXPECT_EQ(floor->subId, 0u);
+    EXPECT_EQ(floor->count, 1u);
+}
+
+// After a later area the walking keys still held go on walking from the player's new place, when
+// the main window has the focus.
+TEST_F(WorldMessages, HeldWalkingKeysWalkOnAfterALaterArea) {
+    // The player on grass at the area's first position, grass east of it.
+    const std::string area =
+        "30 00000000 00 00 00 6400 6400 fc e8030000 c800 00000000 c8 6400 "
+        "00 00 ff ff 6400ff fe" +
+        VarStop(AreaPositions - 3);
+    const Position start{AreaLeft, AreaTop, AreaFloor},
+        east{uint16_t(AreaLeft + 1), AreaTop, AreaFloor};
+    PointAt(0, 0);
+    FakePlatform::heldKeys = {VK_RIGHT};
+    for (const uint8_t focused : {0, 1}) {
+        SCOPED_TRACE(int(focused));
+        protocol->mapReceived = 1;
+        core->screen->focused = focused;
+        ASSERT_TRUE(Deliver(area));
+        ASSERT_NE(core->player, nullptr);
+        EXPECT_EQ(core->player->targetPosition, focused ? east : start);
+    }
+}
+
 TEST_F(WorldMessages, EffectMakesItsTile) {
     ASSERT_TRUE(Deliver("48 0a0000 6400"));
     EXPECT_EQ(ShapeAt(PlayerX + 10, PlayerY, PlayerZ), 100u);
@@ -426,6 +467,28 @@ INSTANTIATE_TEST_SUITE_P(Protocol, Flights,
                          ::testing::Values(Flight{"02 00 ff 01", 6}, Flight{"00 00 02 01", 3},
                                            Flight{"00 00 02 00", 2}, Flight{"00 00 00 fd", 0},
                                            Flight{"00 00 01 fe", 1}, Flight{"00 00 fe ff", 7}));
+
+// A missile flies between its two ends, both on the floor dz from the player's, for the share
+// of the way its reach gives in percent, with the message's sub-id.
+TEST_F(WorldMessages, AMissileFliesBetweenItsEndsOnItsFloor) {
+    ASSERT_TRUE(Deliver("49 02 00 ff 01 01 32 c800 05000000"));
+    ASSERT_EQ(world->throws->effects.size(), 1u);
+    auto* missile = static_cast<Throw*>(world->throws->effects[0]);
+    EXPECT_EQ(missile->from, (Position{PlayerX + 2, PlayerY, PlayerZ + 1}));
+    EXPECT_EQ(missile->to, (Position{PlayerX - 1, PlayerY + 1, PlayerZ + 1}));
+    EXPECT_FLOAT_EQ(missile->reach, 0.5f);
+    EXPECT_EQ(missile->item->subId, 5u);
+}
+
+// The light word of a full area is applied at once, not faded in as op 34's is: level 5 puts
+// the darkness at grey (8 - 5) x 32 straight away.
+TEST_F(WorldMessages, AFullAreasLightIsThereAtOnce) {
+    ASSERT_TRUE(Deliver("30 00000000 00 00 00 0500 " + ThingThenRun("6400", AreaPositions)));
+    const WeatherChannel& darkness = world->weather->channels[Weather::DarknessChannel];
+    EXPECT_EQ(world->weather->lightValue, 5u);
+    EXPECT_EQ(darkness.target, 0xFF606060u);
+    EXPECT_EQ(darkness.current, 0xFF606060u);
+}
 
 TEST_F(WorldMessages, NothingFliesFromATileToItself) {
     ASSERT_TRUE(Deliver("49 01 01 01 01 00 64 c800 00000000"));

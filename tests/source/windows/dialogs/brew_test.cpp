@@ -8,6 +8,7 @@
 
 #include "core/core.h"
 #include "support/drawntext.h"
+#include "support/splitstandin.h"
 #include "support/storemessages.h"
 #include "support/testcore.h"
 #include "windows/dialogs/brew.h"
@@ -32,16 +33,6 @@ protected:
                 places.push_back(call.substr(0, call.find(",295,144")));
         return places;
     }
-};
-
-// A window of the split window's type that notes its closing.
-class SplitStandIn : public Window {
-public:
-    SplitStandIn(Core* core, bool& closed) : Window(core), closed(closed) {
-        typeId = WindowType::Split;
-    }
-    void Close() override { closed = true; }
-    bool& closed;
 };
 
 TEST_F(BrewTest, ComponentsRunDownEachColumn) {

@@ -88,6 +88,20 @@ TEST_F(ShopTest, TheListsDecideTheLayout) {
     }
 }
 
+// The title comes in UTF-8 and is kept one byte a character; of the offer count only the low
+// byte counts (257 offers are 1), and the message after the shop is read from its start.
+TEST_F(ShopTest, TheTitleIsConvertedAndTheOfferCountIsItsLowByte) {
+    ASSERT_TRUE(Deliver("db" + Str("Caf\xC3\xA9") + "01" + Goods(Sword, 5, 40, "Sword") +
+                        Varint(257) + Offer(Key, 1, 5, "Key") + "94" + U32(77)));
+    Shop* shop = core->Find<Shop>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->name, "Caf\xE9");
+    EXPECT_EQ(shop->goods.size(), 1u);
+    ASSERT_EQ(shop->offer.size(), 1u);
+    EXPECT_EQ(shop->offer[0]->name, "Key");
+    EXPECT_EQ(core->bankBalance, 77u);
+}
+
 TEST_F(ShopTest, AGuildOfLearningKeepsTwoRowsAndStartsItsGridLower) {
     Shop* shop = Open(SomeGoods(30), std::vector<std::string>(20, Offer(Key, 1, 5, "Key")),
                       "The Guilds Of Learning");
