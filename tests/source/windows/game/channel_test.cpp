@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control.h"
 #include "core/core.h"
 #include "core/mouse.h"
 #include "core/screen.h"
@@ -209,6 +210,120 @@ TEST_F(ChannelTest, ThePagePaintsItsFrameAndItsLinesUpFromTheBottom) {
                                                          {5, 259, 0xE0E0E0E0, "older"}}));
 }
 
+// The page's rectangle inside its box (at 40, 40, 300 high): 18 pixels right of the box's left
+// for the scroll strip and 16 below its top for the tabs; the wide layout moves it 21 pixels
+// left, and with the console at the bottom 16 up and 20 lower. A privileged player's Console
+// page of the wide layout grows to the client height less 50 (and then takes the same 20 off at
+// the bottom, moving up as far as it grew and 16 more).
+TEST_F(ChannelTest, ThePageTakesItsPlaceInTheBoxByTheLayout) {
+    core->shapes = LoadSpriteCase(core.get(), "sample").release();
+    constexpr uint32_t Person = 200;  // the sample person (tools/datagen/sprites.py)
+    Creature hero(core.get(), 1, Person, 0, {}, Position{}, "Hero", 100, 100, 0);
+    core->player = &hero;
+    const struct {
+        const char* what;
+        uint8_t wide, bottom, privileged;
+        const char* name;
+        int32_t x, y, h;
+    } cases[] = {
+        {"normal", 0, 0, 1, "Console", 58, 56, 284},
+        {"wide", 1, 0, 0, "Console", 37, 56, 284},
+        {"wide at the bottom", 1, 1, 0, "World", 37, 40, 264},
+        {"privileged console", 1, 0, 1, "Console", 37, 56, 600 - 50},
+        {"privileged other page", 1, 0, 1, "World", 37, 56, 284},
+        // It grew by 600 - 284 - 50 = 266.
+        {"privileged console at the bottom", 1, 1, 1, "Console", 37, 56 - 266 - 16, 600 - 50 - 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->options.widescreen = c.wide;
+        core->options.chatbottom = c.bottom;
+        hero.privileged = c.privileged;
+        page.reset();
+        box = std::make_unique<Box>(core.get(), 200);
+        page = std::make_unique<Channel>(core.get(), box.get(), ChannelId::Console, c.name, 1);
+        page->Place(800, 600);
+        EXPECT_EQ(page->x, c.x);
+        EXPECT_EQ(page->y, c.y);
+        EXPECT_EQ(page->width, 200 - 18);
+        EXPECT_EQ(page->height, c.h);
+    }
+    page.reset();
+    core->player = nullptr;
+    core->options.widescreen = core->options.chatbottom = 0;
+}
+
+// The wide layout paints no frame: each shown line gets a box of skin image 4 from 2 pixels
+// above its baseline, 13 high and 4 wider than its text, and the lines go to the text surface.
+// A short page hangs from the top: its newest line on the baseline 12 x count - 4.
+TEST_F(ChannelTest, TheWidePagePaintsABoxUnderEachLine) {
+    core->options.widescreen = 1;
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    core->render->GetImage(4) = GFX_CreateImage(4, 4, nullptr, 0, 0, 904);
+    Channel* world = Page(200);
+    world->AppendLine("older");
+    world->AppendLine("newest");
+    RecordingDriver::Install();
+    world->Refresh();
+    world->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    std::vector<std::string> skin;
+    for (const std::string& call : calls)
+        if (call.find("img:90") != std::string::npos) skin.push_back(call);
+    EXPECT_EQ(skin, (std::vector<std::string>{"DrawImageTiled(3,18,46,13,3,18,img:904)",
+                                              "DrawImageTiled(3,6,39,13,3,6,img:904)"}));
+    EXPECT_EQ(DrawnTexts(calls),
+              (std::vector<DrawnText>{{5, 20, 0xE0E0E0E0, "newest"}, {5, 8, 0xE0E0E0E0, "older"}}));
+    page.reset();
+    core->options.widescreen = 0;
+}
+
+// In the wide layout the page shows its boxes (tinted 0x80FFFFFF) and its text unless
+// push-to-talk waits with the chat hidden, or a screenshot is taken with the field alone.
+TEST_F(ChannelTest, TheWidePageHidesWhilePushToTalkWaitsOrAShotIsTaken) {
+    core->options.widescreen = 1;
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    Channel* world = Page(200);
+    world->AppendLine("text");
+    const struct {
+        const char* what;
+        uint8_t push, showchat, typing, shot, field;
+        bool shown;
+    } cases[] = {
+        {"no push-to-talk", 0, 0, 0, 0, 0, true},
+        {"push-to-talk waiting", 1, 0, 0, 0, 0, false},
+        {"push-to-talk typing", 1, 0, 1, 0, 0, true},
+        {"chat shown", 1, 1, 0, 0, 0, true},
+        {"a shot of the field", 0, 0, 0, 1, 1, false},
+        {"a shot of the screen", 0, 0, 0, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->options.push = c.push;
+        core->options.showchat = c.showchat;
+        core->screen->control->talkLatch = c.typing;
+        core->screenshotPending = c.shot;
+        core->options.field = c.field;
+        RecordingDriver::Install();
+        world->Draw();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        const auto drawn = [&](const std::string& start) {
+            return std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+                return call.rfind(start, 0) == 0;
+            });
+        };
+        EXPECT_EQ(drawn("DrawTargetTinted(" + std::to_string(world->x) + "," +
+                        std::to_string(world->y) + ",0x80FFFFFF,"),
+                  c.shown ? 1 : 0);
+        EXPECT_EQ(drawn("DrawTargetPart("), c.shown ? 1 : 0);
+    }
+    core->screenshotPending = 0;
+    core->options.widescreen = core->options.push = core->options.showchat = 0;
+    core->options.field = 0;
+}
+
 // A chat line that counts how often it was placed.
 class CountingInput : public Input {
 public:
@@ -269,19 +384,22 @@ protected:
         return text;
     }
 
-    // The rows of the menu a right click at the point opens; empty when none opens.
-    std::vector<uint32_t> MenuAt(int32_t mx, int32_t my) {
+    // The rows of the menu a right click at the point opens, as "code label" after the menu's
+    // title; empty when none opens.
+    std::vector<std::string> MenuAt(int32_t mx, int32_t my) {
         const size_t before = core->windows.size();
         world->OnRightDown(mx, my);
         world->OnRightClick(mx, my);
-        std::vector<uint32_t> codes;
-        if (core->windows.size() == before) return codes;
+        std::vector<std::string> rows;
+        if (core->windows.size() == before) return rows;
         auto* menu = dynamic_cast<Action*>(core->windows.back());
-        if (!menu) return {99};
-        for (const Action::Entry& entry : menu->entries) codes.push_back(entry.code);
+        if (!menu) return {"no menu"};
+        rows.push_back(menu->title);
+        for (const Action::Entry& entry : menu->entries)
+            rows.push_back(std::to_string(entry.code) + " " + entry.label);
         EXPECT_EQ(menu->owner, world);
         core->RemoveWindow(menu);
-        return codes;
+        return rows;
     }
 
     HWND window = nullptr;
@@ -340,6 +458,108 @@ TEST_F(ChannelMouse, TheWheelScrollsALineAndASelectionFollows) {
     EXPECT_EQ(world->selEndLine, 38);
 }
 
+// While the left button selects, the selection is lit with 0x40FFFFFF boxes 12 high from 2
+// above each baseline: on one line from the first end to the second; over several lines the
+// upper one from its end to the line's end (a pixel wider there), the lines between in full from
+// 2 pixels before the text, and the lower one from 2 pixels before its text to its end.
+TEST_F(ChannelMouse, TheSelectionIsLitWhileItRuns) {
+    world->AppendLine("first tail");
+    world->AppendLine("middle");
+    world->AppendLine("head last");
+    // The page is 309 x 284 at (58, 56): the newest line's baseline lies 271 below its top.
+    const auto lit = [&](int32_t fromLine, int32_t fromChar, int32_t toLine, int32_t toChar) {
+        world->dragging = 1;
+        world->selStartLine = fromLine;
+        world->selStartChar = fromChar;
+        world->selEndLine = toLine;
+        world->selEndChar = toChar;
+        RecordingDriver::Install();
+        world->Draw();
+        std::vector<std::string> boxes;
+        for (const std::string& call : RecordingDriver::Take())
+            if (call.find("0x40FFFFFF") != std::string::npos) boxes.push_back(call);
+        UseNullDriver();
+        return boxes;
+    };
+    using RecordingDriver::FillLine;
+    EXPECT_EQ(lit(1, 1, 1, 3), std::vector<std::string>{FillLine(70, 313, 14, 12, 0x40FFFFFF)});
+    EXPECT_EQ(lit(0, 6, 2, 4), (std::vector<std::string>{FillLine(105, 301, 29, 12, 0x40FFFFFF),
+                                                         FillLine(61, 313, 45, 12, 0x40FFFFFF),
+                                                         FillLine(61, 325, 30, 12, 0x40FFFFFF)}));
+    // Once the button is up the ends stay, unlit.
+    world->dragging = 0;
+    RecordingDriver::Install();
+    world->Draw();
+    const std::vector<std::string> idle = RecordingDriver::Take();
+    UseNullDriver();
+    EXPECT_EQ(std::count_if(idle.begin(), idle.end(),
+                            [](const std::string& call) {
+                                return call.find("0x40FFFFFF") != std::string::npos;
+                            }),
+              0);
+}
+
+// What the game field behind a wide page hears of the mouse: every press, and the releases that
+// neither copied a text nor opened the speaker menu. The normal layout passes nothing on.
+class FieldRecorder : public Window {
+public:
+    explicit FieldRecorder(Core* core) : Window(core) {}
+    void OnMouseDown(int32_t, int32_t) override { heard.push_back("down"); }
+    void OnMouseUp(int32_t, int32_t) override { heard.push_back("up"); }
+    void OnRightDown(int32_t, int32_t) override { heard.push_back("right down"); }
+    void OnRightClick(int32_t, int32_t) override { heard.push_back("right up"); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(ChannelMouse, TheWidePagePassesWhatItDoesNotUseToTheField) {
+    FieldRecorder field(core.get());
+    core->fieldWindow = &field;
+    using Heard = std::vector<std::string>;
+    for (const uint8_t wide : {1, 0}) {
+        SCOPED_TRACE(int(wide));
+        core->options.widescreen = wide;
+        world = Page(300);
+        world->AddSpeakerText("Bob", "hi there");
+        // The one line: on the baseline 8 in the wide layout, 271 in the normal one.
+        const int32_t lineY = world->y + (wide ? 8 : 271) + 3;
+        const auto heard = [&](auto act) {
+            field.heard.clear();
+            act();
+            return field.heard;
+        };
+        EXPECT_EQ(heard([&] {
+                      world->OnMouseDown(X(1), lineY);
+                      world->OnMouseUp(X(1), lineY);
+                  }),
+                  wide ? (Heard{"down", "up"}) : Heard{});
+        EXPECT_EQ(heard([&] {
+                      world->OnMouseDown(X(1), lineY);
+                      world->OnDrag(X(5), lineY);
+                      world->OnMouseUp(X(5), lineY);
+                  }),
+                  wide ? Heard{"down"} : Heard{});
+        EXPECT_EQ(Clipboard(), "ob: ");
+        EXPECT_EQ(heard([&] { EXPECT_EQ(MenuAt(X(1), lineY).size(), 3u); }),
+                  wide ? Heard{"right down"} : Heard{});
+        EXPECT_EQ(heard([&] { EXPECT_TRUE(MenuAt(X(7), lineY).empty()); }),
+                  wide ? (Heard{"right down", "right up"}) : Heard{});
+    }
+    // A wide page hanging from the top selects nothing lower than 13 + 12 x (14 - lines) above
+    // its bottom: 284 - 169 = 115 for its one line.
+    core->options.widescreen = 1;
+    world = Page(300);
+    world->AddSpeakerText("Bob", "hi there");
+    world->OnMouseDown(X(1), world->y + 115);
+    EXPECT_TRUE(world->dragging);
+    world->OnMouseUp(X(1), world->y + 115);
+    field.heard.clear();
+    world->OnMouseDown(X(1), world->y + 116);
+    EXPECT_FALSE(world->dragging);
+    EXPECT_EQ(field.heard, Heard{"down"});
+    core->fieldWindow = nullptr;
+    core->options.widescreen = 0;
+}
+
 TEST_F(ChannelMouse, SelectionEndsBeyondTheLinesAreClamped) {
     world->AddLine(255, 255, 255, 255, "one");
     world->AddLine(255, 255, 255, 255, "two");
@@ -361,11 +581,12 @@ TEST_F(ChannelMouse, TheSpeakerMenuOpensOnAPlayersName) {
     world->AddSpeakerText("Ann", "hello");
     world->AddSpeakerText("Hero", "me");
     world->AddLine(255, 255, 255, 255, "Welcome to the world channel!");
-    EXPECT_EQ(MenuAt(X(1), Y(0)), (std::vector<uint32_t>{30, 34}));
-    EXPECT_EQ(MenuAt(X(1), Y(1)), (std::vector<uint32_t>{30}));  // a friend already
-    EXPECT_TRUE(MenuAt(X(7), Y(0)).empty());                     // the message text
-    EXPECT_TRUE(MenuAt(X(1), Y(2)).empty());                     // the own name
-    EXPECT_TRUE(MenuAt(X(1), Y(3)).empty());                     // no ":" after the name
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(MenuAt(X(1), Y(0)), (Rows{"Bob", "30 Send private message", "34 Add to friendlist"}));
+    EXPECT_EQ(MenuAt(X(1), Y(1)), (Rows{"Ann", "30 Send private message"}));  // a friend already
+    EXPECT_TRUE(MenuAt(X(7), Y(0)).empty());                                  // the message text
+    EXPECT_TRUE(MenuAt(X(1), Y(2)).empty());                                  // the own name
+    EXPECT_TRUE(MenuAt(X(1), Y(3)).empty());  // no ":" after the name
 
     Channel* npc = Page(300, ChannelId::Npc);
     world = npc;
@@ -377,7 +598,7 @@ TEST_F(ChannelMouse, TheSpeakerMenuOpensOnAPlayersName) {
     core->options.time = 1;
     timed->AddSpeakerText("Bob", "hi");
     EXPECT_TRUE(MenuAt(X(1), Y(0)).empty());  // on the time prefix
-    EXPECT_EQ(MenuAt(X(8), Y(0)), (std::vector<uint32_t>{30, 34}));
+    EXPECT_EQ(MenuAt(X(8), Y(0)), (Rows{"Bob", "30 Send private message", "34 Add to friendlist"}));
 }
 
 }  // namespace

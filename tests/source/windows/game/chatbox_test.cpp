@@ -83,6 +83,232 @@ TEST_F(ChatboxTest, ThePresetJoinsItsChannelsAndNpcGoesToTheSecondBox) {
     EXPECT_EQ(console->mainChatbox->current, console->FindChannel(ChannelId::Main));
 }
 
+// Each standard channel: the box it opens in, its join request and its welcome lines, the first
+// in white and the second in grey; joined again it gets neither. The party channel has its own
+// line, no request and no close mark.
+TEST_F(ChatboxTest, EachStandardChannelOpensWithItsWelcomeLinesAndRequest) {
+    const std::string white = MakeColorCode(255, 255, 255, 255);
+    const std::string grey = MakeColorCode(224, 224, 224, 224);
+    const struct {
+        const char* name;
+        uint32_t id;
+        bool inSecondBox;
+        std::vector<Bytes> sent;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"World",
+         1,
+         false,
+         {{202, 1}},
+         {white + "Welcome to the world channel!",
+          grey + "Say \"hello\" and feel free to use this channel to discuss anything regarding "
+                 "Veltor with players all across the world. Be friendly! Please use only English "
+                 "in this channel."}},
+        {"Help",
+         2,
+         false,
+         {{202, 2}},
+         {white + "Welcome to the help channel!",
+          grey + "Use this channel to ask questions regarding Veltor controls, gameplay and any "
+                 "technical problems you may be having. This is NOT the place to ask questions "
+                 "regarding in-game content (quests, NPCs, creatures, items, etc.); please use "
+                 "the world chat channel for such discussions. Please use only English in this "
+                 "channel."}},
+        {"Trade",
+         3,
+         false,
+         {{202, 3}},
+         {white + "Welcome to the trade channel!",
+          grey + "Use this channel to advertise any items you are buying or selling, and to see "
+                 "what other people are offering. If another player's advert interests you, "
+                 "private message them. Please use only English in this channel."}},
+        {"Console",
+         254,
+         false,
+         {},
+         {white + "Type \"help\" to see what commands you may use in this channel."}},
+        {"NPC",
+         4,
+         true,
+         {{202, 4}},
+         {white + "All your NPC conversations will be displayed here."}},
+        {"Report", 129, true, {}, {white + "Please report bugs on Discord."}},
+    };
+    Open("");
+    Sent();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console->mainChatbox->JoinStandardChannel(c.name);
+        Chatbox* box = c.inSecondBox ? console->secondChatbox : console->mainChatbox;
+        Channel* page = box->FindChannel(c.id);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->name, c.name);
+        EXPECT_EQ(page->tabMark, 1);
+        EXPECT_EQ(page->rawLines, c.lines);
+        EXPECT_EQ(Sent(), c.sent);
+        box->JoinStandardChannel(c.name);
+        EXPECT_EQ(page->rawLines.size(), c.lines.size());
+        EXPECT_TRUE(Sent().empty());
+    }
+    console->mainChatbox->OpenPartyChannel(ChannelId::Party);
+    Channel* party = console->mainChatbox->FindChannel(ChannelId::Party);
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->rawLines, std::vector<std::string>{white + "Welcome to the party channel!"});
+    EXPECT_EQ(party->tabMark, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The fixed buttons of each box, 18 x 16 with their three looks side by side in one skin row
+// (normal at x 0, hover at 18, pressed at 36) and the hit rectangle (1, 1, 16, 14): the channel
+// list, the jump to the newest line at the bottom (normal layout), the tab arrows (disabled at
+// first, their disabled look at x 54), the close button (hidden while Main is shown) and the
+// collapse button (normal layout), whose expand look is row 112.
+TEST_F(ChatboxTest, TheFixedButtonsStandInTheirPlacesWithTheirLooks) {
+    struct Fixed {
+        uint32_t id;
+        int32_t x, y;  // negative: from the box's right or bottom edge
+        int32_t lookY;
+        int32_t disabledX, disabledY;  // -1: no disabled look of its own
+        bool enabled, visible;
+    };
+    const std::vector<Fixed> normal = {
+        {13, 0, 0, 64, -1, -1, true, true},     {14, 0, -16, 30, -1, -1, true, true},
+        {15, 18, 0, 144, 54, 144, false, true}, {16, -54, 0, 128, 54, 128, false, true},
+        {9, -18, 0, 80, -1, -1, true, false},   {1, -36, 0, 96, -1, -1, true, true},
+    };
+    const auto check = [](Chatbox* box, const std::vector<Fixed>& expected) {
+        std::vector<uint32_t> ids;
+        for (const Button* button : box->buttons)
+            if (button->id < Chatbox::TabBase) ids.push_back(button->id);
+        std::vector<uint32_t> expectedIds;
+        for (const Fixed& fixed : expected) expectedIds.push_back(fixed.id);
+        EXPECT_EQ(ids, expectedIds);
+        for (const Fixed& fixed : expected) {
+            SCOPED_TRACE(fixed.id);
+            const Button* button = box->FindButton(fixed.id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->x, fixed.x < 0 ? box->width + fixed.x : fixed.x);
+            EXPECT_EQ(button->y, fixed.y < 0 ? box->height + fixed.y : fixed.y);
+            for (const auto& [skin, sx] :
+                 {std::pair{&button->normalSkin, 0}, std::pair{&button->hoverSkin, 18},
+                  std::pair{&button->pressedSkin, 36}}) {
+                EXPECT_EQ(skin->sx, sx);
+                EXPECT_EQ(skin->sy, fixed.lookY);
+                EXPECT_EQ(skin->width, 18);
+                EXPECT_EQ(skin->height, 16);
+            }
+            if (fixed.disabledX >= 0) {
+                EXPECT_EQ(button->disabledSkin.sx, fixed.disabledX);
+                EXPECT_EQ(button->disabledSkin.sy, fixed.disabledY);
+            }
+            EXPECT_EQ(button->hitRect.x, 1);
+            EXPECT_EQ(button->hitRect.y, 1);
+            EXPECT_EQ(button->hitRect.w, 16);
+            EXPECT_EQ(button->hitRect.h, 14);
+            EXPECT_EQ(button->enabled, fixed.enabled);
+            EXPECT_EQ(button->visible, fixed.visible);
+        }
+    };
+    Open("");
+    check(console->mainChatbox, normal);
+    check(console->secondChatbox, normal);
+    Chatbox* box = console->mainChatbox;
+    box->OnCommand(box->collapseButton);
+    EXPECT_EQ(box->collapseButton->id, ButtonId::Expand);
+    EXPECT_EQ(box->collapseButton->normalSkin.sy, 112);
+    EXPECT_EQ(box->collapseButton->pressedSkin.sx, 36);
+
+    // The wide layout has neither the jump nor the collapse button.
+    core->options.widescreen = 1;
+    Open("");
+    std::vector<Fixed> wide;
+    for (const Fixed& fixed : normal)
+        if (fixed.id != 14 && fixed.id != 1) wide.push_back(fixed);
+    Chatbox* wideBox = console->mainChatbox;
+    // The wide strip ends after its tabs: the right arrow and the close button follow them.
+    wide[2].x = 36 + 54 * int32_t(wideBox->channels.size());
+    wide[3].x = 52 + 54 * int32_t(wideBox->channels.size());
+    check(wideBox, wide);
+    core->options.widescreen = 0;
+}
+
+// The box's place over the console (K): the height and top by the experience bar option, the
+// main box left and as wide as half the screen beside the second one, or as the console less
+// 218 beside a collapsed second box, 54 when collapsed itself; the second box 2 pixels right of
+// the main one up to 157 pixels short of the console's right edge.
+TEST_F(ChatboxTest, TheBoxesShareTheConsoleByTheBarOptionAndTheirCollapse) {
+    const struct {
+        const char* name;
+        uint8_t bar;
+        bool mainCollapsed, secondCollapsed;
+    } cases[] = {{"bar", 1, false, false},
+                 {"no bar", 0, false, false},
+                 {"second collapsed", 1, false, true},
+                 {"main collapsed", 0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->options.bar = c.bar;
+        Open("");
+        Chatbox* main = console->mainChatbox;
+        Chatbox* second = console->secondChatbox;
+        if (c.secondCollapsed) second->OnCommand(second->collapseButton);
+        if (c.mainCollapsed) main->OnCommand(main->collapseButton);
+        const WindowRect k = console->GetRect();
+        const int32_t top = k.y + (c.bar ? 73 : 25), height = k.h - (c.bar ? 97 : 49);
+        int32_t mainWidth = (800 - 2 * k.x) / 2 - 5;
+        if (c.secondCollapsed) mainWidth = k.w - 218;
+        if (c.mainCollapsed) mainWidth = 54;
+        EXPECT_EQ(main->x, k.x + 4);
+        EXPECT_EQ(main->y, top);
+        EXPECT_EQ(main->width, mainWidth);
+        EXPECT_EQ(main->height, height);
+        EXPECT_EQ(second->x, main->x + mainWidth + 2);
+        EXPECT_EQ(second->y, top);
+        EXPECT_EQ(second->width, k.x + k.w - 157 - second->x);
+        EXPECT_EQ(second->height, height);
+    }
+    core->options.bar = 0;
+}
+
+// The expanded box paints its scroll strip at the left edge from the atlas: a 3-pixel cap at
+// y 30, a 2-pixel piece tiled down to 32 pixels above the bottom and a 3-pixel cap there.
+TEST_F(ChatboxTest, TheBoxPaintsTheScrollStripAtItsLeftEdge) {
+    Chatbox* box = Open("")->mainChatbox;
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    const auto painted = [&] {
+        RecordingDriver::Install();
+        box->Refresh();
+        box->Paint();
+        std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        return calls;
+    };
+    const int32_t h = box->height;
+    const std::vector<std::string> strip = {
+        "DrawImagePart(0,30,260,227,18,3,img:901)",
+        RecordingDriver::SkinTilesLine(0, 33, 18, h - 65, 260, 231, 18, 2, 901),
+        "DrawImagePart(0," + std::to_string(h - 32) + ",260,234,18,3,img:901)"};
+    std::vector<std::string> calls = painted();
+    for (const std::string& call : strip)
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), call), 1) << call;
+    box->OnCommand(box->collapseButton);
+    calls = painted();
+    for (const std::string& call : strip)
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), call), 0) << call;
+}
+
+// The jump button brings the page back to its newest line.
+TEST_F(ChatboxTest, TheJumpButtonShowsTheNewestLine) {
+    Chatbox* box = Open("")->mainChatbox;
+    Channel* main = box->current;
+    for (int i = 0; i < 40; ++i) main->AddLine(224, 224, 224, 224, "line");
+    main->OnWheel(0, 0, 120);
+    main->OnWheel(0, 0, 120);
+    ASSERT_EQ(main->scroll->position, 24);
+    box->OnCommand(box->jumpButton);
+    EXPECT_EQ(main->scroll->position, 0);
+}
+
 TEST_F(ChatboxTest, LeavingKeepsTheChatChannelsForTheNextGame) {
     Open("World,Help,NPC");
     console->mainChatbox->OpenChannel(ChannelId::Private, "Bob", 1);
@@ -181,6 +407,9 @@ TEST_F(ChatboxTest, ManyTabsEnableTheArrows) {
     box->OnCommand(box->rightButton);
     EXPECT_TRUE(box->leftButton->enabled);
     EXPECT_EQ(visibleTabs(), (std::vector<uint32_t>{510, 511, 512}));
+    box->OnCommand(box->leftButton);
+    EXPECT_FALSE(box->leftButton->enabled);
+    EXPECT_EQ(visibleTabs(), (std::vector<uint32_t>{255, 510, 511}));
 }
 
 // On the game screen as entering the game builds it, in either layout and with the tab strip at
@@ -249,22 +478,26 @@ TEST_F(ChatboxTest, ThePartyChannelClosesOnlyAfterLeavingTheParty) {
     EXPECT_EQ(Names(box), (std::vector<std::string>{"Main", "Party"}));
     box->SelectChannel(party);
     EXPECT_EQ(box->closeButton->visible, 0);
-    const auto menuCodes = [&] {
+    // The menu's rows as "code label", titled with the tab's caption.
+    const auto menuRows = [&] {
         Button* tab = box->FindButton(Chatbox::TabBase + ChannelId::Party);
         box->OnRightClick(box->x + tab->x + 5, box->y + tab->y + 5);
         auto* menu = dynamic_cast<Action*>(core->windows.back());
-        std::vector<uint32_t> codes;
-        if (!menu) return codes;
+        std::vector<std::string> rows;
+        if (!menu) return rows;
         EXPECT_EQ(menu->owner, party);
-        for (const Action::Entry& entry : menu->entries) codes.push_back(entry.code);
+        EXPECT_EQ(menu->title, "Party");
+        for (const Action::Entry& entry : menu->entries)
+            rows.push_back(std::to_string(entry.code) + " " + entry.label);
         core->RemoveWindow(menu);
-        return codes;
+        return rows;
     };
-    EXPECT_EQ(menuCodes(), (std::vector<uint32_t>{80, 82}));
+    EXPECT_EQ(menuRows(), (std::vector<std::string>{"80 Clear contents", "82 Enable logging"}));
     party->SetTabMark(1);
     EXPECT_EQ(box->closeButton->visible, 1);
     party->logging = 1;
-    EXPECT_EQ(menuCodes(), (std::vector<uint32_t>{80, 83, 0, 81}));
+    EXPECT_EQ(menuRows(), (std::vector<std::string>{"80 Clear contents", "83 Disable logging",
+                                                    "0 -", "81 Close channel"}));
     party->logging = 0;
 }
 
@@ -351,6 +584,10 @@ TEST_F(ChatboxTest, TheUnreadMarkLastsUntilTheTabIsSelected) {
     const std::vector<std::string> marked{TabPlace(box, ChannelId::World)};
     EXPECT_EQ(UnreadMarks(core.get(), box), marked);
     EXPECT_EQ(UnreadMarks(core.get(), box), marked);
+    // The test walker's screen shows no chat box at all.
+    core->testWalker.testing = 1;
+    EXPECT_TRUE(UnreadMarks(core.get(), box).empty());
+    core->testWalker.testing = 0;
     box->SelectTab(box->FindButton(255 + ChannelId::World));
     EXPECT_TRUE(UnreadMarks(core.get(), box).empty());
     box->SelectTab(box->FindButton(255 + ChannelId::Main));

@@ -21,6 +21,7 @@
 #include "windows/game/chatbox.h"
 #include "windows/game/console.h"
 #include "windows/game/panelmap.h"
+#include "windows/game/paneltop.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/panel.h"
@@ -166,6 +167,7 @@ TEST_F(ConsolePanelsTest, EntriesAreRestoredWithTheirHeightCollapseAndPin) {
                            {"52,0,0,1,120", "20,5,0,0,110,8", "53,0,0,0,100", "99,1,1,1,100",
                             "21,41,2,0", "20,300,0,0,90,8", "20,6,0,0,90", "54,0,0,0,150"},
                            {"40,0,1,0,180", "40,0,2,0,199", "50,2,2,0,157"}}};
+    core->options.mfriends = 1;  // the status panel shows its friends button
     Open();
 
     // Friends list collapsed, then the container 5 with its 8 slots, then the minimap; the
@@ -187,6 +189,10 @@ TEST_F(ConsolePanelsTest, EntriesAreRestoredWithTheirHeightCollapseAndPin) {
     EXPECT_EQ(left->normal[0]->height, 199);
     EXPECT_EQ(left->topReserve, 200);
     EXPECT_EQ(Types(left->bottom), std::vector<uint32_t>{WindowType::Paneltop});
+    // The restored friends list keeps the status panel's friends button disabled.
+    const Button* friends = left->bottom[0]->FindButton(Paneltop::FriendsButton);
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(friends->enabled, 0);
 }
 
 TEST_F(ConsolePanelsTest, ContainersComeBackOnlyFromTheAvatarsOwnLayout) {
@@ -472,6 +478,103 @@ TEST_F(ConsoleScreenTest, ManaFillsItsBarFromTheRight) {
     EXPECT_EQ(drawn(SkinTilesLine(manaX, 9, manaWidth - manaFill, 9, 101, 142, 100, 9, 901)), 1);
 }
 
+// The experience bar: a 142-pixel track at x 8 between caps 4 pixels wide (4 x 4, 4 x 9 and
+// 4 x 4 pieces from the atlas's x 233 on the left and 246 on the right, at y 5, 9 and 18), its
+// edges tiled from (237, 153) and (237, 166), filled from (228, 191) and empty from (101, 142);
+// each bar's text is centred on its track at y 8.
+TEST_F(ConsoleScreenTest, TheExperienceBarIsBuiltFromItsSkinPieces) {
+    Console* console = Enter();
+    UseLoggedSkin(core.get());
+    SetBars(1, 4, 1, 4, 1, 4);
+    RecordingDriver::Install();
+    console->Refresh();
+    console->Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    using RecordingDriver::SkinTilesLine;
+    for (const std::string& call : {std::string("DrawImagePart(4,5,233,153,4,4,img:901)"),
+                                    std::string("DrawImagePart(4,9,233,157,4,9,img:901)"),
+                                    std::string("DrawImagePart(4,18,233,166,4,4,img:901)"),
+                                    std::string("DrawImagePart(150,5,246,153,4,4,img:901)"),
+                                    std::string("DrawImagePart(150,9,246,157,4,9,img:901)"),
+                                    std::string("DrawImagePart(150,18,246,166,4,4,img:901)"),
+                                    SkinTilesLine(8, 5, 142, 4, 237, 153, 9, 4, 901),
+                                    SkinTilesLine(8, 18, 142, 4, 237, 166, 9, 4, 901),
+                                    SkinTilesLine(8, 9, 35, 9, 228, 191, 4, 9, 901),
+                                    SkinTilesLine(43, 9, 107, 9, 101, 142, 100, 9, 901)})
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), call), 1) << call;
+    const std::vector<DrawnText> texts = DrawnTexts(calls);
+    ASSERT_FALSE(texts.empty());
+    for (const DrawnText& text : texts) EXPECT_EQ(text.y, 8) << text.text;
+    // "25 %" centred on the experience track: its middle at 8 + 71.
+    ASSERT_EQ(texts.front().text, "25 %");
+    EXPECT_EQ(texts.front().x, 79 - 4 * 7 / 2);
+}
+
+// The capitals button: 18 x 18 at (4, height - 22) with its looks at (0, 46), (18, 46) and
+// (36, 46), following the console's height.
+TEST_F(ConsoleScreenTest, TheCapitalsButtonStaysAtTheBottomLeft) {
+    Console* console = Enter();
+    const Button* capitals = console->FindButton(75);
+    ASSERT_NE(capitals, nullptr);
+    EXPECT_EQ(capitals->x, 4);
+    EXPECT_EQ(capitals->y, 220 - 22);
+    EXPECT_EQ(capitals->normalSkin.sx, 0);
+    EXPECT_EQ(capitals->hoverSkin.sx, 18);
+    EXPECT_EQ(capitals->pressedSkin.sx, 36);
+    for (const ButtonSkin* skin :
+         {&capitals->normalSkin, &capitals->hoverSkin, &capitals->pressedSkin}) {
+        EXPECT_EQ(skin->sy, 46);
+        EXPECT_EQ(skin->width, 18);
+        EXPECT_EQ(skin->height, 18);
+    }
+    EXPECT_EQ(capitals->hitRect.w, 16);
+    EXPECT_EQ(capitals->hitRect.h, 16);
+    console->SetHeight(300);
+    EXPECT_EQ(capitals->y, 300 - 22);
+}
+
+// The wide layout's console: 199 high at the top, or 209 above the bottom with the console at
+// the bottom; right of the left column when it is shown, as wide as the room between the shown
+// columns less 10 and at most 1000; with the lossless view it keeps as far from both edges as
+// the field's frame.
+TEST_F(ConsoleScreenTest, TheWideConsoleLiesBetweenTheColumns) {
+    const struct {
+        const char* what;
+        uint8_t panel, inventory, chatbottom, widescale;
+        int32_t clientWidth;
+        int32_t x, y, w;  // x -1: the frame's x
+    } cases[] = {
+        {"both columns", 1, 1, 0, 0, 800, 156, 0, 478},
+        {"at the bottom", 1, 1, 1, 0, 800, 156, 600 - 209, 478},
+        {"right column only", 0, 1, 0, 0, 800, 0, 0, 634},
+        {"no column", 0, 0, 0, 0, 800, 0, 0, 790},
+        {"at most 1000", 0, 0, 0, 0, 1400, 0, 0, 1000},
+        {"lossless view", 0, 0, 0, 1, 800, -1, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->options.widescreen = 1;
+        core->options.panel = c.panel;
+        core->options.inventory = c.inventory;
+        core->options.chatbottom = c.chatbottom;
+        core->options.widescale = c.widescale;
+        core->display.clientWidth = uint32_t(c.clientWidth);
+        Console* console = Enter();
+        core->PlaceWindows();
+        const Window* frame = core->FindWindow(WindowType::Padding);
+        ASSERT_NE(frame, nullptr);
+        const int32_t x = c.x < 0 ? std::max(0, frame->x) : c.x;
+        EXPECT_EQ(console->x, x);
+        EXPECT_EQ(console->y, c.y);
+        EXPECT_EQ(console->width, c.w < 0 ? c.clientWidth - 2 * x - 10 : c.w);
+        EXPECT_EQ(console->height, 199);
+    }
+    core->options.widescreen = core->options.panel = core->options.inventory = 0;
+    core->options.chatbottom = core->options.widescale = 0;
+    core->display.clientWidth = 800;
+}
+
 // Beside the console the screen is tiled with skin image 4, with a dark line at the console's
 // side and a light one a pixel further out; with the status option a red glow lies over each
 // strip wider than 2 pixels, strongest at the screen's edge: alpha 32 - hp x 32 / maxHp.
@@ -569,6 +672,10 @@ TEST_F(ConsoleScreenTest, TheTypingHintWaitsForEnter) {
     core->screen->control->talkLatch = 1;
     EXPECT_TRUE(hint().empty());
     core->screen->control->talkLatch = 0;
+    // The test walker's screen shows no console.
+    core->testWalker.testing = 1;
+    EXPECT_TRUE(hint().empty());
+    core->testWalker.testing = 0;
     core->options.push = 0;
     EXPECT_TRUE(hint().empty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ TEST_F(ConsoleCommandsTest, NumbersStayWithinTheirFields) {
                                            {"dark 40", 8},
                                            {"mist 12", 8 * 9},
                                            {"zone 9 -1", 8},
+                                           {"snow on", 7 << 11},
+                                           {"dark on", 7},
+                                           {"mist on", 7 * 9},
                                            {"zone x y", 0}}) {
         Run("zone off");
         Run(c.command);
@@ -108,7 +112,11 @@ TEST_F(ConsoleCommandsTest, MatchingTakesTheFirstRowInOrder) {
     EXPECT_EQ(Run("light 0"),
               std::vector<std::string>{"The light value should be 1 - 100 OR -100 and -1"});
     EXPECT_EQ(Run("light 101").size(), 1u);
+    // A light value sets the day cycle: dusk for a negative one, dawn for a positive one.
     EXPECT_TRUE(Run("light -40").empty());
+    EXPECT_EQ(world->weather->mode, Weather::DuskMode);
+    EXPECT_TRUE(Run("light 60").empty());
+    EXPECT_EQ(world->weather->mode, Weather::DawnMode);
 
     EXPECT_EQ(Run("layer 2"), std::vector<std::string>{"render layer: 2"});
     EXPECT_EQ(world->renderAllLayers, 0);
@@ -128,9 +136,37 @@ TEST_F(ConsoleCommandsTest, MatchingTakesTheFirstRowInOrder) {
     // Nothing matches: no reply, nothing changes.
     EXPECT_TRUE(Run("helpme").empty());
     EXPECT_TRUE(Run("layers").empty());
-    EXPECT_EQ(Run("help").size(), 24u);
-    EXPECT_EQ(Run("help").back(), "speed on/off [show the creature speeds]");
-    EXPECT_EQ(Run("compiled")[0].rfind("compiled on ", 0), 0u);
+    EXPECT_EQ(Run("help"),
+              (std::vector<std::string>{
+                  "mist on/off [or 0-8 ]",
+                  "dark on/off [or 0-8 ]",
+                  "rain on/off [or 0-7] (auto 50% darkness)",
+                  "snow on/off [or 0-7] (auto 50% darkness and 50% mist)",
+                  "zone # # [darkness: 0-8 and mist: 0-8 OR just 'off']",
+                  "light # [dusk: -100 to -1 (30 to 40 = sunset), dawn: 1 to 100 (60 to 70 = "
+                  "sunrise) - to set the light cycle]",
+                  "lighting on/off [to disable lighting in general]",
+                  "bar on/off [to show a spell & health bar on screen]",
+                  "plot data [showing some technical user movement data]",
+                  "shake # # [scale in px offset, duration in ms - to shake the camera ]",
+                  "layer # [-10 to +10'ish - just rendering that layer, test with 0]",
+                  "layer all [render all layers again]",
+                  "render debug/normal [in debug all available data/layers are rendered",
+                  "smith [open smithing window]",
+                  "journal [open journal window]",
+                  "house [open house window]",
+                  "guild [open guild window]",
+                  "guildfound [open guild founding window",
+                  "abilities [open abilities window (TODO)",
+                  "compiled [shows the date the client is compiled]",
+                  "could on/off [to disable world map clouds]",
+                  "self hide/show [to hide yourself, for screenshots]",
+                  "frametimes on/off [show frametimes in ms: current, average, min, max]",
+                  "speed on/off [show the creature speeds]",
+              }));
+    // The build date as "Mar 15 2024": a day below 10 without a padding space.
+    EXPECT_TRUE(std::regex_match(Run("compiled").at(0),
+                                 std::regex("compiled on [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}")));
 }
 
 TEST_F(ConsoleCommandsTest, ShakeTakesAByteOfAmplitudeAndNoNegativeDuration) {

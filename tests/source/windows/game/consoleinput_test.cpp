@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/gamelists.h"
 #include "core/platform.h"
 #include "net/protocolstate.h"
+#include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/fakeplatform.h"
@@ -82,8 +84,28 @@ TEST_F(ConsoleInputTest, MainTalkIsCleanedAndTheHistoryKeepsTheLineAsTyped) {
     EXPECT_EQ(Submit("  a\tb  "), (std::vector<Bytes>{Request(60, {"a b"}), TypingStopped}));
     EXPECT_EQ(console->history, std::vector<std::string>{"  a\tb  "});
     EXPECT_TRUE(console->chatLine->text.empty());
-    EXPECT_NE(LastLine(console->FindChannel(ChannelId::Main)).find("a b"), std::string::npos);
+    // The own line: the player's name in white, then ": " and the text in grey.
+    EXPECT_EQ(LastLine(console->FindChannel(ChannelId::Main)),
+              MakeColorCode(255, 255, 255, 255) + "Hero" + MakeColorCode(224, 224, 224, 224) +
+                  ": a b");
     EXPECT_FALSE(world->paragraphs->effects.empty());
+}
+
+// A drunk player's line is mangled before it is sent and shown; the history keeps it as typed.
+TEST_F(ConsoleInputTest, ADrunkPlayersLineIsMangledOnItsWay) {
+    FakePlatform fake;
+    SetStatus(StatusDrunk, true);
+    FakePlatform::randoms = {1, 0, 1, 1};  // "left" draws even: it turns
+    EXPECT_EQ(Submit("go left now"),
+              (std::vector<Bytes>{Request(60, {"go right now"}), TypingStopped}));
+    EXPECT_EQ(LastLine(console->FindChannel(ChannelId::Main)),
+              MakeColorCode(255, 255, 255, 255) + "Hero" + MakeColorCode(224, 224, 224, 224) +
+                  ": go right now");
+    EXPECT_EQ(console->history.back(), "go left now");
+    SetStatus(StatusDrunk, false);
+    FakePlatform::randoms = {1, 0, 1, 1};
+    EXPECT_EQ(Submit("go left now"),
+              (std::vector<Bytes>{Request(60, {"go left now"}), TypingStopped}));
 }
 
 TEST_F(ConsoleInputTest, EachChannelSendsItsOwnRequest) {
@@ -94,8 +116,10 @@ TEST_F(ConsoleInputTest, EachChannelSendsItsOwnRequest) {
     EXPECT_EQ(npc->rawLines.size(), 0u);
     EXPECT_EQ(world->paragraphs->effects.size(), 1u);
 
-    Select(ChannelId::Private, "Bob");
+    Channel* bob = Select(ChannelId::Private, "Bob");
     EXPECT_EQ(Submit("psst"), (std::vector<Bytes>{Request(193, {"Bob", "psst"}), TypingStopped}));
+    EXPECT_EQ(LastLine(bob), MakeColorCode(255, 255, 255, 255) + "Hero" +
+                                 MakeColorCode(224, 224, 224, 224) + ": psst");
     Select(ChannelId::World, "World");
     EXPECT_EQ(Submit("all"), (std::vector<Bytes>{Request(203, {"all"}, 1), TypingStopped}));
     Select(ChannelId::Console, "Console");
@@ -267,6 +291,29 @@ TEST(ConsoleText, TheDrunkFilterSwapsDirectionsOnAnEvenDraw) {
     std::string text = "go left now";
     Console::DrunkFilter(text);
     EXPECT_EQ(text, "go right now");
+}
+
+// A line of more than four words may hiccup before one of its last spaces (the draw picks the
+// space counted from the start), and then gets no suffix; four words never hiccup, so their next
+// draw decides the suffix.
+TEST(ConsoleText, ALongLineMayHiccupBeforeOneOfItsLastSpaces) {
+    FakePlatform fake;
+    const struct {
+        std::string line;
+        std::deque<int> draws;  // one a word, then the hiccup's, its place's and the suffix's
+        std::string drunk;
+    } cases[] = {
+        {"a b c d e f", {1, 1, 1, 1, 1, 1, 0, 0, 0}, "a b c d e *hiccup* f"},
+        {"a b c d e f", {1, 1, 1, 1, 1, 1, 5, 3, 0}, "a b *hiccup* c d e f"},
+        {"a b c d e f", {1, 1, 1, 1, 1, 1, 1, 1}, "a b c d e f"},
+        {"a b c d", {1, 1, 1, 1, 0}, "a b c d *hiccup* I love you!"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform::randoms = c.draws;
+        std::string text = c.line;
+        Console::DrunkFilter(text);
+        EXPECT_EQ(text, c.drunk);
+    }
 }
 
 TEST(ConsoleText, AOneByteLineChangesOnlyByTheSuffix) {
