@@ -104,6 +104,14 @@ TEST_F(AccountTest, TheLoginWindowIsCentredWithMaskedInputs) {
         EXPECT_TRUE(input->password);
         EXPECT_EQ(input->maxLength, 64u);
     }
+    // "login" at the bottom right, the close button in the title bar.
+    const Button* submit = login->FindButton(FrontButton::Login);
+    ASSERT_NE(submit, nullptr);
+    EXPECT_EQ(submit->caption, "login");
+    EXPECT_EQ((std::vector<int32_t>{submit->x, submit->y}), (std::vector<int32_t>{160, 111}));
+    const Button* close = login->FindButton(ButtonId::Close);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{close->x, close->y}), (std::vector<int32_t>{205, 3}));
     const std::vector<DrawnText> texts = DrawnTexts(DrawLog(login));
     for (const DrawnText& expected :
          {DrawnText{96, 7, 0xCEFFFFFF, "Login"}, DrawnText{31, 52, 0xC0FFFFFF, "Account"},

@@ -1,12 +1,18 @@
 // The preview of the selected avatar, drawn from the sample sprite data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "assets/shape.h"
+#include "support/recordingdriver.h"
 #include "support/spritedata.h"
+#include "support/testcore.h"
 #include "windows/front/avatars.h"
 #include "windows/toolkit/list.h"
+#include "world/item.h"
 
 namespace {
 
@@ -62,6 +68,30 @@ TEST_F(AvatarPreview, TheSelectedAvatarShowsInItsPreviewShapeBuiltOnce) {
 
     core->RemoveWindow(avatars);
     EXPECT_EQ(Holders(GroundShape, 0), 0u);
+}
+
+// The selected avatar stands at (276, 83) of the list window: its preview draws as an item of the
+// preview shape, in the avatar's colours, drawn there.
+TEST_F(AvatarPreview, ThePreviewStandsAt276And83OfTheWindow) {
+    AvatarEntry person;
+    person.shapeId = PersonShape;
+    person.subId = Outfit;
+    auto* avatars = new Avatars(core);
+    core->AddWindow(avatars);
+    avatars->SetAvatarList({person});
+    avatars->Draw();  // builds the preview
+
+    RecordingDriver::Install();
+    Item alike(core, PersonFacingSouth, Outfit, 0, 0, 0, 1, ItemIdle);
+    alike.Draw(avatars->x + 276, avatars->y + 83);
+    const std::vector<std::string> expected = RecordingDriver::Take();
+    avatars->Draw();
+    const std::vector<std::string> drawn = RecordingDriver::Take();
+    UseNullDriver();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), expected.begin(), expected.end()),
+              drawn.end());
+    core->RemoveWindow(avatars);
 }
 
 }  // namespace

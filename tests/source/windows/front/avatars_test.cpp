@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/core.h"
+#include "driver/gfxcore.h"
 #include "net/protocol.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
@@ -87,18 +89,30 @@ TEST_F(AvatarsTest, TheListIsCentredAndTallerWithNobleDays) {
         EXPECT_EQ(avatars.list->y, avatars.y + 57);
         EXPECT_EQ(avatars.list->width, 192);
         EXPECT_EQ(avatars.list->height, 128);
+        EXPECT_EQ(avatars.font, core->GetFont(2));
+        // Play and create look, when disabled, like their normal look: the 54 x 16 part at
+        // (219, 253) of the skin.
         const struct {
             uint32_t id;
+            const char* caption;
             int32_t x, y;
-        } buttons[] = {{Avatars::PlayButton, 290, height - 28},
-                       {ButtonId::Close, 335, 3},
-                       {FrontButton::Create, 12, height - 28}};
+            bool disabledLook;
+        } buttons[] = {{Avatars::PlayButton, "play", 290, height - 28, true},
+                       {ButtonId::Close, "", 335, 3, false},
+                       {FrontButton::Create, "create", 12, height - 28, true}};
         for (const auto& expected : buttons) {
             const Button* button = avatars.FindButton(expected.id);
             ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->caption, expected.caption);
             EXPECT_EQ(button->x, expected.x);
             EXPECT_EQ(button->y, expected.y);
             EXPECT_TRUE(button->enabled);
+            if (expected.disabledLook) {
+                EXPECT_EQ((std::vector<int32_t>{button->disabledSkin.sx, button->disabledSkin.sy,
+                                                button->disabledSkin.width,
+                                                button->disabledSkin.height}),
+                          (std::vector<int32_t>{219, 253, 54, 16}));
+            }
         }
     }
 }
@@ -127,6 +141,20 @@ TEST_F(AvatarsTest, TheExpiryLineIsPaintedOnlyWithNobleDays) {
         EXPECT_EQ(paintsExpiry(avatars.height - 67), days > 0);
     }
     UseNullDriver();
+}
+
+// The preview stands in a skinned frame (250, 57, 68, 68) of the surface: its top-left corner is
+// the 3 x 3 part at (54, 20) of skin image 1, its bottom-right one the part at (67, 33).
+TEST_F(AvatarsTest, ThePreviewStandsInASkinnedFrame) {
+    core->render->images[1] = GFX_CreateImage(128, 128, nullptr, 0, 0, 1);
+    Avatars avatars(core.get());
+    RecordingDriver::Install();
+    avatars.Paint();
+    const std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    for (const char* corner :
+         {"DrawImagePart(250,57,54,20,3,3,img:1)", "DrawImagePart(315,122,67,33,3,3,img:1)"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), corner), calls.end()) << corner;
 }
 
 // Under the preview, the chosen avatar's level, centred at (284, 133) of the window; nothing

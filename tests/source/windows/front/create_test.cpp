@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,14 @@ TEST_F(CreateTest, TheDialogIsCentredWithItsInputAndButtons) {
         EXPECT_EQ(button->y, expected.y);
         EXPECT_EQ(button->caption, expected.caption);
     }
+    // The input's label, painted in the surface.
+    RecordingDriver::Install();
+    dialog->dirty = 1;
+    dialog->Paint();
+    const std::vector<DrawnText> painted = DrawnTexts(RecordingDriver::Take());
+    UseNullDriver();
+    const DrawnText label{31, 52, 0xC0FFFFFF, "Name"};
+    EXPECT_NE(std::find(painted.begin(), painted.end(), label), painted.end());
 }
 
 TEST_F(CreateTest, EnterSendsTheTypedNameAsANameAndMale) {

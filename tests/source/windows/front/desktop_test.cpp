@@ -8,6 +8,7 @@
 #include "frontscreen.h"
 #include "render/render.h"
 #include "support/drawntext.h"
+#include "support/recordingdriver.h"
 #include "windows/front/account.h"
 #include "windows/front/desktop.h"
 #include "windows/front/frontbuttons.h"
@@ -91,6 +92,7 @@ TEST_F(DesktopTest, TheColumnOfButtonsSitsInTheMiddleAndOffersLoginOrPlay) {
         Desktop desktop(core.get());
         EXPECT_EQ(ColumnOf(desktop), c.column);
         EXPECT_EQ(desktop.typeId, WindowType::Desktop);
+        EXPECT_EQ(desktop.font, core->GetFont(1));
         EXPECT_EQ((std::vector<int32_t>{desktop.x, desktop.y, desktop.width, desktop.height}),
                   (std::vector<int32_t>{0, 0, int32_t(c.width), int32_t(c.height)}));
         for (const Button* button : desktop.buttons) {
@@ -98,6 +100,9 @@ TEST_F(DesktopTest, TheColumnOfButtonsSitsInTheMiddleAndOffersLoginOrPlay) {
                                             button->hoverSkin.sy, button->pressedSkin.sy,
                                             button->normalSkin.width, button->normalSkin.height}),
                       (std::vector<int32_t>{0, 251, 269, 287, 88, 18}));
+            EXPECT_EQ((std::vector<int32_t>{button->hitRect.x, button->hitRect.y, button->hitRect.w,
+                                            button->hitRect.h}),
+                      (std::vector<int32_t>{1, 1, 86, 16}));
         }
     }
 }
@@ -140,15 +145,23 @@ TEST_F(DesktopTest, TheBackdropCoversTheScreenAtItsOwnShape) {
               std::vector<std::string>{"DrawImageScaled(0,-13,1920,1106,img:100)"});
 }
 
-// Skin image 101 near the top-left corner, at its own size on a screen of any size.
-TEST_F(DesktopTest, TheLogoKeepsItsPlaceAndSize) {
+// Skin image 101 near the top-left corner, at its own size on a screen of any size; skin image 6
+// stretched over the whole screen, and a resized screen too.
+TEST_F(DesktopTest, TheLogoKeepsItsPlaceAndSizeAndTheShadeCoversTheScreen) {
     core->render->images[101] = GFX_CreateImage(16, 16, nullptr, 0, 0, 101);
+    core->render->images[6] = GFX_CreateImage(16, 16, nullptr, 0, 0, 6);
     for (const auto& size : {std::make_pair(800u, 600u), std::make_pair(1920u, 1080u)}) {
         Resize(size.first, size.second);
         Desktop desktop(core.get());
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
         EXPECT_EQ(ScaledDraws(desktop, 101),
-                  std::vector<std::string>{"DrawImageScaled(40,30,250,109,img:101)"})
-            << size.first << " x " << size.second;
+                  std::vector<std::string>{"DrawImageScaled(40,30,250,109,img:101)"});
+        EXPECT_EQ(ScaledDraws(desktop, 6),
+                  std::vector<std::string>{"DrawImageScaled(0,0," + std::to_string(size.first) +
+                                           "," + std::to_string(size.second) + ",img:6)"});
+        desktop.Place(1024, 768);
+        EXPECT_EQ(ScaledDraws(desktop, 6),
+                  std::vector<std::string>{"DrawImageScaled(0,0,1024,768,img:6)"});
     }
 }
 
@@ -158,12 +171,20 @@ TEST_F(DesktopTest, TheBoxBehindTheButtonsIsDarkWithTwoOutlines) {
     for (const std::string& call : DrawLog(&desktop))
         if (call.rfind("FillRect(", 0) == 0) fills.push_back(call);
     // The box at (336, 230), 128 x 140: the fill, then a light outline of four pieces and a dark
-    // one inside it.
+    // one inside it, each piece covering its pixels once: top (x, y, w - 1, 1), right
+    // (x + w - 1, y, 1, h - 1), bottom (x + 1, y + h - 1, w - 1, 1), left (x, y + 1, 1, h - 1).
+    using RecordingDriver::FillLine;
     ASSERT_GE(fills.size(), 9u);
     EXPECT_EQ(fills[0], "FillRect(336,230,128,140,0x80000000,0x3)");
     for (size_t i = 1; i <= 4; ++i) EXPECT_NE(fills[i].find("0x2CFFFFFF"), std::string::npos);
     for (size_t i = 5; i <= 8; ++i) EXPECT_NE(fills[i].find("0x40000000"), std::string::npos);
     EXPECT_EQ(fills[5], "FillRect(337,231,125,1,0x40000000,0x3)");
+    EXPECT_EQ(std::vector<std::string>(fills.begin() + 1, fills.begin() + 9),
+              (std::vector<std::string>{
+                  FillLine(336, 230, 127, 1, 0x2CFFFFFF), FillLine(463, 230, 1, 139, 0x2CFFFFFF),
+                  FillLine(337, 369, 127, 1, 0x2CFFFFFF), FillLine(336, 231, 1, 139, 0x2CFFFFFF),
+                  FillLine(337, 231, 125, 1, 0x40000000), FillLine(462, 231, 1, 137, 0x40000000),
+                  FillLine(338, 368, 125, 1, 0x40000000), FillLine(337, 232, 1, 137, 0x40000000)}));
 }
 
 TEST_F(DesktopTest, WhileAScreenshotIsWrittenTheScreenSaysSoWithTurningDots) {

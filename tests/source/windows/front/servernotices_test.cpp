@@ -209,6 +209,26 @@ TEST_F(NoticeTest, TheLogoutButtonsAskBeforeLeaving) {
     }
 }
 
+// The waiting text stands at (32, 52) of the suspension notice in 0xE0E0E0E0, drawn over the
+// surface each frame with the dots of the moment; "logout" sits at the bottom right.
+TEST_F(NoticeTest, TheSuspensionNoticeWaitsWithItsTextAndOffersLogout) {
+    Suspend* notice = Open<Suspend>();
+    EXPECT_EQ(notice->FindButton(ButtonId::Logout)->caption, "logout");
+    RecordingDriver::Install();
+    for (const auto& [time, text] :
+         {std::make_pair(uint64_t(70100), "Please wait while the server is being updated"),
+          std::make_pair(uint64_t(70800), "Please wait while the server is being updated...")}) {
+        core->frameTimeMs = time;
+        RecordingDriver::Take();
+        notice->Draw();
+        std::vector<DrawnText> waiting;
+        for (const DrawnText& run : DrawnTexts(RecordingDriver::Take()))
+            if (run.colour == 0xE0E0E0E0) waiting.push_back(run);
+        EXPECT_EQ(waiting,
+                  (std::vector<DrawnText>{{notice->x + 32, notice->y + 52, 0xE0E0E0E0, text}}));
+    }
+}
+
 TEST(SuspendText, GainsADotEveryQuarterSecondAndStartsAgainEachSecond) {
     const std::string base = "Please wait while the server is being updated";
     const struct {

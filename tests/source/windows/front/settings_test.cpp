@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
 #include "frontscreen.h"
+#include "render/render.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/gamefield.h"
+#include "windows/front/bindingpage.h"
 #include "windows/front/consoles.h"
 #include "windows/front/controls.h"
 #include "windows/front/controlsfunction.h"
@@ -63,6 +66,15 @@ protected:
         const std::vector<Window*> pages = Pages();
         EXPECT_EQ(pages.size(), 1u);
         return pages.empty() ? nullptr : pages.front();
+    }
+    // The texts painted into the window's surface.
+    std::vector<DrawnText> Painted(Window* window) {
+        RecordingDriver::Install();
+        window->dirty = 1;
+        window->Paint();
+        const std::vector<DrawnText> texts = DrawnTexts(RecordingDriver::Take());
+        UseNullDriver();
+        return texts;
     }
     // What the texts of the window's surface and frame read in a colour.
     std::vector<std::string> TextsIn(Window* window, uint32_t colour) {
@@ -139,6 +151,7 @@ TEST_F(SettingsTest, HubsListTheirPageButtonsDownTheMiddle) {
     General general(core.get());
     const Button* network = general.FindButton(32);  // "network"
     ASSERT_NE(network, nullptr);
+    EXPECT_EQ(network->caption, "network");
     EXPECT_EQ((std::vector<int32_t>{network->x, network->y}), (std::vector<int32_t>{12, 195}));
 }
 
@@ -148,18 +161,19 @@ TEST_F(SettingsTest, OneSettingsWindowAtEveryStepThereAndBack) {
         uint32_t hubButton;
         uint32_t subButton;  // 0: the page returns to the hub itself
         uint32_t pageType;
+        size_t listed;  // the page and the controls it opened above itself
     } roads[] = {
-        {29, 90, 171},   // "General", "Gameplay"
-        {29, 104, 170},  // "General", "Interface"
-        {29, 105, 172},  // "General", "Esthetics"
-        {29, 106, 173},  // "General", "Miscellaneous"
-        {29, 32, 106},   // "General", "network"
-        {30, 0, 104},    // "Console"
-        {31, 0, 105},    // "Video"
-        {33, 0, 107},    // "Info"
-        {76, 78, 113},   // "Controls", "Movement"
-        {76, 79, 114},   // "Controls", "Hotkeys"
-        {76, 80, 114},   // "Controls", "Functions"
+        {29, 90, 171, 1},   // "General", "Gameplay"
+        {29, 104, 170, 1},  // "General", "Interface"
+        {29, 105, 172, 1},  // "General", "Esthetics"
+        {29, 106, 173, 1},  // "General", "Miscellaneous"
+        {29, 32, 106, 3},   // "General", "network": the host and port inputs
+        {30, 0, 104, 1},    // "Console"
+        {31, 0, 105, 3},    // "Video": the resolution list and the frame-rate input
+        {33, 0, 107, 1},    // "Info"
+        {76, 78, 113, 9},   // "Controls", "Movement": 8 key inputs
+        {76, 79, 114, 16},  // "Controls", "Hotkeys": 15 key inputs
+        {76, 80, 114, 13},  // "Controls", "Functions": 12 key inputs
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.pageType);
@@ -167,6 +181,9 @@ TEST_F(SettingsTest, OneSettingsWindowAtEveryStepThereAndBack) {
         Press(OnlyPage(), road.hubButton);
         if (road.subButton) Press(OnlyPage(), road.subButton);
         EXPECT_EQ(OnlyPage()->typeId, road.pageType);
+        // A page with controls lists them above itself and gives the first input the focus.
+        EXPECT_EQ(core->windows.size(), road.listed);
+        EXPECT_EQ(core->focusedInput != nullptr, road.listed > 1);
         // Back through "ok" to the hub: through General or Controls on the two-level roads.
         while (OnlyPage() && OnlyPage()->typeId != 102 /* Settings */) Press(OnlyPage(), OkId);
         Press(OnlyPage(), OkId);
@@ -314,6 +331,108 @@ TEST_F(SettingsTest, RowsAreLaidOutWithTheirLabelsAndTheLabelTextHitsTheBox) {
     EXPECT_EQ(core->ButtonAt(consoles->x + damage->x + 150, consoles->y + damage->y + 5), damage);
 }
 
+// Every row of the check-box pages: its label left-aligned at (50, 50 + 20 k) in 0xC0FFFFFF, its
+// box a 14 x 14 toggle at (28, 47 + 20 k) (the empty box at (65, 236) of the skin, the ticked one
+// at (79, 236)) ticked as its option stands, whose click area reaches w - 40 pixels right (142 for
+// the experience row), and whose click on the front screens flips its own option and no other.
+TEST_F(SettingsTest, EveryOptionRowIsLabelledBoxedAndFlipsItsOwnOption) {
+    struct Row {
+        const char* label;
+        uint32_t id;
+        uint8_t Options::*option;
+        int32_t hitWidth = 0;  // 0: the page's width less 40
+    };
+    const struct {
+        Make make;
+        std::vector<Row> rows;
+    } pages[] = {
+        {MakePage<GeneralInterface>(),
+         {{"Mode: widescreen", 94, &Options::widescreen},
+          {"Widescreen: lossless view", 133, &Options::widescale},
+          {"Widescreen: console at bottom", 140, &Options::chatbottom},
+          {"Spellbar: show icons in panel", 87, &Options::bar},
+          {"Spellbar: show keys on icons", 85, &Options::keys},
+          {"Spellbar: show countdown", 145, &Options::atimer},
+          {"Creature: show targeting circle", 93, &Options::circle},
+          {"HUD: show health & mana bar", 117, &Options::hudbars},
+          {"HUD: show status indicators", 116, &Options::hudstatus}}},
+        {MakePage<GeneralGameplay>(),
+         {{"Movement: ASDW / press 'enter' to talk", 45, &Options::push},
+          {"Console: close on 'enter' (widescreen)", 110, &Options::hidepush},
+          {"Console: always visible (widescreen)", 114, &Options::showchat},
+          {"Spells: auto-cast spells at cursor", 91, &Options::autocast},
+          {"Containers: open loot in screen", 139, &Options::lootcont},
+          {"Containers: 3 rows auto-open limit", 107, &Options::limit},
+          {"Stack: skip splitting on move", 112, &Options::nosplit},
+          {"Movement: hold RMB to move", 130, &Options::holdmove}}},
+        {MakePage<GeneralEsthetics>(),
+         {{"Creatures: show names", 44, &Options::names},
+          {"World: pixelated graphics", 86, &Options::pixel},
+          {"Camera: moving elastic", 88, &Options::elastic},
+          {"Layers: fade transition", 89, &Options::layers}}},
+        {MakePage<GeneralMiscellaneous>(),
+         {{"Screenshot: focus on world", 46, &Options::field},
+          {"Screenshot: hide HUD", 143, &Options::hudscreen},
+          {"Screenshot: auto on events", 137, &Options::autoscreen},
+          {"Display: show framerate", 96, &Options::framerate},
+          {"Display: show ping", 97, &Options::ping},
+          {"Cursor: render custom cursor", 148, &Options::cursor}}},
+        {MakePage<Consoles>(),
+         {{"Prefix: time \"HH:MM\" to messages", 47, &Options::time},
+          {"Show: item info in Info channel", 33, &Options::info},
+          {"Show: experience in Info channel", 129, &Options::experience, 142},
+          {"Show: taken damage in Info channel", 49, &Options::damage},
+          {"Item: show attack value per second", 138, &Options::itemaps},
+          {"Render: smileys as graphics", 50, &Options::smiley}}},
+    };
+    core->slotLimit = 3;
+    for (const auto& page : pages) {
+        // Every box ticked as its option stands when the page is built.
+        for (uint8_t value : {1, 0}) {
+            for (const Row& row : page.rows) core->options.*row.option = value;
+            Window* window = page.make(core.get());
+            for (const Row& row : page.rows)
+                EXPECT_EQ(window->FindButton(row.id)->pressed, value) << row.label;
+            delete window;
+        }
+        for (size_t k = 0; k < page.rows.size(); ++k) {
+            const Row& row = page.rows[k];
+            SCOPED_TRACE(row.label);
+            Window* window = Open(page.make(core.get()));
+            const int32_t rowY = 20 * static_cast<int32_t>(k);
+            if (k == 0) {
+                std::vector<DrawnText> labels;
+                for (const DrawnText& text : DrawnTexts(DrawLog(window)))
+                    if (text.colour == LabelColour) labels.push_back(text);
+                ASSERT_EQ(labels.size(), page.rows.size());
+                for (size_t i = 0; i < page.rows.size(); ++i)
+                    EXPECT_EQ(labels[i], (DrawnText{50, 50 + 20 * int32_t(i), LabelColour,
+                                                    page.rows[i].label}));
+            }
+            const Button* box = window->buttons[k];
+            EXPECT_EQ(box->id, row.id);
+            EXPECT_EQ((std::vector<int32_t>{box->x, box->y, box->normalSkin.width,
+                                            box->normalSkin.height, box->hitRect.x, box->hitRect.y,
+                                            box->hitRect.w, box->hitRect.h}),
+                      (std::vector<int32_t>{28, 47 + rowY, 14, 14, 0, 0,
+                                            row.hitWidth ? row.hitWidth : window->width - 40, 14}));
+            EXPECT_EQ((std::vector<int32_t>{box->normalSkin.sx, box->normalSkin.sy,
+                                            box->hoverSkin.sx, box->hoverSkin.sy,
+                                            box->pressedSkin.sx, box->pressedSkin.sy}),
+                      (std::vector<int32_t>{65, 236, 65, 236, 79, 236}));
+            EXPECT_TRUE(box->toggle);
+            EXPECT_EQ(box->caption, "");
+
+            Options expected = core->options;
+            expected.*row.option = 1;
+            Press(window, row.id);
+            EXPECT_EQ(std::memcmp(&core->options, &expected, sizeof expected), 0);
+            core->options.*row.option = 0;
+            while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
+        }
+    }
+}
+
 TEST_F(SettingsTest, TheContainerLabelCountsRowsAndIsRebuiltAtEachPaint) {
     Window* page = Open(new GeneralGameplay(core.get()));
     const struct {
@@ -341,18 +460,38 @@ TEST_F(SettingsTest, TheBarToggleOfTheKeyboardTicksTheOpenInterfacePage) {
     EXPECT_EQ(page->FindButton(87)->pressed, 0);
 }
 
-// The lossless view and the pixelated world re-place every window for the client size.
-TEST_F(SettingsTest, LosslessAndPixelBoxesLayTheWindowsOutAgain) {
-    for (uint32_t id : {133 /* lossless view */, 86 /* pixelated graphics */}) {
-        SCOPED_TRACE(id);
-        Window* page = Open(id == 133 ? static_cast<Window*>(new GeneralInterface(core.get()))
-                                      : new GeneralEsthetics(core.get()));
+// The lossless view, the pixelated world and, in the game, the ability bar's box (which moves the
+// bar through the keyboard's toggle) re-place every window for the client size; on the front
+// screens the bar's, the camera's and the fade's boxes change their byte only, as do the boxes
+// without an effect of their own.
+TEST_F(SettingsTest, OnlyTheBoxesThatChangeTheLayoutLayTheWindowsOutAgain) {
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    const struct {
+        Make make;
+        uint32_t id;
+        uint8_t inGame;
+        bool placed;
+    } cases[] = {
+        {MakePage<GeneralInterface>(), 133 /* lossless view */, 0, true},
+        {MakePage<GeneralEsthetics>(), 86 /* pixelated graphics */, 0, true},
+        {MakePage<GeneralInterface>(), 87 /* spellbar in panel */, 1, true},
+        {MakePage<GeneralInterface>(), 87, 0, false},
+        {MakePage<GeneralEsthetics>(), 88 /* camera elastic */, 0, false},
+        {MakePage<GeneralEsthetics>(), 89 /* layers fade */, 0, false},
+        {MakePage<GeneralEsthetics>(), 44 /* creature names */, 0, false},
+        {MakePage<GeneralInterface>(), 94 /* widescreen */, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + (c.inGame ? " in game" : " outside"));
+        core->inGame = c.inGame;
+        Window* page = Open(c.make(core.get()));
         const int32_t centredX = page->x;
         page->x = 0;
-        page->OnCommand(page->FindButton(id));
-        EXPECT_EQ(page->x, centredX);
+        page->OnCommand(page->FindButton(c.id));
+        EXPECT_EQ(page->x == centredX, c.placed);
         core->RemoveWindow(page);
     }
+    core->inGame = 0;
 }
 
 TEST_F(SettingsTest, OptionPagesReturnToGeneralAndCloseAlone) {
@@ -441,6 +580,36 @@ TEST_F(SettingsTest, ThePortTakesFiveDigitsOnly) {
     page->portInput->SetText("");
     Type("12a34567");
     EXPECT_EQ(page->portInput->text, "12345");
+}
+
+// The host input at (33, 65), 154 x 18, takes up to 224 characters of any kind, the port input at
+// (192, 65), 34 x 18, five digits; "Host" and "Port" head them in white, centred at (51, 52) and
+// (209, 52); "default" sits at the bottom left and gives the port 4080.
+TEST_F(SettingsTest, TheNetworkPageHeadsItsTwoInputs) {
+    auto* page = Open(new Networks(core.get()));
+    const auto rect = [](const Window* w) {
+        return std::vector<int32_t>{w->x, w->y, w->width, w->height};
+    };
+    EXPECT_EQ(rect(page->hostInput), (std::vector<int32_t>{page->x + 33, page->y + 65, 154, 18}));
+    EXPECT_EQ(rect(page->portInput), (std::vector<int32_t>{page->x + 192, page->y + 65, 34, 18}));
+    core->focusedInput = page->hostInput;
+    page->hostInput->SetText("");
+    Type("a-b.c:" + std::string(300, 'h'));
+    EXPECT_EQ(page->hostInput->text, "a-b.c:" + std::string(224 - 6, 'h'));
+
+    std::vector<DrawnText> headings;
+    for (const DrawnText& text : Painted(page))
+        if (text.colour == 0xFFFFFFFF) headings.push_back(text);
+    // The test font's characters are 7 pixels wide: a centred text starts half its width left.
+    EXPECT_EQ(headings, (std::vector<DrawnText>{{51 - 14, 52, 0xFFFFFFFF, "Host"},
+                                                {209 - 14, 52, 0xFFFFFFFF, "Port"}}));
+
+    const Button* reset = page->FindButton(DefaultId);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->caption, "default");
+    EXPECT_EQ((std::vector<int32_t>{reset->x, reset->y}), (std::vector<int32_t>{12, 142 - 28}));
+    Press(page, DefaultId);
+    EXPECT_EQ(page->portInput->text, "4080");
 }
 
 TEST_F(SettingsTest, DefaultRefillsTheInputsOnlyAndOkOrEnterApplies) {
@@ -624,6 +793,21 @@ TEST_F(VideoTest, FullscreenIsRefusedForAnUnsupportedResolution) {
     EXPECT_EQ(core->display.fullscreen, 0);
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"Veltor: Your screen does not support this resolution."}));
+    while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
+
+    // Leaving fullscreen needs no supported resolution.
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    core->display.configWidth = 800;
+    core->display.configHeight = 600;
+    core->display.fullscreen = 1;
+    page = OpenVideo();
+    box = page->FindButton(55);
+    EXPECT_EQ(box->pressed, 1);
+    box->pressed = 0;
+    page->OnCommand(box);
+    EXPECT_EQ(core->display.fullscreen, 0);
+    EXPECT_EQ(box->pressed, 0);
+    EXPECT_TRUE(Messages().empty());
 }
 
 // A size no display offers: the switch to fullscreen is refused.
@@ -708,6 +892,68 @@ TEST_F(VideoTest, ThePageLabelsItsBoxes) {
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), label), drawn.end()) << label.text;
 }
 
+// The list at (33, 65), 73 x 152; the target input at (191, 189), 50 x 18, five digits, starting
+// at the target frame rate; the driver buttons at (132, 71) and (191, 71); the fullscreen box at
+// (132, 119), ticked in fullscreen, taking clicks over 142 pixels. The surface has sunken boxes
+// around the driver buttons, the fullscreen box and the frame-rate values, and a skinned frame
+// (191, 169, 50, 18) under the measured rate, which each frame writes right-aligned at (237, 174)
+// in 0x80FFFFFF.
+TEST_F(VideoTest, ThePageLaysOutItsControlsBoxesAndTheMeasuredRate) {
+    core->render->images[1] = GFX_CreateImage(128, 128, nullptr, 0, 0, 1);
+    core->targetFps = 75;
+    core->display.fullscreen = 1;
+    core->fpsText = "57";
+    Video* page = OpenVideo();
+    const auto rect = [](const Window* w) {
+        return std::vector<int32_t>{w->x, w->y, w->width, w->height};
+    };
+    EXPECT_EQ(rect(page->resolutionList),
+              (std::vector<int32_t>{page->x + 33, page->y + 65, 73, 152}));
+    EXPECT_EQ(rect(page->targetInput),
+              (std::vector<int32_t>{page->x + 191, page->y + 189, 50, 18}));
+    EXPECT_EQ(page->targetInput->text, "75");
+    page->targetInput->SetText("");
+    Type("1a2345678");
+    EXPECT_EQ(page->targetInput->text, "12345");
+
+    const struct {
+        uint32_t id;
+        const char* caption;
+        int32_t x, y;
+    } buttons[] = {{39, "DirectX", 132, 71}, {40, "OpenGL", 191, 71}, {55, "", 132, 119}};
+    for (const auto& expected : buttons) {
+        const Button* button = page->FindButton(expected.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->caption, expected.caption);
+        EXPECT_EQ((std::vector<int32_t>{button->x, button->y}),
+                  (std::vector<int32_t>{expected.x, expected.y}));
+    }
+    EXPECT_EQ(page->FindButton(55)->pressed, 1);
+    EXPECT_EQ(page->FindButton(55)->hitRect.w, 142);
+
+    const std::vector<std::string> log = DrawLog(page);
+    using RecordingDriver::FillLine;
+    for (const std::vector<int32_t>& box :
+         {std::vector<int32_t>{126, 65, 125, 28}, std::vector<int32_t>{126, 113, 125, 26},
+          std::vector<int32_t>{126, 159, 125, 58}}) {
+        const int32_t x = box[0], y = box[1], w = box[2], h = box[3];
+        SCOPED_TRACE(y);
+        const std::vector<std::string> sunken = {FillLine(x + 1, y, w - 2, 1, 0x60000000),
+                                                 FillLine(x, y, 1, h - 1, 0x60000000),
+                                                 FillLine(x + w - 1, y, 1, h - 1, 0x30FFFFFF),
+                                                 FillLine(x, y + h - 1, w, 1, 0x30FFFFFF)};
+        EXPECT_NE(std::search(log.begin(), log.end(), sunken.begin(), sunken.end()), log.end());
+    }
+    // The frame's top-left corner: the 3 x 3 part at (54, 20) of skin image 1.
+    EXPECT_NE(std::find(log.begin(), log.end(), "DrawImagePart(191,169,54,20,3,3,img:1)"),
+              log.end());
+    const std::vector<DrawnText> texts = DrawnTexts(log);
+    const DrawnText rate{page->x + 237 - 2 * TestCharWidth, page->y + 174, 0x80FFFFFF, "57"};
+    EXPECT_NE(std::find(texts.begin(), texts.end(), rate), texts.end());
+    EXPECT_EQ(DrawnTextsIn(log, 0x80FFFFFF), std::vector<std::string>{"57"});
+    core->display.fullscreen = 0;
+}
+
 TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
     FakePlatform::drivers = {{DriverDirectX, DriverOutcome::Starts},
                              {DriverOpenGL, DriverOutcome::Starts}};
@@ -735,6 +981,21 @@ TEST_F(VideoTest, TheDriverButtonsFollowTheDriverInUse) {
         (std::vector<int>{0, 1, 1, 0}));
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"Veltor: Your computer does not support 'DirectX 9'."}));
+    while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
+
+    // Back on Direct3D, an OpenGL that cannot start is refused with its own text.
+    FakePlatform::drivers = {{DriverDirectX, DriverOutcome::Starts}};
+    StartDriver(DriverDirectX, 0);
+    core->display.engine = DriverDirectX;
+    page = OpenVideo();
+    openGL = page->FindButton(40);
+    openGL->pressed = 1;
+    page->OnCommand(openGL);
+    EXPECT_EQ(core->display.engine, DriverDirectX);
+    EXPECT_EQ(openGL->pressed, 0);
+    EXPECT_EQ(page->FindButton(39)->enabled, 0);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Veltor: Your computer does not support 'OpenGL 2.0'."}));
     while (!core->windows.empty()) core->RemoveWindow(core->windows.back());
     UseNullDriver();
 }
@@ -788,6 +1049,200 @@ TEST_F(SettingsTest, HotkeyAndFunctionPagesPlaceTheirInputs) {
     ASSERT_EQ(labels.size(), 13u);
     EXPECT_EQ(labels[12], "CTRL + [key].");
     EXPECT_EQ(labels[11], "Toggle: journal window");
+}
+
+// Each binding page: its key inputs (21 x 18) in their places, in the order of Tab, each editing
+// its entry of the key table; its labels in 0xC0FFFFFF; "default" at the bottom left.
+TEST_F(SettingsTest, EveryBindingPageLabelsItsKeyInputs) {
+    struct Field {
+        uint32_t keyIndex;
+        int32_t x, y;
+    };
+    const auto centred = [](int32_t x, int32_t y, const std::string& text) {
+        return DrawnText{x - int32_t(text.size()) * TestCharWidth / 2, y, LabelColour, text};
+    };
+    std::vector<Field> hotkeys;
+    for (int32_t i = 0; i < 12; ++i) hotkeys.push_back({8u + uint32_t(i), 33 + 29 * i, 80});
+    for (int32_t j = 0; j < 3; ++j) hotkeys.push_back({32u + uint32_t(j), 391 + 29 * j, 80});
+    std::vector<Field> functions;
+    for (int32_t i = 0; i < 12; ++i) functions.push_back({20u + uint32_t(i), 33, 80 + 26 * i});
+    const std::vector<std::string> functionLabels = {
+        "Action: initiate safe trade",
+        "Action: initiate party",
+        "Action: auto stack",  // its blank draws nothing
+        "Action: screenshot saved to folder",
+        "Action: paste text",
+        "Toggle: push-to-talk mode",
+        "Toggle: character window",
+        "Toggle: how to guide",
+        "Toggle: spellbar",
+        "Toggle: friends panel",
+        "Toggle: world map window",
+        "Toggle: journal window"};
+    std::vector<DrawnText> functionTexts = {{38, 57, LabelColour, "CTRL + [key]."}};
+    for (int32_t i = 0; i < 12; ++i)
+        functionTexts.push_back({68, 85 + 26 * i, LabelColour, functionLabels[size_t(i)]});
+    const struct {
+        Make make;
+        int32_t height;
+        std::vector<Field> fields;
+        std::vector<DrawnText> labels;
+    } pages[] = {
+        {MakePage<ControlsMove>(),
+         311,
+         {{0, 33, 52},
+          {2, 33, 78},
+          {4, 33, 104},
+          {6, 33, 130},
+          {1, 33, 156},
+          {3, 33, 182},
+          {5, 33, 208},
+          {7, 33, 234}},
+         {{68, 57, LabelColour, "move / turn north"},
+          {68, 83, LabelColour, "move / turn east"},
+          {68, 109, LabelColour, "move / turn south"},
+          {68, 135, LabelColour, "move / turn west"},
+          {68, 161, LabelColour, "move north-east"},
+          {68, 187, LabelColour, "move south-east"},
+          {68, 213, LabelColour, "move south-west"},
+          {68, 239, LabelColour, "move north-west"}}},
+        {MakePage<ControlsHotkey>(),
+         157,
+         hotkeys,
+         {centred(503 / 2, 54, "These are extra hotkeys when in 'push-to-talk' mode.")}},
+        {MakePage<ControlsFunction>(), 445, functions, functionTexts},
+    };
+    for (const auto& c : pages) {
+        auto* page = static_cast<BindingPage*>(Open(c.make(core.get())));
+        SCOPED_TRACE(page->name);
+        ASSERT_EQ(page->inputs.size(), c.fields.size());
+        for (size_t i = 0; i < c.fields.size(); ++i) {
+            const Input* input = page->inputs[i];
+            EXPECT_EQ((std::vector<int32_t>{input->x - page->x, input->y - page->y, input->width,
+                                            input->height, int32_t(input->keySlot)}),
+                      (std::vector<int32_t>{c.fields[i].x, c.fields[i].y, 21, 18,
+                                            int32_t(c.fields[i].keyIndex)}))
+                << i;
+            EXPECT_EQ(core->windows[1 + i], input);
+        }
+        std::vector<DrawnText> labels;
+        for (const DrawnText& text : Painted(page))
+            if (text.colour == LabelColour) labels.push_back(text);
+        const auto byPlace = [](const DrawnText& a, const DrawnText& b) {
+            return std::make_pair(a.y, a.x) < std::make_pair(b.y, b.x);
+        };
+        std::vector<DrawnText> expected = c.labels;
+        std::sort(labels.begin(), labels.end(), byPlace);
+        std::sort(expected.begin(), expected.end(), byPlace);
+        EXPECT_EQ(labels, expected);
+        const Button* reset = page->FindButton(DefaultId);
+        ASSERT_NE(reset, nullptr);
+        EXPECT_EQ(reset->caption, "default");
+        EXPECT_EQ((std::vector<int32_t>{reset->x, reset->y}),
+                  (std::vector<int32_t>{12, c.height - 28}));
+        Press(page, CloseId);
+        EXPECT_TRUE(core->windows.empty());
+    }
+}
+
+// "default" writes the page's factory codes into its own entries of the key table and shows their
+// names; the entries of the other pages keep their codes.
+TEST_F(SettingsTest, DefaultRestoresThePagesOwnFactoryKeys) {
+    const std::vector<uint32_t> factory = {17, 18, 32, 46, 31, 44, 30, 16,  // movement
+                                           2,  3,  4,  5,  6,  7,  19, 20,
+                                           33, 34, 47, 48,  // F1-F12
+                                           20, 23, 19, 25, 47, 50, 46, 35,
+                                           48, 33, 18, 36,  // functions
+                                           21, 35, 49};     // action1-3
+    const struct {
+        Make make;
+        std::vector<uint32_t> indices;
+        std::vector<std::string> names;  // shown in the inputs, in display order
+    } pages[] = {
+        {MakePage<ControlsMove>(),
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         {"W", "D", "S", "A", "E", "C", "Z", "Q"}},
+        {MakePage<ControlsHotkey>(),
+         {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 32, 33, 34},
+         {"1", "2", "3", "4", "5", "6", "R", "T", "F", "G", "V", "B", "Y", "H", "N"}},
+        {MakePage<ControlsFunction>(),
+         {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
+         {"T", "I", "R", "P", "V", "M", "C", "H", "B", "F", "E", "J"}},
+    };
+    for (const auto& c : pages) {
+        for (uint32_t& key : core->keys) key = 0x39;  // the space bar, which nothing binds
+        auto* page = static_cast<BindingPage*>(Open(c.make(core.get())));
+        SCOPED_TRACE(page->name);
+        Press(page, DefaultId);
+        std::vector<uint32_t> expected(factory.size(), 0x39);
+        for (uint32_t index : c.indices) expected[index] = factory[index];
+        EXPECT_EQ(std::vector<uint32_t>(core->keys, core->keys + factory.size()), expected);
+        std::vector<std::string> shown;
+        for (const Input* input : page->inputs) shown.push_back(input->text);
+        EXPECT_EQ(shown, c.names);
+        Press(page, CloseId);
+    }
+}
+
+// A key pressed in a binding input, as the main window's procedure receives it (scan code in bits
+// 16 to 23 of the message's parameter, the extended-key bit 24): a key whose name is one character
+// binds, with Alt too; longer names and a halted game change nothing.
+TEST_F(SettingsTest, AKeyPressedInABindingInputBindsOnlyAOneCharacterName) {
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    const auto press = [&](UINT message, WPARAM key, uint32_t code) {
+        const uint32_t param = ((code & 0xFF) << 16) | (code >= 256 ? 1u << 24 : 0u);
+        core->screen->WindowProc(core->hwnd, message, key, LPARAM(param));
+    };
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        uint32_t code;
+        uint8_t halted;
+        uint32_t bound;
+        const char* shown;
+    } keys[] = {
+        {"a letter", WM_KEYDOWN, 'Q', 0x10, 0, 0x10, "Q"},
+        {"a letter with Alt", WM_SYSKEYDOWN, 'E', 0x12, 0, 0x12, "E"},
+        {"the space bar", WM_KEYDOWN, VK_SPACE, 0x39, 0, 17, "W"},
+        {"an arrow (extended)", WM_KEYDOWN, VK_UP, 0x148, 0, 17, "W"},
+        {"F5", WM_KEYDOWN, VK_F5, 0x3F, 0, 17, "W"},
+        {"left Shift", WM_KEYDOWN, VK_SHIFT, 0x2A, 0, 17, "W"},
+        {"a letter in a halted game", WM_KEYDOWN, 'Q', 0x10, 1, 17, "W"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        core->keys[KeyNorth] = 17;
+        auto* page = Open(new ControlsMove(core.get()));
+        ASSERT_EQ(core->focusedInput, page->inputs[0]);
+        core->gameHalted = k.halted;
+        press(k.message, k.key, k.code);
+        core->gameHalted = 0;
+        EXPECT_EQ(core->keys[KeyNorth], k.bound);
+        EXPECT_EQ(page->inputs[0]->text, k.shown);
+        Press(page, CloseId);
+    }
+
+    // Tab walks forward, Shift and Tab back, both wrapping; Enter returns to the Controls page;
+    // Escape closes the page alone.
+    auto* page = Open(new ControlsMove(core.get()));
+    press(WM_KEYDOWN, VK_TAB, 0x0F);
+    EXPECT_EQ(core->focusedInput, page->inputs[1]);
+    FakePlatform::heldKeys = {VK_SHIFT};
+    press(WM_KEYDOWN, VK_TAB, 0x0F);
+    press(WM_KEYDOWN, VK_TAB, 0x0F);
+    FakePlatform::heldKeys.clear();
+    EXPECT_EQ(core->focusedInput, page->inputs[7]);
+    press(WM_KEYDOWN, VK_RETURN, 0x1C);
+    EXPECT_EQ(OnlyPage()->typeId, 112);  // Controls
+    EXPECT_EQ(core->windows.size(), 1u);
+    core->RemoveWindow(OnlyPage());
+
+    Open(new ControlsMove(core.get()));
+    press(WM_KEYDOWN, VK_ESCAPE, 0x01);
+    EXPECT_TRUE(core->windows.empty());
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(SettingsTest, InfoShowsTwoFixedLines) {
