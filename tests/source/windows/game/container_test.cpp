@@ -719,6 +719,132 @@ TEST_F(Containers, ThePanelGridsBottomEdgeClosesTheCellsItCutsOff) {
     }
 }
 
+// A panel window paints its title in white at (8, 6), and per cell of its full rows: the cell
+// image (skin 256, 56) under an item, the empty-cell image (256, 96) below the slot count and
+// the disabled one (256, 16) for the cells that only complete the last row. In the wide layout
+// without the inventory its frame is a translucent fill of 0xA0000000 inside 3-pixel edges.
+TEST_F(Containers, APanelWindowPaintsItsTitleAndEachKindOfCell) {
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    RecordingDriver::Install();
+    Container* window = InPanel(9, 4, Items(2));
+    const int32_t left = window->contentX + 12;
+    const auto painted = [window] {
+        RecordingDriver::Take();
+        window->dirty = 1;
+        window->Paint();
+        return RecordingDriver::Take();
+    };
+    const std::vector<std::string> log = painted();
+    for (const std::string& cell :
+         {Piece(left, 26, "256,56,36,36"), Piece(left + 40, 26, "256,56,36,36"),
+          Piece(left + 80, 26, "256,96,36,36"), Piece(left, 66, "256,96,36,36"),
+          Piece(left + 40, 66, "256,16,36,36"), Piece(left + 80, 66, "256,16,36,36")})
+        EXPECT_EQ(std::count(log.begin(), log.end(), cell), 1) << cell;
+    const std::vector<DrawnText> texts = DrawnTexts(log);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), DrawnText{8, 6, 0xFFFFFFFF, "Bag"}),
+              texts.end());
+    const std::string wideFill =
+        RecordingDriver::FillLine(3, 3, window->width - 6, window->height - 6, 0xA0000000);
+    EXPECT_FALSE(Has(log, wideFill));
+
+    core->options.widescreen = 1;
+    core->options.inventory = 0;
+    EXPECT_TRUE(Has(painted(), wideFill));
+}
+
+// While a thing is dragged, the cell under the mouse below the slot count shows the target
+// image (skin 256, 136); past the slot count nothing.
+TEST_F(Containers, ADraggedThingMarksTheCellItWouldGoTo) {
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    RecordingDriver::Install();
+    Container* window = InPanel(9, 4, Items(2));
+    core->inputModes[InputClickArmed] = 1;
+    const auto drawnOver = [&](uint8_t slot) {
+        const auto [mx, my] = CellPoint(*window, slot);
+        MouseAt(mx, my);
+        RecordingDriver::Take();
+        window->Draw();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        return std::count_if(log.begin(), log.end(), [](const std::string& call) {
+            return call.find(",256,136,36,36,img:1)") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(drawnOver(3), 1);
+    RecordingDriver::Take();
+    window->Draw();
+    EXPECT_TRUE(Has(RecordingDriver::Take(),
+                    Piece(window->x + window->contentX + 12, window->y + 66, "256,136,36,36")));
+    EXPECT_EQ(drawnOver(4), 0);
+    core->inputModes[InputClickArmed] = 0;
+}
+
+// A click on an item of a panel window looks at it (op 164: container, slot, item id); with
+// Space held it goes to the bag on the back, equipment slot 2.
+TEST_F(Containers, AClickLooksAndSpacePutsTheItemIntoTheBag) {
+    Container* window = InPanel(3, 6, Items(2));
+    const auto [x, y] = CellPoint(*window, 1);
+    window->OnMouseDown(x, y);
+    window->OnMouseUp(x, y);
+    EXPECT_EQ(connection->SentSinceLastCall(), (Payloads{{164, 3, 1, 141, 0}}));
+
+    FakePlatform::heldKeys.insert(VK_SPACE);
+    window->OnMouseDown(x, y);
+    window->OnMouseUp(x, y);
+    FakePlatform::heldKeys.clear();
+    EXPECT_EQ(core->drag.dropX, 0xFFFE);
+    EXPECT_EQ(core->drag.dropY, 0);
+    EXPECT_EQ(core->drag.dropZ, 2);
+    Payloads heads;
+    for (const std::vector<uint8_t>& request : connection->SentSinceLastCall())
+        heads.emplace_back(request.begin(), request.begin() + std::min<size_t>(7, request.size()));
+    EXPECT_EQ(heads, (Payloads{{114, 3, 1, 0, 2, 141, 0}}));
+}
+
+// The ".." button asks the server for the parent container (op 85 with the index).
+TEST_F(Containers, TheParentButtonAsksForTheParent) {
+    auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});
+    left->Add(window);
+    connection->SentSinceLastCall();
+    window->OnCommand(window->FindButton(Container::ParentButton));
+    EXPECT_EQ(connection->SentSinceLastCall(), (Payloads{{85, 4}}));
+}
+
+// The loot window fades in with alpha t for its first 256 ms, stays opaque, and fades out over
+// its last 256 ms with alpha min(255, 10000 - t); a shake moves it right by
+// sin(elapsed / 50 x pi) x 5 pixels for 200 ms.
+TEST_F(Containers, TheLootWindowFadesInAndOutAndShakes) {
+    RecordingDriver::Install();
+    MouseAt(700, 500);
+    At(0);
+    Container* loot = Loot(5, Items(2));
+    const struct {
+        uint64_t t;
+        bool shake;
+        const char* drawn;
+    } cases[] = {
+        {100, false, "DrawTargetTinted(100,100,0x64FFFFFF,"},
+        {5000, false, "DrawTargetTinted(100,100,0xFFFFFFFF,"},
+        {5025, true, "DrawTargetTinted(105,100,0xFFFFFFFF,"},
+        {9800, false, "DrawTargetTinted(100,100,0xC8FFFFFF,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        At(c.t);
+        if (c.shake) {
+            At(c.t - 25);
+            loot->Highlight();
+            At(c.t);
+        }
+        RecordingDriver::Take();
+        loot->Draw();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        EXPECT_EQ(
+            std::count_if(log.begin(), log.end(),
+                          [&](const std::string& call) { return call.rfind(c.drawn, 0) == 0; }),
+            1);
+    }
+}
+
 // The ".." arrow is read as the ability bar's page arrows are: one skin column, a row a look.
 TEST_F(Containers, TheParentArrowStandsInOneSkinColumn) {
     auto* window = new Container(core.get(), left, 4, 0, 1, 6, "bag", {});

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "assets/shape.h"
@@ -14,6 +16,7 @@
 #include "core/mouse.h"
 #include "core/screen.h"
 #include "driver/gfxcore.h"
+#include "net/protocol.h"
 #include "net/protocolstate.h"
 #include "render/font.h"
 #include "render/render.h"
@@ -268,6 +271,62 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"2:Unable to pick an equipment item."}}),
     [](const ::testing::TestParamInfo<SlotModeCase>& info) { return info.param.name; });
 
+// The gestures on the slots, with equipment positions: a click on a held item looks at it
+// (op 164: 0, slot, item id), a drop names the slot, and a plain right click uses the item
+// (op 80: 0, 0, slot, item id), opens a bag (op 167: 0, 0, slot, item id; asking for no column)
+// or holds a key for its use.
+TEST_F(EquipmentModes, GesturesOnTheSlotsUseTheEquipmentPositions) {
+    const int32_t left = equipment->x + equipment->contentX + 12 + 5, top = equipment->y + 26 + 5;
+    const auto cell = [&](uint8_t slot) {
+        return std::make_pair(left + 40 * (slot % 3), top + 40 * (slot / 3));
+    };
+    equipment->ReplaceItem(new Item(core.get(), 140, 0, 0, 0, 0, 1, ItemIdle), 6);
+    connection->SentSinceLastCall();
+
+    auto [x, y] = cell(2);
+    equipment->OnMouseDown(x, y);
+    EXPECT_EQ(core->inputModes[InputThingPicked], 1);
+    equipment->OnMouseUp(x, y);
+    EXPECT_EQ(connection->SentSinceLastCall(),
+              (std::vector<std::vector<uint8_t>>{{164, 0, 2, 130, 0}}));
+
+    core->inputModes[InputClickArmed] = 1;
+    std::tie(x, y) = cell(7);
+    equipment->OnMouseUp(x, y);
+    EXPECT_EQ(core->drag.dropX, 0xFFFE);
+    EXPECT_EQ(core->drag.dropY, 0);
+    EXPECT_EQ(core->drag.dropZ, 7);
+    core->inputModes[InputClickArmed] = 0;
+    connection->SentSinceLastCall();
+
+    std::tie(x, y) = cell(2);
+    equipment->OnRightClick(x, y);
+    EXPECT_EQ(connection->SentSinceLastCall(),
+              (std::vector<std::vector<uint8_t>>{{80, 0, 0, 2, 130, 0}}));
+    std::tie(x, y) = cell(6);
+    connection->protocol->pendingOpens.clear();
+    equipment->OnRightClick(x, y);
+    EXPECT_EQ(connection->SentSinceLastCall(),
+              (std::vector<std::vector<uint8_t>>{{167, 0, 0, 6, 140, 0}}));
+    ASSERT_EQ(connection->protocol->pendingOpens.size(), 1u);
+    EXPECT_EQ(connection->protocol->pendingOpens.back().kind, 0);
+    std::tie(x, y) = cell(5);
+    equipment->OnRightClick(x, y);
+    EXPECT_EQ(core->inputModes[InputUseWith], 1);
+    EXPECT_EQ(core->drag.useItemX, 0xFFFE);
+    EXPECT_EQ(core->drag.useItemZ, 5);
+    EXPECT_TRUE(connection->SentSinceLastCall().empty());
+}
+
+// The status rows offer their menu only with the option hudstatus on.
+TEST_F(EquipmentTest, TheStatusMenuNeedsTheHudStatusOption) {
+    SetStatus(3, true);
+    core->options.hudstatus = 0;
+    const size_t windows = core->windows.size();
+    equipment->OnRightClick(equipment->x + equipment->width - 19 + 3, equipment->y + 8 + 19 + 2);
+    EXPECT_EQ(core->windows.size(), windows);
+}
+
 TEST_F(EquipmentTest, ItemsTheWindowDoesNotKeepAreDestroyed) {
     const uint32_t none = ImageUsers();
     equipment->ReplaceItem(NewCoins(), 2);
@@ -368,6 +427,70 @@ TEST_F(EquipmentTest, TheLastThreeSlotsCarryTheActionKeysNames) {
     // A new binding shows its own name.
     core->keys[KeyAction1 + 1] = 0x13;
     EXPECT_EQ(labels()[1].text, "R");
+}
+
+// The bar's text, hp " / " maxHp centred on x 78 at y 8 in 0xE0E0E0E0; none while maxHp is 0.
+TEST_F(EquipmentTest, TheHealthBarShowsItsFiguresOnlyWithAMaximum) {
+    const Font* font = core->GetFont(FontId::Small);
+    const auto painted = [this] {
+        RecordingDriver::Install();
+        equipment->Refresh();
+        equipment->Paint();
+        std::vector<DrawnText> texts;
+        for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+            if (text.colour == 0xE0E0E0E0) texts.push_back(text);
+        return texts;
+    };
+    core->hp = 50;
+    core->maxHp = 200;
+    const std::vector<DrawnText> texts = painted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "50 / 200");
+    EXPECT_EQ(texts[0].y, 8);
+    EXPECT_NEAR(texts[0].x + font->MeasureText("50 / 200") / 2.0, 78, 1);
+    core->maxHp = 0;
+    EXPECT_TRUE(painted().empty());
+}
+
+// Each cell's 36 x 36 picture from skin (256, 56); an empty cell of slots 0 to 11 shows its own
+// picture from (295 + 36 x column, 36 x row), one of slots 12 to 14 the plain cell at (256, 96).
+// The status strip shows the icons of the active effects, 12 x 12 from image 9 at
+// (12 x (number - 1), 0), at (strip x + 2, top + 3 + 14 x k), the strip at x w - 21.
+TEST_F(EquipmentTest, EmptySlotsShowTheirPicturesAndTheStripItsActiveIcons) {
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    core->render->images[9] = GFX_CreateImage(256, 16, nullptr, 0, 0, 9);
+    equipment->ReplaceItem(NewCoins(), 5);
+    SetStatus(3, true);
+    SetStatus(7, true);
+    RecordingDriver::Install();
+    equipment->Refresh();
+    equipment->Paint();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    ASSERT_EQ(equipment->width, 156);
+    for (const char* part : {
+             "DrawImagePart(12,26,256,56,36,36,img:1)",    // slot 0's cell
+             "DrawImagePart(12,26,295,0,36,36,img:1)",     // slot 0 empty
+             "DrawImagePart(52,66,331,36,36,36,img:1)",    // slot 4 empty
+             "DrawImagePart(92,66,256,56,36,36,img:1)",    // slot 5 holds the coins
+             "DrawImagePart(92,146,367,108,36,36,img:1)",  // slot 11 empty
+             "DrawImagePart(52,186,256,96,36,36,img:1)",   // slot 13 empty
+             "DrawImagePart(137,29,24,0,12,12,img:9)",     // effect 3 in the first row
+             "DrawImagePart(137,43,72,0,12,12,img:9)",     // effect 7 in the second
+         })
+        EXPECT_EQ(std::count(log.begin(), log.end(), part), 1) << part;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "DrawImagePart(92,66,367,36,36,36,img:1)"), 0);
+}
+
+// With widescreen on and inventory off the window draws nothing.
+TEST_F(EquipmentTest, TheWideLayoutWithoutInventoryDrawsNothing) {
+    core->options.inventory = 0;
+    equipment->ReplaceItem(NewCoins(), 4);
+    RecordingDriver::Install();
+    equipment->Draw();
+    EXPECT_TRUE(RecordingDriver::Take().empty());
+    core->options.inventory = 1;
+    equipment->Draw();
+    EXPECT_FALSE(RecordingDriver::Take().empty());
 }
 
 // The hover goes to the window the equipment stands on.

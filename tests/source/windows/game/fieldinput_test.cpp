@@ -401,6 +401,10 @@ TEST_F(FieldInput, SpaceMovesAThingThatCanBePickedUpToTheBag) {
     Click(1, 0);
     // A move from the field (one east, stack 1) to equipment slot 2.
     EXPECT_EQ(NewRequests(), (Requests{{112, 1, 0, 1, 0, 2, Sword, 0}}));
+    // A thing that cannot be picked up stays where it is.
+    Put(100, 101, SampleShape::Chair);
+    Click(0, 1);
+    EXPECT_TRUE(NewRequests().empty());
 }
 
 TEST_F(FieldInput, ADragDropsOnTheTileUnderThePointer) {
@@ -542,6 +546,8 @@ TEST_F(FieldInput, TheWalkMarkerGoesWhenItsAnimationHasRunOut) {
 TEST_F(FieldInput, AClickOnACreatureApproachesItAndASecondStops) {
     Creature* ann = OtherPlayer({103, 100, 7}, "Ann");
     Creature* nameless = Spawn({100, 103, 7}, " ");
+    Creature* statue = Spawn({97, 100, 7}, "Statue");
+    statue->examineOnly = 1;
     core->targets.push_back(ann);
     core->frameTimeMs += 70;
     Click(3, 0);
@@ -554,6 +560,21 @@ TEST_F(FieldInput, AClickOnACreatureApproachesItAndASecondStops) {
     Click(0, 3);
     EXPECT_EQ(core->followTarget, nullptr);
     EXPECT_EQ(NewRequests(), (Requests{{165, uint8_t(nameless->id), 0, 0, 0}}));
+    // A creature that may not be approached is only looked at.
+    Click(-3, 0);
+    EXPECT_EQ(core->followTarget, nullptr);
+    EXPECT_EQ(NewRequests(), (Requests{{165, uint8_t(statue->id), 0, 0, 0}}));
+}
+
+// A creature seen on another floor under the pointer is looked at; the player does not walk.
+TEST_F(FieldInput, AClickOnACreatureOfAnotherFloorLooksAtIt) {
+    Stack(Floor(103, 100, 8), Sword);
+    Creature* bird = Spawn({103, 100, 8}, "Bird");
+    world->RebuildView(8);
+    Click(3, 0);
+    EXPECT_FALSE(player->followingPath);
+    EXPECT_EQ(core->followTarget, nullptr);
+    EXPECT_EQ(NewRequests(), (Requests{{165, uint8_t(bird->id), 0, 0, 0}}));
 }
 
 TEST_F(FieldInput, NoWalkWhileSittingOrToAnotherFloorTwoAway) {
@@ -609,6 +630,62 @@ TEST_F(FieldInput, ARightClickUsesOrOpensTheThingNextToThePlayer) {
     // Far away nothing happens.
     Put(103, 103, Sword);
     RightClick(3, 3);
+    EXPECT_TRUE(NewOpcodes().empty());
+}
+
+// A plain right click on the seat under the player sits down facing the seat's way (the chair
+// faces south); one right after it, before the player may sit or stand again, uses nothing.
+TEST_F(FieldInput, ARightClickOnTheSeatUnderThePlayerSitsDown) {
+    constexpr uint8_t North = 0, South = 4;
+    Put(100, 100, SampleShape::Chair);
+    player->direction = North;
+    RightClick(0, 0);
+    EXPECT_EQ(NewRequests(), (Requests{{40, South}, {162, 1}}));
+    EXPECT_EQ(player->seated, 1);
+    RightClick(0, 0);
+    EXPECT_TRUE(NewRequests().empty());
+    EXPECT_EQ(player->seated, 1);
+}
+
+// A ladder next to the player is climbed with a plain right click, the ladder itself used even
+// under a thing lying on it; with a modifier its menu offers the climb as what the right button
+// does, and no "Use" for a ladder.
+TEST_F(FieldInput, AClimbableThingNextToThePlayerIsClimbed) {
+    constexpr uint32_t Ladder = SampleShape::Ladder;
+    Put(101, 100, Ladder);
+    Put(100, 101, Ladder);
+    Put(100, 101, Key);
+    RightClick(1, 0);
+    EXPECT_EQ(NewRequests(), (Requests{{49, 0, 1, 0, 1, Ladder, 0}}));
+    RightClick(0, 1);
+    EXPECT_EQ(NewRequests(), (Requests{{49, 0, 0, 1, 1, Ladder, 0}}));
+    EXPECT_EQ(core->inputModes[InputUseWith], 0);
+
+    FakePlatform::heldKeys = {VK_SHIFT};
+    const struct {
+        const char* name;
+        int32_t dx, dy;
+        std::vector<Action::Entry> entries;
+    } cases[] = {
+        {"a ladder", 1, 0, {{132, "Climb up..", "RMB"}, {133, "Examine", ""}}},
+        {"a key on a ladder",
+         0,
+         1,
+         {{132, "Climb up..", "RMB"}, {130, "Use with..", ""}, {133, "Examine", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RightClick(c.dx, c.dy);
+        auto* menu = dynamic_cast<Action*>(core->windows.back());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->entries.size(), c.entries.size());
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            EXPECT_EQ(menu->entries[i].code, c.entries[i].code) << i;
+            EXPECT_EQ(menu->entries[i].label, c.entries[i].label) << i;
+            EXPECT_EQ(menu->entries[i].hint, c.entries[i].hint) << i;
+        }
+        core->RemoveWindow(menu);
+    }
     EXPECT_TRUE(NewOpcodes().empty());
 }
 

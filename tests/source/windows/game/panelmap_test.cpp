@@ -3,6 +3,8 @@
 // markers' fade, what it draws, and its menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -336,8 +338,20 @@ TEST_F(PanelmapDrawing, ADraggedMinimapFillsItsWholeSlotWithTheSeparatorImage) {
     const Log slot = separator(minimap->homeY, minimap->VisibleHeight() + Panel::Gap);
     log = Drawn();
     minimap->dragging = 0;
+    minimap->y = minimap->homeY;
     ASSERT_GT(log.size(), slot.size());
     EXPECT_EQ(Log(log.begin() + 1, log.begin() + 1 + std::ptrdiff_t(slot.size())), slot);
+
+    // The wide layout draws the line only with the left column (option panel) on.
+    const auto hasLine = [&] {
+        const Log drawn = Drawn();
+        return std::search(drawn.begin(), drawn.end(), line.begin(), line.end()) != drawn.end();
+    };
+    core->options.widescreen = 1;
+    core->options.panel = 1;
+    EXPECT_TRUE(hasLine());
+    core->options.panel = 0;
+    EXPECT_FALSE(hasLine());
 }
 
 // --- The mouse -------------------------------------------------------------------------------

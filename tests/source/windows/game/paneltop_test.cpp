@@ -582,6 +582,55 @@ TEST_F(PaneltopDrawing, HighlightsTintTheirButtons) {
     EXPECT_TRUE(Tinted(DrawLog(), "0xC080F580"));
 }
 
+// House is tinted 0xC0FFC0C0 while its warning stands, Report always; Journal 0xC080F580
+// while a new entry waits.
+TEST_F(PaneltopDrawing, HouseReportAndJournalHighlights) {
+    core->options.mhouse = 1;
+    core->hasHouse = 1;
+    core->nobleDaysLeft = 30;
+    Open();
+    EXPECT_FALSE(Tinted(DrawLog(), "0xC0FFC0C0"));
+    core->nobleDaysLeft = 0;
+    panel->Refresh();
+    EXPECT_TRUE(Tinted(DrawLog(), "0xC0FFC0C0"));
+
+    core->options.mhouse = 0;
+    core->options.mreprt = 1;
+    panel->Refresh();
+    EXPECT_TRUE(Tinted(DrawLog(), "0xC0FFC0C0"));
+
+    core->options.mreprt = 0;
+    core->options.mjournal = 1;
+    panel->Refresh();
+    EXPECT_FALSE(Tinted(DrawLog(), "0xC080F580"));
+    panel->journalNew = 1;
+    EXPECT_TRUE(Tinted(DrawLog(), "0xC080F580"));
+}
+
+// A 6 x 12 mark (skin 82, 85) stands beside each button at (x + w - 2, y + 8 + 19 i), 18 pixels
+// lower under the connection row (not under the other rows); none in the wide layout.
+TEST_F(PaneltopDrawing, EachButtonHasItsMarkBesideIt) {
+    core->options.mchar = core->options.mjournal = 1;
+    Open();
+    const auto marks = [this] {
+        std::vector<std::string> found;
+        for (const std::string& call : DrawLog())
+            if (call.find(",82,85,6,12,img:1)") != std::string::npos) found.push_back(call);
+        return found;
+    };
+    const auto mark = [this](int32_t dy) {
+        return "DrawImagePart(" + std::to_string(panel->x + panel->width - 2) + "," +
+               std::to_string(panel->y + dy) + ",82,85,6,12,img:1)";
+    };
+    EXPECT_EQ(marks(), (std::vector<std::string>{mark(8), mark(27)}));
+    core->options.mping = 1;
+    core->options.beta_mcap = 1;
+    panel->Refresh();
+    EXPECT_EQ(marks(), (std::vector<std::string>{mark(26), mark(45)}));
+    core->options.widescreen = 1;
+    EXPECT_TRUE(marks().empty());
+}
+
 TEST_F(PaneltopDrawing, AfterTheDeathNoticeLogoutBlinksEverySecond) {
     core->options.mlogout = 1;
     Open();

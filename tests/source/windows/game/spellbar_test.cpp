@@ -197,6 +197,58 @@ TEST_F(SpellbarTest, CastingChecksTheAbilityFirst) {
     connection->SentSinceLastCall();
     bar->CastSlot(12, true);  // past the page
     EXPECT_TRUE(connection->SentSinceLastCall().empty());
+    // One aimed at tiles asks for a target.
+    Assign(0, 2, AddSpell(11, 0x04));
+    ClearNotifications();
+    bar->CastSlot(2, false);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:Select a target."});
+}
+
+// While an ability waits for its target (and no use-with), its cell shows the target picture
+// (skin 256, 136) over the strip's cell at (6 + 40 i, 6).
+TEST_F(SpellbarTest, TheArmedAbilitysCellIsMarked) {
+    core->options.bar = 1;
+    Assign(0, 5, bolt);
+    bar->CastSlot(5, false);
+    ASSERT_EQ(core->inputModes[InputSpellTarget], 1);
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    const std::string mark = "DrawImagePart(" + std::to_string(bar->x + 6 + 200) + "," +
+                             std::to_string(bar->y + 6) + ",256,136,36,36,img:1)";
+    const auto marks = [&] {
+        bar->Draw();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        return std::count(log.begin(), log.end(), mark);
+    };
+    EXPECT_EQ(marks(), 1);
+    core->inputModes[InputUseWith] = 1;
+    EXPECT_EQ(marks(), 0);
+    core->inputModes[InputUseWith] = core->inputModes[InputSpellTarget] = 0;
+    EXPECT_EQ(marks(), 0);
+    UseNullDriver();
+}
+
+// A slot naming an item of an open container uses it with its key (op 80: 0, container, slot,
+// item id) and looks at it with a modifier click (op 164); a bag is not used from the bar.
+TEST_F(SpellbarTest, AnItemSlotUsesAndLooksAtItsItem) {
+    constexpr uint8_t Bag = 7;
+    constexpr uint32_t Key = 143, Backpack = 140;
+    core->AddWindow(new Container(core.get(), nullptr, Bag, 0, 0, 2, "bag",
+                                  {new Item(core.get(), Key, 0, 0, 0, 0, 1, ItemIdle),
+                                   new Item(core.get(), Backpack, 0, 0, 0, 0, 1, ItemIdle)}));
+    bar->pages[0][3] = {1, nullptr, Bag, 0};
+    bar->pages[0][4] = {1, nullptr, Bag, 1};
+    connection->SentSinceLastCall();
+    bar->CastSlot(3, false);
+    EXPECT_EQ(connection->SentSinceLastCall(), (Payloads{{80, 0, Bag, 0, uint8_t(Key), 0}}));
+    bar->CastSlot(4, false);
+    EXPECT_TRUE(connection->SentSinceLastCall().empty());
+
+    FakePlatform::heldKeys.insert(VK_SHIFT);
+    const int32_t x = bar->x + 8 + 3 * 40 + 10, y = bar->y + 8 + 10;
+    bar->OnMouseUp(x, y);
+    FakePlatform::heldKeys.clear();
+    EXPECT_EQ(connection->SentSinceLastCall(), (Payloads{{164, Bag, 0, uint8_t(Key), 0}}));
 }
 
 // A toggle ability (flag bit 5) ends an armed target mode; its key arms it and sends nothing,
