@@ -352,6 +352,29 @@ TEST_F(ParagraphTest, ABubbleGrowsToNewLinesOver255Ms) {
     }
 }
 
+// When the first of two lines ends, the bubble shrinks to the line left over 255 ms, that line
+// standing at the bottom of the shrinking block.
+TEST_F(ParagraphTest, ABubbleShrinksToTheLineLeftShowingItAtTheBottom) {
+    speech->Add("hello", bob);  // ends at 2500
+    At(1000);
+    speech->Add("hel", bob);  // ends at 3500
+    Paragraph* text = Only();
+    ASSERT_NE(text, nullptr);
+    DrawAt(2400);
+    EXPECT_EQ(text->boxW, 5 * 7 + 1);
+    DrawAt(2501);  // the first line goes
+    DrawAt(2502);  // the shrink starts
+    // Half-way the block is 12 + 12 * 128 / 255 pixels high, the line on its last 12.
+    const std::vector<DrawnText> half = DrawnTexts(DrawAt(2629));
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_EQ(half[0].y, 275 - 12);
+    EXPECT_EQ(text->boxH, 19 - 2);
+    DrawAt(2800);
+    DrawAt(2900);
+    EXPECT_EQ(text->boxW, 3 * 7 + 1);
+    EXPECT_EQ(text->boxH, 12 - 2);
+}
+
 // Speech goes on in the speaker's bubble while it stands on the bubble's tile; from another tile,
 // or from another speaker, it starts a bubble of its own.
 TEST_F(ParagraphTest, SpeechGoesOnInTheBubbleOfTheSameSpeakerAndTile) {
