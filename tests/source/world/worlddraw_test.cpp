@@ -773,7 +773,8 @@ TEST_F(PlainStep, OthersNamesAndBarsStandOverTheirTilesAndHideForTheScreenshot) 
     player->visible = 0;  // its own name and bars are left out
     Creature* rat = Spawn({13, 10, 7}, "Rat");
     Creature* mole = Spawn({8, 11, 7}, "Mole");
-    world->visibleFloor[SlotIndex(8, 11)] = 8;  // a floor above the player's shows there
+    world->visibleFloor[SlotIndex(13, 10)] = 7;  // the player's own floor shows there
+    world->visibleFloor[SlotIndex(8, 11)] = 8;   // a floor above the player's shows there
     placed.clear();
     rat->DrawOverlay(FieldX + 12 * 32 + 8, FieldY + 7 * 32 - 8 - 12, 1);
     mole->DrawOverlay(FieldX + 7 * 32 + 8, FieldY + 8 * 32 - 8 - 12, 0);
