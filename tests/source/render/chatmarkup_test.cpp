@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "render/font.h"
@@ -87,6 +88,32 @@ TEST(ChatMarkup, EmoticonsBecomeSmileyMarksInTableOrder) {
         std::string text = c.text;
         ReplaceEmoticons(text);
         EXPECT_EQ(text, c.expected);
+    }
+}
+
+// Every emoticon text alone becomes its icon's mark.
+TEST(ChatMarkup, EachEmoticonTextGivesItsIcon) {
+    const struct {
+        const char* text;
+        uint8_t icon;
+    } rows[] = {
+        {":)", 1},      {":-)", 1},  {"8-)", 2},   {":@", 3},   {":-@", 3},   {"oO", 4},
+        {"o.O", 4},     {">)", 5},   {":(", 6},    {":-(", 6},  {":o", 7},    {":-o", 7},
+        {"xD", 8},      {"--", 9},   {"-.-", 9},   {"^^", 10},  {"^.^", 10},  {":O", 11},
+        {":-O", 11},    {"<3", 12},  {";(", 13},   {";-(", 13}, {";'(", 13},  {"xx", 14},
+        {"x.x", 14},    {"XX", 14},  {"X.X", 14},  {":w", 15},  {":W", 15},   {"8w", 16},
+        {"8W", 16},     {";)", 17},  {";-)", 17},  {";p", 18},  {";-p", 18},  {";[", 19},
+        {":/", 20},     {":s", 21},  {":S", 21},   {";O", 22},  {";m", 23},   {";M", 23},
+        {";D", 24},     {":'(", 25}, {">/", 26},   {">'D", 27}, {":')", 28},  {"8]", 29},
+        {"8/", 30},     {"\")", 31}, {"\"-)", 31}, {"\"(", 32}, {"\"-(", 32}, {":kekw:", 33},
+        {":KEKW:", 33},
+    };
+    ASSERT_EQ(EmoticonTable.size(), std::size(rows));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::string text = std::string("<") + row.text + ">";
+        ReplaceEmoticons(text);
+        EXPECT_EQ(text, "<" + Smiley(row.icon) + ">");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "render/font.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -59,8 +60,11 @@ TEST_F(MotionsTest, KindsChooseTheColour) {
         std::string text;
     } cases[] = {
         {2, -15, 0xFFE04040, "-15"}, {0, 7, 0xFFFFFFFF, "7"},   {1, 250, 0xFFE0E0E0, "250"},
-        {3, 1, 0xFF60E060, "1"},     {12, 1, 0xFFE6A0A0, "1"},  {13, 1, 0xFFFFFFFF, "1"},
-        {99, 1, 0xFFFFFFFF, "1"},    {101, 1, 0xFFFFFFFF, "1"}, {255, 1, 0xFFFFFFFF, "1"},
+        {3, 1, 0xFF60E060, "1"},     {4, 1, 0xFF6060E0, "1"},   {5, 1, 0xFF808080, "1"},
+        {6, 1, 0xFFC460E0, "1"},     {7, 1, 0xFFE6DC00, "1"},   {8, 1, 0xFFE0A040, "1"},
+        {9, 1, 0xFFB7DAE2, "1"},     {10, 1, 0xFF00B4C8, "1"},  {11, 1, 0xFF8CB4F0, "1"},
+        {12, 1, 0xFFE6A0A0, "1"},    {13, 1, 0xFFFFFFFF, "1"},  {99, 1, 0xFFFFFFFF, "1"},
+        {101, 1, 0xFFFFFFFF, "1"},   {255, 1, 0xFFFFFFFF, "1"},
     };
     for (const Case& c : cases) {
         world->motions->Clear();
@@ -70,6 +74,18 @@ TEST_F(MotionsTest, KindsChooseTheColour) {
         EXPECT_EQ(drawn[0].colour, c.colour) << int(c.kind);
         EXPECT_EQ(drawn[0].text, c.text) << int(c.kind);
     }
+}
+
+// The rat stands 2 east and 1 south of the player, at view column 11, row 8, on tiles of
+// (608 + 6) / 19 pixels: the number ends a quarter tile right of the tile's left edge and starts
+// 12 pixels under a quarter tile above its top.
+TEST_F(MotionsTest, ANumberEndsAQuarterTileIntoItsTile) {
+    AddNumber(0, 1234);
+    const DrawnText drawn = FrameAt(0).at(0);
+    const double s = (FieldWidth + 6) / 19.0;
+    const int32_t width = core->GetFont(FontId::SmallFiltered)->MeasureText("1234");
+    EXPECT_NEAR(drawn.x + width, FieldX + 11 * s + s / 4, 1);
+    EXPECT_NEAR(drawn.y, FieldY + 8 * s - s / 4 + 12, 1);
 }
 
 TEST_F(MotionsTest, ANumberRisesFadesAndGoesAfter1280Ms) {

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace std::string_literals;
+using RecordingDriver::FillLine;
 
 constexpr Position Home{100, 100, 7};
 constexpr uint32_t TextColour = 0xE0E0E0E0;
@@ -237,6 +238,177 @@ TEST_F(ParagraphTest, TextsOfMarkBytesAndCodesAreLaidOutAndDrawn) {
     EXPECT_TRUE(speech->Texts().empty());
 }
 
+// A bubble's place over an 800 x 600 field by the options: its text block stands centred on
+// half a tile left of and above the anchor, which lies a quarter tile into the speaker's tile
+// (and, on the plain view, s / 80 right and s / 32 up, the own text 13 pixels higher on the wide
+// screen); the block is a line high and its text's width, the balloon 10 pixels round it, a body
+// of alpha 160 and a frame of alpha 44 once faded in.
+TEST_F(ParagraphTest, ABubbleStandsOverItsSpeakersTileByTheOptions) {
+    const int32_t width = core->GetFont(FontId::Small)->MeasureText("hello");
+    const struct {
+        const char* name;
+        bool own, pixel, elastic, widescreen;
+        int32_t anchorX, anchorY;  // the block's bottom middle
+    } cases[] = {
+        {"plain", false, false, false, false, 414, 275},
+        {"pixel", false, true, false, false, 412, 273},
+        {"elastic", false, false, true, false, 414, 268},
+        {"wide screen", false, false, false, true, 414, 275},
+        {"own on the wide screen", true, false, false, true, 371, 262},
+        {"own", true, false, false, false, 371, 275},
+        {"own on the elastic wide screen", true, false, true, true, 369, 268},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech->Clear();
+        core->options.pixel = c.pixel;
+        core->options.elastic = c.elastic;
+        core->options.widescreen = c.widescreen;
+        At(0);
+        speech->Add("hello", c.own ? player : bob);
+        const std::vector<std::string> calls = DrawAt(300);
+        const int32_t boxX = c.anchorX - width / 2, boxY = c.anchorY - 12;
+        const std::vector<DrawnText> texts = DrawnTexts(calls);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], (DrawnText{boxX, boxY, TextColour, "hello"}));
+        // The body's top band, then the frame's top line.
+        const std::string body = FillLine(boxX - 5, boxY - 10, width + 11, 5, 0xA0000000);
+        const std::string frame = FillLine(boxX - 5, boxY - 10, width + 11, 1, 0x2CFFFFFF);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), body), calls.end());
+        EXPECT_NE(std::find(calls.begin(), calls.end(), frame), calls.end());
+    }
+    core->options.pixel = core->options.elastic = core->options.widescreen = 0;
+}
+
+// The balloon fades in with its first 255 ms and out with the last 255 ms of its lines.
+TEST_F(ParagraphTest, TheBalloonFadesWithItsText) {
+    speech->Add("hello", bob);
+    const struct {
+        uint64_t ms;
+        uint32_t body, frame;
+    } frames[] = {
+        {127, 0x4F000000, 0x15FFFFFF},  // 127 / 255 of 160 and of 44
+        {1000, 0xA0000000, 0x2CFFFFFF},
+        {2400, 0x3E000000, 0x11FFFFFF},  // 100 ms left
+    };
+    const int32_t width = core->GetFont(FontId::Small)->MeasureText("hello");
+    for (const auto& f : frames) {
+        const std::vector<std::string> calls = DrawAt(f.ms);
+        const int32_t boxX = 414 - width / 2, boxY = 275 - 12;
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            FillLine(boxX - 5, boxY - 10, width + 11, 5, f.body)),
+                  calls.end())
+            << f.ms;
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            FillLine(boxX - 5, boxY - 10, width + 11, 1, f.frame)),
+                  calls.end())
+            << f.ms;
+    }
+}
+
+// The pointer hangs under the middle of the block, at least 5 pixels in from the balloon's
+// rounded corner: the bottom frame line runs from that corner to the pointer.
+TEST_F(ParagraphTest, ThePointerHangsUnderTheMiddleOfTheBlock) {
+    const struct {
+        const char* text;
+        int32_t pointer;  // 0: half the block's width
+    } cases[] = {{"hello", 0}, {"h", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        speech->Clear();
+        At(0);
+        speech->Add(c.text, bob);
+        const std::vector<std::string> calls = DrawAt(300);
+        const int32_t width = core->GetFont(FontId::Small)->MeasureText(c.text);
+        const int32_t boxX = 414 - width / 2, boxY = 275 - 12;
+        const int32_t pointer = c.pointer ? c.pointer : (width + 1) / 2;
+        // The balloon's bottom edge lies 10 pixels under the block of 10.
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            FillLine(boxX - 5, boxY + 19, pointer, 1, 0x2CFFFFFF)),
+                  calls.end());
+    }
+}
+
+// A bubble that gets a wider second line grows to it over 255 ms.
+TEST_F(ParagraphTest, ABubbleGrowsToNewLinesOver255Ms) {
+    const std::string second = "hello there, friends";
+    Font* font = core->GetFont(FontId::Small);
+    const int32_t narrow = font->MeasureText("hello"), wide = font->MeasureText(second);
+    speech->Add("hello", bob);
+    DrawAt(100);
+    At(300);
+    speech->Add(second, bob);
+    Paragraph* text = Only();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->lines.size(), 2u);
+    const struct {
+        uint64_t ms;
+        float t;
+    } frames[] = {{300, 0}, {427, 127 / 255.0f}, {556, 1}, {700, 1}};
+    for (const auto& f : frames) {
+        DrawAt(f.ms);
+        EXPECT_EQ(text->boxW, narrow + int32_t(float(wide - narrow) * f.t) + 1) << f.ms;
+        EXPECT_EQ(text->boxH, 12 + int32_t(12 * f.t) - 2) << f.ms;
+    }
+}
+
+// When the first of two lines ends, the bubble shrinks to the line left over 255 ms, that line
+// standing at the bottom of the shrinking block.
+TEST_F(ParagraphTest, ABubbleShrinksToTheLineLeftShowingItAtTheBottom) {
+    speech->Add("hello", bob);  // ends at 2500
+    At(1000);
+    speech->Add("hel", bob);  // ends at 3500
+    Paragraph* text = Only();
+    ASSERT_NE(text, nullptr);
+    DrawAt(2400);
+    EXPECT_EQ(text->boxW, 5 * 7 + 1);
+    DrawAt(2501);  // the first line goes
+    DrawAt(2502);  // the shrink starts
+    // Half-way the block is 12 + 12 * 128 / 255 pixels high, the line on its last 12.
+    const std::vector<DrawnText> half = DrawnTexts(DrawAt(2629));
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_EQ(half[0].y, 275 - 12);
+    EXPECT_EQ(text->boxH, 19 - 2);
+    DrawAt(2800);
+    DrawAt(2900);
+    EXPECT_EQ(text->boxW, 3 * 7 + 1);
+    EXPECT_EQ(text->boxH, 12 - 2);
+}
+
+// Speech goes on in the speaker's bubble while it stands on the bubble's tile; from another tile,
+// or from another speaker, it starts a bubble of its own.
+TEST_F(ParagraphTest, SpeechGoesOnInTheBubbleOfTheSameSpeakerAndTile) {
+    Creature* ann = Spawn(Position{101, 100, 7}, "Ann");
+    speech->Add("one", bob);
+    speech->Add("two", bob);
+    ASSERT_EQ(speech->Texts().size(), 1u);
+    EXPECT_EQ(speech->Texts()[0]->lines, (std::vector<std::string>{"one", "two"}));
+    speech->Add("three", ann);
+    ASSERT_EQ(speech->Texts().size(), 2u);
+    bob->position = Position{102, 100, 7};
+    speech->Add("four", bob);
+    const std::vector<Paragraph*> texts = speech->Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2]->lines, std::vector<std::string>{"four"});
+    EXPECT_EQ(texts[2]->position, (Position{102, 100, 7}));
+}
+
+// Plain lines stand centred on the anchor, the last one a line above it, in the kind's colour.
+TEST_F(ParagraphTest, PlainLinesStackAboveTheAnchor) {
+    auto* text = new Paragraph(core.get(), bob, 3, Lines(2));
+    speech->Push(text);
+    const std::vector<std::string> lines = text->lines;
+    const std::vector<DrawnText> texts = DrawnTexts(DrawAt(10));
+    ASSERT_EQ(texts.size(), 2u);
+    Font* font = core->GetFont(FontId::Small);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[i].y, 297 - 12 * int32_t(2 - i));
+        EXPECT_NEAR(texts[i].x + font->MeasureText(lines[i]) / 2.0, 436, 1);
+        EXPECT_EQ(texts[i].colour, 0xC080F580u);
+    }
+}
+
 TEST_F(ParagraphTest, NeighbouringBubblesSeparateSideways) {
     Creature* ann = Spawn(Position{102, 100, 7}, "Ann");
     speech->Add("hello", bob);
@@ -270,6 +442,34 @@ TEST_F(ParagraphTest, BubblesOneAboveTheOtherPartByTheirCentres) {
     speech->Separate(&tall, &low);
     EXPECT_EQ(low.pushY, -38);
     EXPECT_EQ(tall.pushY, 3);
+}
+
+// Overlapping 10 across and 3 up and down, two bubbles part sideways only when they hold more
+// than six lines between them.
+TEST_F(ParagraphTest, BubblesOfManyLinesLeanTowardsPartingSideways) {
+    const struct {
+        int32_t linesA, linesB;
+        bool sideways;
+    } cases[] = {{4, 3, true}, {3, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linesA + c.linesB);
+        Paragraph a(core.get(), bob, Lines(c.linesA)), b(core.get(), player, Lines(c.linesB));
+        const struct {
+            Paragraph* bubble;
+            int32_t x, y;
+        } places[] = {{&a, 0, 0}, {&b, 92, 49}};
+        for (const auto& place : places) {
+            place.bubble->hitX = place.x;
+            place.bubble->hitY = place.y;
+            place.bubble->hitW = place.bubble->boxW = 100;
+            place.bubble->hitH = place.bubble->boxH = 50;
+        }
+        speech->Separate(&a, &b);
+        EXPECT_EQ(a.pushX, c.sideways ? -5 : 0);
+        EXPECT_EQ(b.pushX, c.sideways ? 5 : 0);
+        EXPECT_EQ(a.pushY, c.sideways ? 0 : -1);
+        EXPECT_EQ(b.pushY, c.sideways ? 0 : 1);
+    }
 }
 
 TEST_F(ParagraphTest, ThePointerFollowsTheSpeakerByItsId) {
@@ -367,6 +567,15 @@ TEST_F(ParagraphTest, LeavingTheFloorEndsTheText) {
     EXPECT_TRUE(text->hiddenByFloor);
     DrawAt(456);
     EXPECT_TRUE(speech->Texts().empty());
+}
+
+TEST_F(ParagraphTest, NothingIsDrawnWithoutTheOwnCharacter) {
+    speech->Add("hello", bob);
+    core->player = nullptr;
+    EXPECT_EQ(DrawAt(300), std::vector<std::string>{});
+    EXPECT_EQ(speech->Texts().size(), 1u);
+    core->player = player;
+    EXPECT_FALSE(DrawnTexts(DrawAt(300)).empty());
 }
 
 TEST_F(ParagraphTest, AWorldResetDeletesTheTexts) {

@@ -54,6 +54,45 @@ TEST_F(WeatherTest, SetLightStartsOrJumpsToDayAndNight) {
     EXPECT_EQ(weather->mode, Weather::NightMode);
 }
 
+// The first light word starts the day from the night whatever its day flag: a dawn of 600000 ms,
+// a sixth of the way to the day colour half-way through. A later change of the flag leaves the
+// day cycle alone.
+TEST_F(WeatherTest, TheFirstLightWordStartsADawn) {
+    for (uint32_t word : {0u, DayFlag}) {
+        SCOPED_TRACE(word);
+        At(0);
+        Weather fresh(&*core);
+        weather = &fresh;
+        weather->Update(word, true);
+        EXPECT_EQ(weather->mode, Weather::DawnMode);
+        EXPECT_EQ(AmbientAt(0), Night);
+        EXPECT_EQ(AmbientAt(300000), 0xFF52525Fu);
+        weather->Update(word ^ DayFlag, false);
+        EXPECT_EQ(weather->mode, Weather::DawnMode);
+        EXPECT_NE(AmbientAt(599999), Day);
+        EXPECT_EQ(AmbientAt(600000), Day);
+        EXPECT_EQ(weather->mode, Weather::DayMode);
+        weather = world->weather;
+    }
+}
+
+// The clouds of rain and snow darken the ambient colour by their level, half the fall's.
+TEST_F(WeatherTest, CloudsDarkenTheDay) {
+    weather->SetLight(100);
+    const struct {
+        uint32_t word, ambient;
+    } cases[] = {
+        {Rain(7), 0xFFA0A0A0},      // clouds of level 3
+        {Snow(5), 0xFFC0C0C0},      // level 2
+        {Rain(1), 0xFFFFFFFF},      // level 0
+        {Rain(6) | 2, 0xFFA0A0A0},  // darker clouds than the darkness of level 2 (0xC0)
+    };
+    for (const auto& c : cases) {
+        weather->Update(c.word, true);
+        EXPECT_EQ(AmbientAt(0), c.ambient) << std::hex << c.word;
+    }
+}
+
 TEST_F(WeatherTest, TwilightTintsTheDawnUnlessTheSkyIsCovered) {
     // Dawn at 64 %: night moved 28 % towards the day, then 16 % towards (200, 120, 54).
     weather->SetLight(64);
@@ -227,6 +266,50 @@ TEST_F(WeatherTest, MistDrawsTheCloudLayer) {
     log = RecordingDriver::Take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "BeginFrame(rt:0)"), 1);
     EXPECT_EQ(log.back(), "DrawTargetTinted(-64,-64,0x20FFFFFF,rt:0)");
+}
+
+// The layer shows with the stronger of the mist's alpha and the snow clouds' (under a light sky).
+TEST_F(WeatherTest, TheCloudLayerTakesTheStrongerMist) {
+    RecordingDriver::Install();
+    const struct {
+        uint32_t word;
+        const char* layer;
+    } cases[] = {
+        // snow clouds of level 2 alone
+        {Snow(4) | 1, "DrawTargetTinted(-64,-64,0x20FFFFFF,rt:0)"},
+        // snow clouds of level 3 over mist of level 1
+        {Snow(6) | 10, "DrawTargetTinted(-64,-64,0x30FFFFFF,rt:0)"},
+        // mist of level 3 over snow clouds of level 1
+        {Snow(2) | 28, "DrawTargetTinted(-64,-64,0x30FFFFFF,rt:0)"},
+        // a darker sky has no snow clouds: the mist of level 1
+        {Snow(6) | (9 + 2), "DrawTargetTinted(-64,-64,0x10FFFFFF,rt:0)"},
+    };
+    for (const auto& c : cases) {
+        weather->Update(c.word, true);
+        AmbientAt(0);
+        weather->DrawLayer();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        ASSERT_FALSE(log.empty()) << std::hex << c.word;
+        EXPECT_EQ(log.back(), c.layer) << std::hex << c.word;
+    }
+}
+
+// Skin image 5 is tiled over 864 x 736 pixels of the layer, drifting a pixel up and left every
+// 150 ms, from where the wind has blown it.
+TEST_F(WeatherTest, TheCloudsDriftWithTimeAndWind) {
+    GfxImage*& clouds = core->render->GetImage(5);
+    clouds = GFX_CreateImage(4, 4, nullptr, 0, 0, 5);
+    weather->Update(9 * 2, true);  // mist: the layer is drawn
+    weather->AddWind(10, 4);
+    weather->AddWind(2, 1);
+    core->frameTimeMs = weather->cloudStart + 1500;
+    RecordingDriver::Install();
+    weather->Render();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "DrawImageTiled(0,0,864,736,2,-5,img:5)"),
+              log.end());
+    GFX_DeleteImage(clouds);
+    clouds = nullptr;
 }
 
 TEST_F(WeatherTest, TheCloudLayerMarksAHiddenPlayer) {

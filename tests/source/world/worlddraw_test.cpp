@@ -766,6 +766,36 @@ TEST_F(PlainStep, NamesSpeechAndNumbersOfOthersStayOverTheirTiles) {
     EXPECT_EQ(OverField(), Shifted(resting, -16));
 }
 
+// Other creatures' names and bars stand a quarter tile right of their tile's left edge and 12
+// pixels over a quarter tile above it; one under a floor the player cannot see shows its name
+// only. A screenshot without the HUD leaves them all out.
+TEST_F(PlainStep, OthersNamesAndBarsStandOverTheirTilesAndHideForTheScreenshot) {
+    player->visible = 0;  // its own name and bars are left out
+    Creature* rat = Spawn({13, 10, 7}, "Rat");
+    Creature* mole = Spawn({8, 11, 7}, "Mole");
+    world->visibleFloor[SlotIndex(13, 10)] = 7;  // the player's own floor shows there
+    world->visibleFloor[SlotIndex(8, 11)] = 8;   // a floor above the player's shows there
+    placed.clear();
+    rat->DrawOverlay(FieldX + 12 * 32 + 8, FieldY + 7 * 32 - 8 - 12, 1);
+    mole->DrawOverlay(FieldX + 7 * 32 + 8, FieldY + 8 * 32 - 8 - 12, 0);
+    const std::vector<Placed> expected = std::move(placed);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(OverField(), expected);
+
+    const struct {
+        uint8_t hudscreen, pending, busy;
+        bool shown;
+    } cases[] = {{0, 1, 1, true}, {1, 0, 0, true}, {1, 1, 0, false}, {1, 0, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.hudscreen) << int(c.pending) << int(c.busy));
+        core->options.hudscreen = c.hudscreen;
+        core->screenshotPending = c.pending;
+        core->screenshotBusy = c.busy;
+        EXPECT_EQ(OverField(), c.shown ? expected : std::vector<Placed>{});
+    }
+    core->options.hudscreen = core->screenshotPending = core->screenshotBusy = 0;
+}
+
 // The elastic camera keeps its own pace: 40 ms of a step time of 160 x 125 / 250 = 80 make a rate
 // of 0.5, a half of the lag taken a frame; the world image stays put, the field showing the part
 // of it the scroll points at.
