@@ -240,3 +240,5 @@ bool OGL_ListsName(const char* list, const char* name);
 // How the OpenGL driver looks up its entry points (wglGetProcAddress); tests replace it to take
 // entry points away.
 extern PROC(WINAPI* oglGetProcAddress)(LPCSTR name);
+// How the OpenGL driver presents a frame (SwapBuffers); tests replace it to refuse a frame.
+extern BOOL(WINAPI* oglSwapBuffers)(HDC dc);

@@ -187,6 +187,10 @@ inline const Dx9Image* Dx9ImageTexture(GfxImage* image) {
     return Dx9CreateImageTexture(image);
 }
 
+// Why a render target could not be made, as its error tells the player: the reason for the
+// result of the failed call.
+const char* Dx9CreationFailure(HRESULT result);
+
 // The table's operations on images and render targets (driver/gfxdriver.h).
 void Dx9UpdateImage(GfxImage* image, int32_t x, int32_t y, int32_t w, int32_t h);
 void Dx9DeleteImage(GfxImage* image);

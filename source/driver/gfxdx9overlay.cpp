@@ -102,6 +102,7 @@ void Dx9CreateOverlay(GfxOverlay* overlay) {
 
 void Dx9UpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width, int32_t height,
                       const void* pixels, int32_t stride) {
+    Dx9Flush();  // queued shapes are lit by the overlay as it was
     auto* object = static_cast<Dx9Overlay*>(overlay->driverObject);
     const auto* source = static_cast<const uint8_t*>(pixels);
     if (!object->texture || !object->Holds(outsideColour, width, height, source)) {
@@ -109,7 +110,6 @@ void Dx9UpdateOverlay(GfxOverlay* overlay, uint32_t outsideColour, int32_t width
         return;
     }
     const RECT block = {1, 1, width + 1, height + 1};
-    Dx9Flush();  // queued shapes are lit by the overlay as it was
     Dx9WriteTexture(object->texture, &block, [&](uint8_t* rows, ptrdiff_t pitch) {
         for (int32_t row = 0; row < height; ++row) {
             std::memcpy(rows + row * pitch, source + ptrdiff_t(row) * stride, size_t(width) * 4);

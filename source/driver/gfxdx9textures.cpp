@@ -16,6 +16,14 @@ void CopyImageBlock(const GfxImage* image, int32_t x, int32_t y, int32_t w, int3
     }
 }
 
+void Dx9PushTargetError(const char* reason) {
+    GFX_SetErrorSource("DX9::FramePreload (error) - %s", __FILE__, __LINE__);
+    GFX_FormatError(reason);
+    GFX_PushError();
+}
+
+}  // namespace
+
 const char* Dx9CreationFailure(HRESULT result) {
     switch (result) {
         case E_OUTOFMEMORY: return "out of system memory";
@@ -24,14 +32,6 @@ const char* Dx9CreationFailure(HRESULT result) {
         default: return "unknown error";
     }
 }
-
-void Dx9PushTargetError(const char* reason) {
-    GFX_SetErrorSource("DX9::FramePreload (error) - %s", __FILE__, __LINE__);
-    GFX_FormatError(reason);
-    GFX_PushError();
-}
-
-}  // namespace
 
 IDirect3DTexture9* Dx9CreateManagedTexture(int32_t width, int32_t height) {
     IDirect3DTexture9* texture = nullptr;

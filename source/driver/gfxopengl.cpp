@@ -17,6 +17,7 @@
 #include <string>
 
 PROC(WINAPI* oglGetProcAddress)(LPCSTR name) = wglGetProcAddress;
+BOOL(WINAPI* oglSwapBuffers)(HDC dc) = SwapBuffers;
 
 namespace {
 
@@ -534,13 +535,16 @@ void OglBindUnit1(GLuint name) {
     ogl.unit1Texture = name;
 }
 
-// Runs `work` with texture unit 1 active and the overlay's texture bound there, then returns to
-// unit 0. The texture stays bound: it is usually the overlay applied next.
+// Runs `work` with texture unit 1 active and the overlay's texture bound there, then binds back
+// what unit 1 held and returns to unit 0: an overlay applied meanwhile goes on lighting what is
+// drawn next, whichever overlay was built or updated.
 template <class Work>
 void OglOnUnit1(GLuint name, Work work) {
+    const GLuint held = ogl.unit1Texture;
     ogl.activeTexture(GL_TEXTURE1);
     OglBindUnit1(name);
     work();
+    OglBindUnit1(held);
     ogl.activeTexture(GL_TEXTURE0);
 }
 
@@ -832,7 +836,7 @@ void OglEndFrame() {
         glPopAttrib();
     } else {
         OglKeepPresentedFrame();
-        if (!SwapBuffers(ogl.dc)) {
+        if (!oglSwapBuffers(ogl.dc)) {
             gfxMessageBox("Veltor - Graphic Driver Error",
                           ogl.framebuffers ? "Unloading driver - PBO2" : "Unloading driver");
             GFX_Unload();

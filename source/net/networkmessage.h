@@ -24,6 +24,8 @@ public:
     static const int32_t Capacity = 16384;
     // A write is made only when the position after its last byte stays below this.
     static const int32_t WriteLimit = 16368;
+    // Room for the longer header in every state: the header is written right before the payload,
+    // so the bytes sent are the same, and no login request comes near the write limit.
     static const int32_t HeaderReserve = 4;
 
     NetworkMessage() = default;
@@ -58,7 +60,8 @@ public:
 
 private:
     friend class LittleEndianWriter<NetworkMessage>;
-    // The whole field, or nothing when it would pass the write limit.
+    // The whole field, or nothing when it would pass the write limit. Varints and counts too: a
+    // first byte without the rest would be read with the next field's bytes as its own.
     void Append(const uint8_t* bytes, int32_t n);
 
     uint8_t bytes_[Capacity];

@@ -74,7 +74,8 @@ void Protocol::party_started() {
     text += ".";
 
     // Each step goes without only what it needs: no right column, no list window; no console,
-    // no Party channel.
+    // no Party channel. A list already open shows the new members: a second one would stand
+    // under it in the column.
     if (Window* shown = core->FindWindow(WindowType::Partylist)) shown->Refresh();
     else if (auto* column = dynamic_cast<Panel*>(core->rightPanel))
         column->Add(new Partylist(core, column));
@@ -140,6 +141,8 @@ void Protocol::party_invite() {
 
 void Protocol::party_invite_withdrawn() { core->RemovePartyInvite(inBuffer.GetU32()); }
 
+// The list closes when it is open, and the line goes to the Party channel whenever that exists,
+// list or no list.
 void Protocol::party_disbanded() {
     core->ClearParty();
     if (Window* list = core->FindWindow(WindowType::Partylist)) list->Close();

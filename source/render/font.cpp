@@ -373,10 +373,10 @@ Font::LineBreak Font::BreakLine(const std::string& text, size_t start, size_t fi
     const Token atCut = NextToken(text, fit, true);
     // All of it fits, or an escape cut short ends the text.
     if (atCut.kind == Piece::End) return {fit, text.size(), false};
-    // A space or control byte at the cut ends the line and stays at its end. Bytes of 128 and
-    // above are letters of the converted text, not break points: breaking there would split
-    // words such as names with accented letters.
-    if (atCut.kind == Piece::LineBreak || (atCut.kind == Piece::Char && atCut.value <= ' '))
+    // A space or line break at the cut ends the line and stays at its end. Only they are break
+    // points: other control bytes are drawn as spaces but join their words, and bytes of 128 and
+    // above are letters of the converted text (names with accented letters stay whole).
+    if (atCut.kind == Piece::LineBreak || (atCut.kind == Piece::Char && atCut.value == ' '))
         return {fit + 1, fit + 1, false};
     // Not even one piece fits: it gets the line of its own.
     if (fit <= start) return {start + atCut.length, start + atCut.length, false};

@@ -42,7 +42,8 @@ struct AttachedCell {
 
 class Creature {
 public:
-    // A seated creature is drawn this many world pixels less lifted than its elevation says.
+    // A seated creature is drawn this many world pixels less lifted than its elevation says: the
+    // seat's own height already lifts what stands on its tile, and the figure sits down into it.
     static constexpr int32_t SeatedLift = 8;
     // How far up and left of its tile the creature is drawn, in world pixels: the elevation, less
     // the seated lift.

@@ -188,7 +188,8 @@ void Weather::Update(uint32_t word, bool force) {
     // The drops and flakes are the shared interface items, built at start-up, so there is nothing
     // to build when rain or snow begins. What they still need is the world's mask of open sky,
     // which the view keeps only while something falls: without it here the first rain would
-    // fall nowhere, or under roofs, until the view is next rebuilt.
+    // fall nowhere, or under roofs, until the view is next rebuilt. It is built again even when
+    // ready: a mask made before the player moved on while nothing fell is still marked ready.
     if (Falling() && owner->world) owner->world->ComputeSkyMask();
 }
 

@@ -199,6 +199,8 @@ void World::ClearEffects() {
         if (list) list->Clear();
 }
 
+// Each creature leaves as any removal takes it; the flagged list's bookkeeping that this runs
+// shows nowhere on screen.
 void World::DetachCreatures() {
     while (!creatures.empty()) RemoveCreature(creatures.back());
 }

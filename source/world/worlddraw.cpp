@@ -340,6 +340,7 @@ void World::Tick(int32_t x, int32_t y, int32_t w, int32_t h) {
                       std::floor((player->offsetY - player->elevation) * scale));
     } else {
         GFX_SetOrigin(scrollX * scale, scrollY * scale);
+        // Over a raised figure, as every other creature's name and bars are.
         lift = player->Lift() * s / TilePixels;
     }
     if (!hudHidden)

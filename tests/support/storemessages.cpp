@@ -80,6 +80,14 @@ void StoreWindows::Press(Window* window, uint32_t id, const std::string& caption
     ADD_FAILURE() << "no button " << id << " " << caption;
 }
 
+std::vector<std::string> ButtonList(const Window* window) {
+    std::vector<std::string> buttons;
+    for (const Button* button : window->buttons)
+        buttons.push_back(std::to_string(button->id) + " " + button->caption + " " +
+                          std::to_string(button->x) + "," + std::to_string(button->y));
+    return buttons;
+}
+
 StoreWindows::Requests StoreWindows::Sent() { return connection->SentSinceLastCall(); }
 
 std::vector<std::string> StoreWindows::DrawnCalls(Window* window, bool repaint) {

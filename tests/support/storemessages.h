@@ -49,6 +49,9 @@ private:
                                                 bool dragging);
 };
 
+// A window's buttons in their order, each as "id caption x,y" (window-relative).
+std::vector<std::string> ButtonList(const Window* window);
+
 // The skin part (256, 136) of skin image 1, 36 x 36, drawn at a screen point: the drop mark of the
 // item dialogs.
 std::string DropMarkAt(int32_t x, int32_t y);

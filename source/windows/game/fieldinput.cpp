@@ -292,6 +292,8 @@ bool Field::WalkTowards(int32_t mx, int32_t my, Creature* player) {
     core->drag.useItemX = goal.x;
     core->drag.useItemY = goal.y;
     core->drag.useItemZ = goal.z;
+    // The click ends the follow before planning: its exemptions would let the route pass over
+    // stairs or through the creature no longer followed.
     core->followTarget = nullptr;
     // A blocked goal has no path, unless it leads to another floor.
     if (!world->WalkTo(player, goal)) return false;

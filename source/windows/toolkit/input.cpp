@@ -89,15 +89,17 @@ bool Input::IsConsoleLine() const { return owner && owner->typeId == WindowType:
 
 bool Input::IsWideConsoleLine() const { return IsConsoleLine() && core->options.widescreen; }
 
+void Input::PlaceConsoleLine() {
+    const WindowRect console = owner->GetRect();
+    const bool wide = core->options.widescreen;
+    x = console.x + (wide ? 4 : 22);
+    y = static_cast<int32_t>(core->display.clientHeight) - 22;
+    width = console.w - (wide ? 23 : 179);
+    height = 18;
+}
+
 void Input::Build() {
-    if (IsConsoleLine()) {
-        const WindowRect console = owner->GetRect();
-        const bool wide = core->options.widescreen;
-        x = console.x + (wide ? 4 : 22);
-        y = static_cast<int32_t>(core->display.clientHeight) - 22;
-        width = console.w - (wide ? 23 : 179);
-        height = 18;
-    }
+    if (IsConsoleLine()) PlaceConsoleLine();
     ResetLayout();
     CreateSurface();
     name.clear();
@@ -305,13 +307,9 @@ void Input::Place(int32_t, int32_t) {
         UpdatePosition();
         return;
     }
-    const WindowRect console = owner->GetRect();
     const bool wide = core->options.widescreen;
     const int32_t oldWidth = width;
-    x = console.x + (wide ? 4 : 22);
-    y = static_cast<int32_t>(core->display.clientHeight) - 22;
-    width = console.w - (wide ? 23 : 179);
-    height = 18;
+    PlaceConsoleLine();
     // The wide console's tab strip lies at the screen's bottom edge with `chatbottom`: the line
     // stays at the bottom of the chat page, above the strip, or follows a short page's text.
     const std::optional<ChatPage> page =

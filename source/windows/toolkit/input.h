@@ -81,6 +81,9 @@ private:
     Input(Core* core, Window* owner, uint32_t maxLength, WindowRect rect);
     bool IsConsoleLine() const;
     bool IsWideConsoleLine() const;
+    // The chat line's rectangle from its console's: 18 pixels high at the bottom of the client
+    // area, narrower in the normal layout than in the wide one.
+    void PlaceConsoleLine();
     int32_t CharWidth(uint32_t index) const;
     // Drops leading characters from the drawn part until the caret lies inside the box.
     void ScrollToCaret();

@@ -325,6 +325,35 @@ TEST_P(Drivers, OnlyTheAppliedOverlayLightsAndItsNewRectangleMovesTheLightAtOnce
     EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFF000000));
 }
 
+// An update in the middle of a frame lights only what is drawn after it: the shapes before it keep
+// the light map they were drawn under, and another overlay built or updated meanwhile leaves the
+// applied one lighting. Each 2 x 2 light map is one colour between its pixels, from the
+// rectangle's corner on for one pixel's size.
+TEST_P(Drivers, AnOverlayUpdatedInAFrameLightsOnlyWhatIsDrawnAfterIt) {
+    GfxOverlay* applied = Overlay();
+    GfxOverlay* other = Overlay();
+    const std::vector<uint32_t> white(4, 0xFFFFFFFF), grey(4, 0xFF808080), dark(4, 0xFF202020);
+    GFX_SetOverlayRect(applied, 0, 0, 16, 16);
+    GFX_UpdateOverlay(applied, 0xFF000000, 2, 2, white.data(), 8);
+    DrawScreen([&] {
+        GFX_ApplyOverlay(applied);
+        GfxDriver::FillRect(0, 0, 16, 16, 0xFFFFFFFF, 3);
+        // New pixels and a new outside colour in a texture of the same size.
+        GFX_UpdateOverlay(applied, 0xFF101010, 2, 2, grey.data(), 8);
+        GFX_SetOverlayRect(applied, 100, 100, 16, 16);
+        GfxDriver::FillRect(100, 100, 16, 16, 0xFFFFFFFF, 3);
+        GFX_UpdateOverlay(other, 0xFF202020, 2, 2, dark.data(), 8);  // made here
+        GFX_UpdateOverlay(other, 0xFF202020, 2, 2, dark.data(), 8);  // and updated in place
+        GFX_SetOverlayRect(applied, 200, 100, 16, 16);
+        GfxDriver::FillRect(200, 100, 16, 16, 0xFFFFFFFF, 3);
+        GFX_ApplyOverlay(nullptr);
+    });
+    const Pixels screen = Screen();
+    EXPECT_TRUE(BlockIs(screen, 0, 0, 16, 16, 0xFFFFFFFF));
+    EXPECT_TRUE(BlockIs(screen, 100, 100, 116, 116, 0xFF808080));
+    EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFF808080));
+}
+
 TEST_P(Drivers, LargeImageDrawsUnscaled) {
     std::vector<uint32_t> pixels(300 * 200);
     for (int y = 0; y < 200; ++y) {
@@ -338,6 +367,42 @@ TEST_P(Drivers, LargeImageDrawsUnscaled) {
     EXPECT_TRUE(BlockIs(screen, 0, 0, 300, 200, [&](int x, int y) { return pixels[y * 300 + x]; }));
     EXPECT_TRUE(BlockIs(screen, 300, 0, WindowWidth, 200, ClearColour));
     EXPECT_TRUE(BlockIs(screen, 0, 200, 300, WindowHeight, ClearColour));
+}
+
+// Stretched, an image or target with flags bit 2 blends neighbouring texels; without it every
+// pixel shows one texel: a black and a white texel stretched over 16 pixels stay black and white.
+TEST_P(Drivers, OnlyLinearPicturesBlendTheirTexelsWhenStretched) {
+    const std::vector<uint32_t> blackWhite = {0xFF000000, 0xFFFFFFFF};
+    GfxImage* sharpImage = Image(2, 1, blackWhite);
+    GfxImage* smoothImage = Image(2, 1, blackWhite, GfxFlagLinear);
+    GfxRenderTarget* sharpTarget = Target(2, 1, 0xFF000000, 0);
+    GfxRenderTarget* smoothTarget = Target(2, 1, 0xFF000000, GfxFlagLinear);
+    for (GfxRenderTarget* target : {sharpTarget, smoothTarget}) {
+        DrawTarget(target, [] { GfxDriver::FillRect(1, 0, 1, 1, 0xFFFFFFFF, 3); });
+    }
+    DrawScreen([&] {
+        GfxDriver::DrawImageScaled(0, 0, 16, 4, sharpImage);
+        GfxDriver::DrawImageScaled(0, 10, 16, 4, smoothImage);
+        GfxDriver::DrawTargetScaled(0, 20, 16, 4, sharpTarget);
+        GfxDriver::DrawTargetScaled(0, 30, 16, 4, smoothTarget);
+    });
+    const Pixels screen = Screen();
+    const struct {
+        const char* picture;
+        int row;
+        bool linear;
+    } cases[] = {{"image", 1, false},
+                 {"linear image", 11, true},
+                 {"target", 21, false},
+                 {"linear target", 31, true}};
+    for (const auto& c : cases) {
+        int greys = 0;
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t pixel = screen.at(x, c.row);
+            if (pixel != 0xFF000000 && pixel != 0xFFFFFFFF) ++greys;
+        }
+        EXPECT_EQ(greys > 0, c.linear) << c.picture << ": " << greys << " mixed pixels";
+    }
 }
 
 TEST_P(Drivers, ImagesDrawWholeInPartsTintedAndAfterAnUpdate) {

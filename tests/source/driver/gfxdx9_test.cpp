@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/gfxdx9.h"
 #include "support/drivertest.h"
 
 namespace {
@@ -180,6 +181,18 @@ TEST_P(Direct3D9, TargetThatCannotBeCreatedQueuesWhyAndTheFrameEndUnloads) {
     EXPECT_EQ(huge->driverObject, nullptr);
     EXPECT_EQ(GfxDriver::GetDriverId(), DriverNull);
     GFX_ClearErrors();
+}
+
+// The reason the error of a render target the device refused gives for each refusal.
+TEST(Direct3D9Errors, ARefusedTargetSaysWhy) {
+    const struct {
+        HRESULT result;
+        const char* reason;
+    } cases[] = {{HRESULT(0x8007000E), "out of system memory"},
+                 {HRESULT(0x8876017C), "out of video memory"},
+                 {HRESULT(0x8876086C), "internal error"},
+                 {HRESULT(0x80004005), "unknown error"}};
+    for (const auto& c : cases) EXPECT_STREQ(Dx9CreationFailure(c.result), c.reason) << c.reason;
 }
 
 // Stands in for the device's own TestCooperativeLevel, Reset and Present while it lives, so

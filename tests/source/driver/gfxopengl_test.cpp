@@ -148,6 +148,33 @@ TEST_F(OpenGlDriver, AnOverlayLeftAppliedFollowsItsRectangleInLaterFrames) {
     EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFFFFFFFF));
 }
 
+BOOL WINAPI RefuseToPresent(HDC) { return FALSE; }
+
+// A frame the window refuses to present is said in a box, and the driver makes way for the null
+// driver; the box names the framebuffer version of the render targets.
+TEST_F(OpenGlDriver, AFrameThatCannotBePresentedUnloadsTheDriverWithABox) {
+    static std::vector<std::string> boxes;
+    gfxMessageBox = [](const char* title, const char* text) {
+        boxes.push_back(std::string(title) + "|" + text);
+    };
+    oglSwapBuffers = RefuseToPresent;
+    const struct {
+        uint32_t flags;
+        const char* box;
+    } cases[] = {
+        {AllFeatures, "Veltor - Graphic Driver Error|Unloading driver - PBO2"},
+        {GfxInitOglNoFramebuffer, "Veltor - Graphic Driver Error|Unloading driver"},
+    };
+    for (const auto& c : cases) {
+        Load(DriverOpenGL, c.flags);
+        boxes.clear();
+        DrawScreen([] { GfxDriver::FillRect(0, 0, 10, 10, 0xFFFFFFFF, 3); });
+        EXPECT_EQ(boxes, std::vector<std::string>{c.box});
+        EXPECT_EQ(GfxDriver::GetDriverId(), DriverNull) << c.box;
+    }
+    oglSwapBuffers = SwapBuffers;
+}
+
 TEST(OpenGlStrings, VersionsAreReadFromTheirStart) {
     const struct {
         const char* text;

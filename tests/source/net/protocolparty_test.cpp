@@ -154,6 +154,36 @@ TEST_F(PartyMessages, LeaderInvitationsLeavingAndDeaths) {
     EXPECT_TRUE(core->party.empty());
 }
 
+// The end of the party closes the list when it is open and tells the Party channel when it
+// exists, each without the other.
+TEST_F(PartyMessages, TheEndOfThePartyClosesTheListAndTellsTheChannelEachOnItsOwn) {
+    const struct {
+        const char* what;
+        bool rightColumn;  // without it no list window opens
+        bool console;      // without it there is no Party channel
+    } cases[] = {{"list and channel", true, true},
+                 {"channel without a list", false, true},
+                 {"list without a channel", true, false}};
+    Window* column = core->rightPanel;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->rightPanel = c.rightColumn ? column : nullptr;
+        core->consoleWindow = c.console ? console : nullptr;
+        ASSERT_TRUE(Deliver(Started({Member(PlayerId, "Hero"), Member(Bob, "Bob")})));
+        ASSERT_EQ(List() != nullptr, c.rightColumn);
+        const std::vector<std::string> before = PartyLines();
+        ASSERT_TRUE(Deliver("b3"));
+        EXPECT_EQ(List(), nullptr);
+        EXPECT_TRUE(core->party.empty());
+        const std::vector<std::string> after = PartyLines();
+        EXPECT_EQ(std::vector<std::string>(after.begin() + ptrdiff_t(before.size()), after.end()),
+                  c.console ? std::vector<std::string>{"The party has been disbanded."}
+                            : std::vector<std::string>{});
+    }
+    core->rightPanel = column;
+    core->consoleWindow = console;
+}
+
 // Someone was invited: the leader is told that it invited them, every member reads it in the
 // Party channel, and without a party list the player offered them a new party.
 TEST_F(PartyMessages, AnInvitationIsToldAsTheLeaderTheMembersOrTheOfferer) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ std::string Smiley(uint8_t icon) { return "\x01"s + char(icon); }
 std::string Glyph(char c, int x, int y, uint32_t colour) {
     char line[128];
     snprintf(line, sizeof line, "DrawImagePartTinted(%d,%d,%d,16,5,8,0x%X,img:%u)", x, y,
+             uint8_t(c) * 8, unsigned(colour), unsigned(FontImageUser));
+    return line;
+}
+
+// The same for a glyph drawn at a fractional place.
+std::string GlyphF(char c, float x, float y, uint32_t colour) {
+    char line[128];
+    snprintf(line, sizeof line, "DrawImagePartTinted(%g,%g,%d,16,5,8,0x%X,img:%u)", x, y,
              uint8_t(c) * 8, unsigned(colour), unsigned(FontImageUser));
     return line;
 }
@@ -152,10 +161,12 @@ TEST_F(FontTest, ParagraphBreaksAfterTheLastSpaceThatFits) {
     EXPECT_EQ(font->LayoutParagraph2("aa bb cc", 30), (std::vector<std::string>{"aa bb ", "cc"}));
     EXPECT_EQ(font->LayoutParagraph2("ab\n\ncd", 30),
               (std::vector<std::string>{"ab\n", "\n", "cd"}));
-    // A vertical tab adds an empty line; another control byte breaks as a space does.
+    // A vertical tab adds an empty line. Another control byte is drawn as a space but is no
+    // break point: at the cut the line goes back to the last space, or cuts the word.
     EXPECT_EQ(font->LayoutParagraph2("ab\vcd", 30), (std::vector<std::string>{"ab\v", "", "cd"}));
+    EXPECT_EQ(font->LayoutParagraph2("aa bb\tcc", 30), (std::vector<std::string>{"aa ", "bb\tcc"}));
     EXPECT_EQ(font->LayoutParagraph2("aa\tbb\tcc", 30),
-              (std::vector<std::string>{"aa\tbb\t", "cc"}));
+              (std::vector<std::string>{"aa\tb-", "b\tcc"}));
     EXPECT_EQ(font->LayoutParagraph2("", 30), std::vector<std::string>{});
 }
 
@@ -348,6 +359,45 @@ TEST_F(FontTest, FadedTextScalesAlphaAndTintsSmileys) {
               (Calls{Glyph('a', 0, 10, 0x7F102030),
                      "DrawImagePartTiledGradient(6,9,12,12,0,0,12,12,12,372,12,12,0x7FFFFFFF,"
                      "0x7FFFFFFF,0x7FFFFFFF,0x7FFFFFFF,img:1)"}));
+}
+
+// Where each one-line drawing puts its glyphs and smileys, and in which colours.
+TEST_F(FontTest, OneLineDrawingsPlaceTheirGlyphsAndSmileys) {
+    const uint32_t grey = 0xFF808080;
+    const std::string soft = MakeColorCode(255, 0, 0, 0);
+    const struct {
+        const char* drawing;
+        std::function<void()> draw;
+        Calls expected;
+    } cases[] = {
+        {"faded: the colour stack, a line break advancing as a space, a smiley 2 pixels up",
+         [&] { font->DrawTextFaded(10, 20, "a" + Red + "b" + Pop + "\n" + Smiley(3) + "c", grey); },
+         {Glyph('a', 10, 20, grey), Glyph('b', 16, 20, 0xFFFF0000), SmileyCell(3, 26, 18),
+          Glyph('c', 39, 20, grey)}},
+        {"clipped: centred on x, a smiley 1 pixel up",
+         [&] { font->DrawTextClipped(50, 20, "a" + Smiley(3), grey); },
+         {Glyph('a', 41, 20, grey), SmileyCell(3, 47, 19)}},
+        {"smileys: an escape replaces the colour as it is, a line break advances as a space",
+         [&] { font->DrawTextSmileys(10, 20, "a" + soft + "b\nc"); },
+         {Glyph('a', 10, 20, 0xE0E0E0E0), Glyph('b', 16, 20, 0x00FF0000),
+          Glyph('c', 26, 20, 0x00FF0000)}},
+        {"revealed: spaces and smileys count too, a smiley 1 pixel up",
+         [&] { font->DrawTextSmileysEx(10, 20, "a " + Smiley(3) + "b", grey, 2, 1); },
+         {Glyph('a', 10, 20, grey), SmileyCell(3, 20, 19)}},
+        {"centred at a fractional place",
+         [&] { font->DrawTextCenteredF(50.5f, 20.25f, "ab", grey); },
+         {GlyphF('a', 44.5f, 20.25f, grey), GlyphF('b', 50.5f, 20.25f, grey)}},
+        {"right-aligned at a fractional place",
+         [&] { font->DrawTextRightF(50.5f, 20, "ab", grey); },
+         {GlyphF('a', 38.5f, 20, grey), GlyphF('b', 44.5f, 20, grey)}},
+        {"a tab draws nothing and advances as a space",
+         [&] { font->DrawText(10, 20, "a\tb", grey); },
+         {Glyph('a', 10, 20, grey), Glyph('b', 20, 20, grey)}},
+    };
+    for (const auto& c : cases) {
+        c.draw();
+        EXPECT_EQ(RecordingDriver::Take(), c.expected) << c.drawing;
+    }
 }
 
 TEST_F(FontTest, DrawingStopsAtAnEscapeCutShort) {

@@ -164,7 +164,8 @@ TEST_F(CreatureDraw, AStandingBodyMeetsTheTilesBottomRightCorner) {
     rat->Draw(100, 200);
     EXPECT_EQ(RecordingDriver::Take(), Log{DrawImage(float(132 - w), float(232 - h), idle->user)});
 
-    // Seated: eight pixels higher and one more up and left, in the seated frame.
+    // Seated: eight pixels lower, down into the seat that lifts the tile, and one pixel up and
+    // left, in the seated frame.
     GfxImage* seated = PersonImage(South, SlotSeated, 0);
     rat->SetSitting(1);
     rat->Draw(100, 200);

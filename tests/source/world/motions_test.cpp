@@ -122,7 +122,7 @@ TEST_F(MotionsTest, ElasticMovesHalfATileUpAndLeftAtEighteenColumns) {
 }
 
 // A number starts at the creature's lift: its elevation, less 8 pixels when it is seated (drawn
-// 8 pixels higher), scaled from the 32-pixel tile to the field's tile.
+// 8 pixels lower, into its seat), scaled from the 32-pixel tile to the field's tile.
 TEST_F(MotionsTest, ANumberRisesFromWhereAnElevatedOrSeatedCreatureIsDrawn) {
     AddNumber(0, 5);
     const DrawnText plain = FrameAt(0).at(0);

@@ -200,6 +200,29 @@ TEST_F(BankTest, AnInsertIntoAFilledSlotFreesTheOldItem) {
     EXPECT_EQ(shape->colorCounts[0], references + 1);
 }
 
+// The balance at (36, 52) and, while the mailbox holds an item, the notice at (75, h - 24), both
+// in 0xCEFFFFFF; "mailbox" bottom left, "close" bottom right.
+TEST_F(BankTest, TheBalanceAndTheNoticeAreInTheirPlaces) {
+    Bank* bank = Open("ff");
+    ASSERT_NE(bank, nullptr);
+    bank->dirty = 0;
+    ASSERT_TRUE(Deliver("94" + U32(25)));
+    EXPECT_EQ(bank->dirty, 1);  // the new balance is painted with the next frame
+    bank->PutItem(new Item(core.get(), Key, 0, 0, 0, 0, 1, ItemIdle), Bank::MailboxSlot);
+    const auto at = [](const std::vector<DrawnText>& drawn, const std::string& text) {
+        for (const DrawnText& run : drawn)
+            if (run.text == text) return std::vector<int32_t>{run.x, run.y, int32_t(run.colour)};
+        return std::vector<int32_t>{};
+    };
+    const std::string balance = "Your bank account contains 25 cc (copper coins).";
+    EXPECT_EQ(at(DrawnTexts(DrawnCalls(bank, true)), balance),
+              (std::vector<int32_t>{36, 52, int32_t(0xCEFFFFFF)}));
+    EXPECT_EQ(at(DrawnTexts(DrawnCalls(bank, false)), "there are items in your mailbox."),
+              (std::vector<int32_t>{bank->x + 75, bank->y + 339 - 24, int32_t(0xCEFFFFFF)}));
+    EXPECT_EQ(ButtonList(bank),
+              (std::vector<std::string>{"34 close 330,311", "9  375,3", "113 mailbox 12,311"}));
+}
+
 TEST_F(BankTest, TheBalanceIsGrouped) {
     ASSERT_NE(Open("ff"), nullptr);
     ASSERT_TRUE(Deliver("94" + U32(1234567)));
@@ -271,19 +294,37 @@ TEST_F(BankTest, ClicksExamineAndCloseTellsTheServer) {
 }
 
 TEST_F(BankTest, RightClicksUseOrOfferChoices) {
-    Bank* bank = Open(U16(Backpack) + U16(Key) + "ff");
+    Bank* bank = Open(U16(Backpack) + U16(Key) + U16(Sword) + "ff");
     ASSERT_NE(bank, nullptr);
     const PlatformCalls before = platform;
     platform.keyState = ShiftHeld;
-    bank->OnRightClick(SlotX(*bank, 0), SlotY(*bank, 0));
-    auto* menu = dynamic_cast<Action*>(core->windows.back());
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->entries.size(), 2u);
-    EXPECT_EQ(menu->entries[0].label, "Open..");
-    EXPECT_EQ(menu->entries[0].code, 131u);
-    EXPECT_EQ(menu->entries[1].label, "Examine");
-    EXPECT_EQ(menu->entries[1].code, 133u);
-    core->RemoveWindow(menu);
+    // With a modifier held: the first row by the item's shape, then "Examine".
+    const struct {
+        uint8_t slot;
+        std::vector<std::string> rows;  // code, label and hint of each row
+    } menus[] = {
+        {0, {"131 Open.. RMB", "133 Examine "}},
+        {1, {"130 Use with.. RMB", "133 Examine "}},
+        {2, {"132 Use RMB", "133 Examine "}},
+    };
+    for (const auto& c : menus) {
+        SCOPED_TRACE(int(c.slot));
+        bank->OnRightClick(SlotX(*bank, c.slot), SlotY(*bank, c.slot));
+        auto* menu = dynamic_cast<Action*>(core->windows.back());
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> rows;
+        for (const Action::Entry& entry : menu->entries)
+            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(core->drag.useItemZ, c.slot);
+        core->RemoveWindow(menu);
+    }
+    // Without one, an item that is not used with another is used at once.
+    platform.keyState = NoneHeld;
+    Sent();
+    bank->OnRightClick(SlotX(*bank, 2), SlotY(*bank, 2));
+    EXPECT_EQ(Sent(), (Requests{{80, 0, 250, 2, Sword, 0}}));
+    EXPECT_EQ(core->Find<Action>(), nullptr);
 
     platform.keyState = NoneHeld;
     bank->OnRightClick(SlotX(*bank, 1), SlotY(*bank, 1));

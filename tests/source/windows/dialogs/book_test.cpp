@@ -200,6 +200,52 @@ TEST_F(BookTest, ALineEndingInAVerticalTabIsFollowedByAnEmptyLine) {
     EXPECT_EQ(LineTops(lines), (std::vector<int32_t>{0, 24, 36}));
 }
 
+// A book of two pages: the title centred at 7 and the page label centred at the height less 24,
+// both in 0xCEFFFFFF, the page's lines from (43, 62) 12 pixels apart, and the page buttons in the
+// bottom corners.
+TEST_F(BookTest, ThePageIsPaintedUnderItsTitleAndAboveItsLabel) {
+    auto* book = new Book(core.get(), BookText{"Tome", {"one\ntwo", "three"}});
+    core->AddWindow(book);
+    ASSERT_EQ(book->height, 500);
+    RecordingDriver::Install();
+    book->dirty = 1;
+    book->Paint();
+    const std::vector<DrawnText> drawn = DrawnTexts(RecordingDriver::Take());
+    UseNullDriver();
+    EXPECT_EQ(drawn, (std::vector<DrawnText>{
+                         {200 - 4 * TestCharWidth / 2, 7, 0xCEFFFFFF, "Tome"},
+                         {200 - 6 * TestCharWidth / 2, 476, 0xCEFFFFFF, "1 of 2"},
+                         {43, 62, 0xE0E0E0E0, "one"},
+                         {43, 74, 0xE0E0E0E0, "two"},
+                     }));
+    const Button* previous = book->FindButton(Book::PreviousButton);
+    const Button* next = book->FindButton(Book::NextButton);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(std::vector<int32_t>({previous->x, previous->y, next->x, next->y}),
+              std::vector<int32_t>({12, 472, 334, 472}));
+    EXPECT_EQ(previous->caption, "previous");
+    EXPECT_EQ(next->caption, "next");
+}
+
+// A single page shows its lines down to the first one more than 370 pixels below the first (the
+// height less 104), and no more.
+TEST_F(BookTest, ASinglePageStopsBelowItsTextArea) {
+    std::string text;
+    for (int k = 0; k < 40; ++k) text += "Line\n";
+    auto* book = new Book(core.get(), BookText{"Long", {text}});
+    core->AddWindow(book);
+    RecordingDriver::Install();
+    book->dirty = 1;
+    book->Paint();
+    std::vector<DrawnText> lines;
+    for (const DrawnText& run : DrawnTexts(RecordingDriver::Take()))
+        if (run.colour == 0xE0E0E0E0) lines.push_back(run);
+    UseNullDriver();
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines.back().y, 62 + 31 * 12);
+}
+
 TEST_F(BookTest, TheEmptyLinesOfVerticalTabsCountWhenPaging) {
     // Sixteen short lines each ending in a tab are 32 lines with their empty ones: one more
     // than a page holds.

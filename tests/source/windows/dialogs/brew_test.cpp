@@ -2,17 +2,22 @@
 // placeholder, the requests their buttons and clicks send, and the server's open and close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
+#include "support/drawntext.h"
 #include "support/storemessages.h"
+#include "support/testcore.h"
 #include "windows/dialogs/brew.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/item.h"
 
 namespace {
+
+using namespace StoreHex;
 
 constexpr uint16_t Sword = 141;
 
@@ -66,6 +71,46 @@ TEST_F(BrewTest, OnlyAnEmptyMainSlotShowsThePlaceholder) {
         window->RemoveItem(0);
         window->PutItem(NewItem(), 1);
         EXPECT_EQ(Placeholders(window), std::vector<std::string>{"DrawImagePart(197,86"});
+    }
+}
+
+// Each kind's title, labels, picture and buttons: the main slot's label centred at (215, 58) and
+// "Components" at (102, 58) in 0xE0E0E0E0, the picture from skin image 1 standing on the frame's
+// bottom right, "cancel" and the action bottom left and right.
+TEST_F(BrewTest, EachKindHasItsTextsPictureAndButtons) {
+    const struct {
+        uint8_t open;
+        std::string title, label, picture;
+        std::vector<std::string> buttons;
+    } kinds[] = {
+        {92,
+         "Brewing",
+         "Bottle",
+         "DrawImagePart(164,34,640,0,180,199,img:1)",
+         {"56 cancel 12,244", "34 brew 291,244", "9  336,3"}},
+        {212,
+         "Crafting",
+         "Tool",
+         "DrawImagePart(164,60,640,199,180,173,img:1)",
+         {"56 cancel 12,244", "34 craft 291,244", "9  336,3"}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.title);
+        ASSERT_TRUE(Deliver(std::vector<uint8_t>{kind.open}));
+        Window* window = core->windows.back();
+        const uint32_t type = window->typeId;
+        const std::vector<std::string> calls = DrawnCalls(window, true);
+        const int32_t w = TestCharWidth;
+        EXPECT_EQ(DrawnTexts(calls),
+                  (std::vector<DrawnText>{
+                      {178 - int32_t(kind.title.size()) * w / 2, 7, 0xCEFFFFFF, kind.title},
+                      {215 - int32_t(kind.label.size()) * w / 2, 58, 0xE0E0E0E0, kind.label},
+                      {102 - 10 * w / 2, 58, 0xE0E0E0E0, "Components"}}));
+        EXPECT_NE(std::find(calls.begin(), calls.end(), kind.picture), calls.end());
+        EXPECT_EQ(ButtonList(window), kind.buttons);
+        Press(window, ButtonId::Close);
+        EXPECT_EQ(Sent().back(), std::vector<uint8_t>{uint8_t(kind.open + 1)});
+        EXPECT_EQ(core->FindWindow(type), nullptr);
     }
 }
 
@@ -123,6 +168,32 @@ TEST_F(BrewTest, TheServersCloseTakesTheSplitWindowOnlyWithItsOwnWindow) {
             EXPECT_EQ(core->FindWindow(window.type), nullptr);
             core->RemoveWindow(core->FindWindow(WindowType::Split));
         }
+    }
+}
+
+// The player's close of the trade, the bank or the shop closes an open split window with it; that
+// of brewing or crafting leaves it to the server's close.
+TEST_F(BrewTest, ThePlayersCloseTakesTheSplitWindowFromTheTradeBankAndShop) {
+    const struct {
+        std::string open;
+        uint32_t type;
+        bool closesSplit;
+    } windows[] = {{"58 03 426f62", WindowType::Trade, true},
+                   {"90 0000 0442616e6b ff", WindowType::Bank, true},
+                   {ShopOpen("Odo", {Goods(Sword, 5, 40, "Sword")}, {}), WindowType::Shop, true},
+                   {"5c", WindowType::Brew, false},
+                   {"d4", WindowType::Craft, false}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.type);
+        ASSERT_TRUE(Deliver(window.open));
+        Window* opened = core->FindWindow(window.type);
+        ASSERT_NE(opened, nullptr);
+        bool closed = false;
+        core->AddWindow(new SplitStandIn(core.get(), closed));
+        Press(opened, ButtonId::Close);
+        EXPECT_EQ(core->FindWindow(window.type), nullptr);
+        EXPECT_EQ(closed, window.closesSplit);
+        core->RemoveWindow(core->FindWindow(WindowType::Split));
     }
 }
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/shape.h"
 #include "core/control.h"
 #include "core/core.h"
 #include "driver/gfxcore.h"
 #include "render/font.h"
 #include "render/render.h"
 #include "support/creatureworld.h"
+#include "support/dialogtest.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/recordingconnection.h"
@@ -24,6 +26,7 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
+#include "world/item.h"
 
 namespace {
 
@@ -141,6 +144,58 @@ TEST_F(CharacterTest, TheStatisticsShowTheCoresValues) {
     }
 }
 
+// Every text of the sheet besides the statistics: the box titles centred in white, the labels in
+// grey at the left of their box and the values right-aligned at its right edge, and the
+// experience numbers centred over the bar in the small font.
+TEST_F(CharacterTest, EveryTextOfTheSheetStandsInItsPlaceAndColour) {
+    for (uint8_t stat = 0; stat < 15; ++stat)
+        core->statTable[stat] = StatEntry{{uint8_t(20 + stat), 0, 0}};
+    core->experience = 1500;
+    core->experienceNext = 2000;
+    Open();
+    const std::vector<DrawnText> drawn = DrawnTexts(PaintLog());
+    const auto centred = [&](int32_t centre, int32_t y, const std::string& text) {
+        return DrawnText{centre - Width(text) / 2, y, White, text};
+    };
+    const auto label = [](int32_t x, int32_t y, const std::string& text) {
+        return DrawnText{x, y, Grey, text};
+    };
+    const auto value = [&](int32_t right, int32_t y, uint8_t stat) {
+        const std::string text = std::to_string(20 + stat);
+        return DrawnText{right - Width(text), y, Grey, text};
+    };
+    std::vector<DrawnText> expected = {
+        centred(103, 163, "Statistics"),
+        centred(103, 279, "Attributes"),
+        centred(295, 93, "Physical"),
+        centred(295, 265, "Magical"),
+        label(46, 299, "Strength"),
+        label(46, 313, "Dexterity"),
+        label(46, 327, "Wisdom"),
+        value(160, 299, 0),
+        value(160, 313, 1),
+        value(160, 327, 2),
+    };
+    const char* const physical[] = {"Swords",  "Daggers", "Polearms", "Hammers",
+                                    "Defence", "Archery", "Throwing", "Firearms"};
+    for (uint8_t k = 0; k < 8; ++k) {
+        expected.push_back(label(206, 113 + 14 * k, physical[k]));
+        expected.push_back(value(320, 113 + 14 * k, uint8_t(3 + k)));
+    }
+    const char* const magical[] = {"Nature", "Destruction", "Protection", "Support"};
+    for (uint8_t k = 0; k < 4; ++k) {
+        expected.push_back(label(206, 285 + 14 * k, magical[k]));
+        expected.push_back(value(320, 285 + 14 * k, uint8_t(11 + k)));
+    }
+    // The bar is 356 wide from x 37, its top at 368.
+    const int32_t small = core->GetFont(FontId::Small)->MeasureText("1500 / 2000");
+    expected.push_back({37 + 356 / 2 - small / 2, 368 + 3, Grey, "1500 / 2000"});
+    for (const DrawnText& text : expected) {
+        SCOPED_TRACE(text.text);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+    }
+}
+
 TEST_F(CharacterTest, AValueCarriesItsBonusInColourAtTheRightEdge) {
     Open();
     const struct {
@@ -219,6 +274,31 @@ TEST_F(CharacterTest, TheHeadlineNamesThePlayerAndTheVocation) {
     EXPECT_EQ(headline().text, "Hero, .");
 }
 
+// The portrait shows the player with its 32 x 32 cell at (50, 98), in the shape that its shape
+// names for previews: the torch names itself, then the grass.
+TEST_F(CharacterTest, ThePortraitShowsThePlayersPreviewShape) {
+    Creature* player = SpawnPlayer(Position{100, 100, 7});
+    Open();
+    const auto pictures = [&](uint32_t shapeId) {
+        Item item(core.get(), shapeId, 0, 0, 0, 0, 1, ItemIdle);
+        RecordingDriver::Take();
+        item.Draw(50, 98);
+        return RecordingDriver::ShapePictures(RecordingDriver::Take());
+    };
+    const std::vector<std::string> torch = pictures(SampleShape::Torch),
+                                   grass = pictures(SampleShape::Grass);
+    ASSERT_FALSE(torch.empty());
+    ASSERT_NE(torch, grass);  // the two draw apart
+    Shape* torchShape = core->GetShape(SampleShape::Torch);
+    ASSERT_NE(torchShape, nullptr);
+    const uint32_t torchPreview = torchShape->previewShapeId;
+    player->Reshape(SampleShape::Torch, 0);
+    EXPECT_EQ(RecordingDriver::ShapePictures(PaintLog()), torch);
+    torchShape->previewShapeId = SampleShape::Grass;
+    EXPECT_EQ(RecordingDriver::ShapePictures(PaintLog()), grass);
+    torchShape->previewShapeId = torchPreview;
+}
+
 TEST_F(CharacterTest, WithoutPlayerOrStatsTheSheetPaintsItsFrameOnly) {
     core->statTable.clear();
     Open();
@@ -292,6 +372,20 @@ TEST_F(CharacterTest, OutfitOpensOnlyWithAPlayer) {
     EXPECT_NE(core->FindWindow(WindowType::Outfit), nullptr);
     sheet->OnSubmit();
     EXPECT_EQ(core->FindWindow(WindowType::Character), nullptr);
+}
+
+// The sheet over a game connection: the server's messages that change what it shows mark it
+// for repainting.
+class SheetMessages : public DialogTest {};
+
+TEST_F(SheetMessages, AnExperienceGainRepaintsTheSheet) {
+    core->experience = 2000;
+    core->experienceNext = 4000;
+    auto* sheet = core->AddWindow(new Character(core.get()));
+    sheet->dirty = 0;
+    ASSERT_TRUE(Deliver("16 0100 05"));  // one point gained
+    EXPECT_EQ(sheet->dirty, 1);
+    EXPECT_NE(Find(Drawn(sheet), "2001").text, "");
 }
 
 // The attribute window, with its requests going to a recording server.
@@ -469,6 +563,51 @@ TEST_F(AttributeTest, EachAttributeSaysInColoursWhatAPointGives) {
             if (text.y == row.y) runs.push_back(text);
         EXPECT_EQ(runs, row.runs);
     }
+}
+
+// What each attribute gives, in grey lines at x 117 under its coloured line, and the instructions
+// in grey at x 34: two above the buttons, one above the button row.
+TEST_F(AttributeTest, TheDescriptionsAndInstructionsStandBesideTheButtons) {
+    Open(3);
+    RecordingDriver::Install();
+    window->dirty = 1;
+    window->Paint();
+    std::vector<DrawnText> grey;
+    for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+        if (text.colour == Grey) grey.push_back(text);
+    UseNullDriver();
+    const std::vector<DrawnText> expected = {
+        {117, 149, Grey, "Increased melee combat damage."},
+        {117, 215, Grey, "Increased distance combat damage;"},
+        {117, 227, Grey, "increased all minimum combat damage;"},
+        {117, 239, Grey, "increased defense and dodge chance;"},
+        {117, 251, Grey, "faster base movement speed."},
+        {117, 311, Grey, "Increased magical combat damage;"},
+        {117, 323, Grey, "increased magical defence."},
+        {34, 76, Grey, "Select the attribute(s) that you'd like to increase"},
+        {34, 88, Grey, "with the buttons below."},
+        {34, 430 - 68, Grey, "Level-up to gain more attribute points."},
+    };
+    for (const DrawnText& text : expected)
+        EXPECT_NE(std::find(grey.begin(), grey.end(), text), grey.end()) << text;
+}
+
+// The points line at (34, 52) and each attribute's value, in white in the small font, centred
+// at x 65 under its button: y 170, 255 and 339.
+TEST_F(AttributeTest, ThePointsAndTheValuesStandUnderTheTitleAndTheButtons) {
+    Open(3);
+    core->statTable.assign(3, StatEntry{{0, 0, 0}});
+    core->statTable[0].bytes[0] = 12;
+    core->statTable[1].bytes[0] = 34;
+    core->statTable[2].bytes[0] = 56;
+    const std::vector<DrawnText> drawn = DrawnFrame();
+    const auto centred = [&](const std::string& text, int32_t dy) {
+        const int32_t width = core->GetFont(FontId::Small)->MeasureText(text);
+        return DrawnText{window->x + 65 - width / 2, window->y + dy, White, text};
+    };
+    for (const DrawnText& text : {centred("12", 170), centred("34", 255), centred("56", 339),
+                                  DrawnText{window->x + 34, window->y + 52, Grey, "You have"}})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
 }
 
 TEST_F(AttributeTest, TheTenPointButtonNamesTheOtherMode) {

@@ -123,6 +123,99 @@ TEST_F(GuildTest, RowsPanelAndCountFollowTheOwnRecord) {
     EXPECT_EQ(Find(drawn, "0 / 2").colour, 0xC0FF8080u);
 }
 
+// The information panel's labels at x 58 and values right-aligned at x 268, and the heading
+// "Members" in white centred over the list.
+TEST_F(GuildTest, EveryTextOfThePanelStandsInItsPlace) {
+    Guild* guild = OpenGuild(1);
+    const std::vector<DrawnText> drawn = Drawn(guild);
+    const auto width = [&](const std::string& text) { return guild->font->MeasureText(text); };
+    // Painted into the window's surface: relative to the window.
+    const auto at = [](int32_t x, int32_t y, uint32_t colour, const std::string& text) {
+        return DrawnText{x, y, colour, text};
+    };
+    const auto row = [&](int32_t y, const std::string& label, const std::string& value,
+                         uint32_t colour) {
+        return std::vector<DrawnText>{at(58, y, 0xA0C0C0C0, label),
+                                      at(268 - width(value), y, colour, value)};
+    };
+    std::vector<DrawnText> expected = {at(163 - width("Members") / 2, 210, 0xFFFFFFFF, "Members")};
+    for (const std::vector<DrawnText>& pair :
+         {row(76, "Name", "Wolves", ValueColour), row(90, "State", "Active", 0xC080F580),
+          row(104, "Founded", "1 october 2023", ValueColour),
+          row(132, "Leader", "Ann", ValueColour), row(146, "Patrons", "0 / 2", 0xC0FF8080),
+          row(160, "Members", "6 / 30", ValueColour)})
+        expected.insert(expected.end(), pair.begin(), pair.end());
+    for (const DrawnText& text : expected)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
+// Each invitation is a framed entry 50 pixels below the last, from (38, 76): "Guild" and
+// "Leader" in grey at its left, the guild's and the leader's names at x + 60; the heading above
+// them at (38, 56).
+TEST_F(GuildTest, EveryTextOfTheInvitationsStandsInItsEntry) {
+    core->guilds = {GuildInfo{12, "Bears", 0, 1, 0, {{"Zed", 0, 0}}},
+                    GuildInfo{13, "Crows", 0, 1, 0, {{"Yan", 0, 0}}}};
+    auto* invitations = Open(new Guildinvite(core.get()));
+    const std::vector<DrawnText> drawn = Drawn(invitations);
+    // Painted into the window's surface: relative to the window.
+    const auto at = [](int32_t x, int32_t y, uint32_t colour, const std::string& text) {
+        return DrawnText{x, y, colour, text};
+    };
+    const std::vector<DrawnText> expected = {
+        at(38, 56, ValueColour, "You've been invited to join these guilds:"),
+        at(48, 86, 0xA0C0C0C0, "Guild"),
+        at(48, 98, 0xA0C0C0C0, "Leader"),
+        at(98, 86, ValueColour, "Bears"),
+        at(98, 98, ValueColour, "Zed"),
+        at(48, 136, 0xA0C0C0C0, "Guild"),
+        at(48, 148, 0xA0C0C0C0, "Leader"),
+        at(98, 136, ValueColour, "Crows"),
+        at(98, 148, ValueColour, "Yan"),
+    };
+    for (const DrawnText& text : expected)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
+// The founding page: every line at x 38, the headings in 0xE0E0E0E0 and the others in
+// 0xA0C0C0C0, bullets as the byte 0x95.
+TEST_F(GuildTest, TheFoundingPageReadsLineByLine) {
+    auto* founding = Open(new Guildfound(core.get()));
+    std::vector<DrawnText> drawn;
+    for (const DrawnText& text : Drawn(founding))
+        if (text.x == 38) drawn.push_back(text);
+    // Painted into the window's surface: relative to the window.
+    const auto line = [](int32_t y, const std::string& text, bool heading = false) {
+        return DrawnText{38, y, heading ? ValueColour : 0xA0C0C0C0u, text};
+    };
+    const std::vector<DrawnText> expected = {
+        line(56, "Guild", true),
+        line(70, "For a group of people for mutual aid or the pursuit of a common goal."),
+        line(84, "\x95 Bear a unifying guild name."),
+        line(98, "\x95 Use a private channel for communication."),
+        line(112, "\x95 Rent a shared guild hall."),
+        line(140, "Noble Requirements", true),
+        line(154, "\x95 The leader must hold nobleism."),
+        line(168, "\x95 It requires at least 2 noble patrons to become active."),
+        line(196, "Costs", true),
+        line(210, "\x95 Initial founding costs of 100,000 copper coins."),
+        line(224, "\x95 Monthly costs of a guild is 10,000 copper coins per 30 days."),
+        line(238, "\x95 The copper is taken from the leader's bank account."),
+        line(266, "Guild name", true),
+        line(280, "\x95 The name cannot be changed after the guild is founded."),
+        line(294, "\x95 Has a maximum of 25 characters"),
+        line(322, "After founding, you will become Leader of", true),
+    };
+    EXPECT_EQ(drawn, expected);
+    // The name field ends the last line: no box of its own, its text in white.
+    EXPECT_EQ(founding->input->framed, 0);
+    founding->input->SetText("Wolves");
+    RecordingDriver::Take();
+    founding->input->Paint();
+    EXPECT_EQ(Find(DrawnTexts(RecordingDriver::Take()), "Wolves").colour, 0xFFFFFFFFu);
+    EXPECT_EQ(founding->input->x, founding->x + 280);
+    EXPECT_EQ(founding->input->y, founding->y + 317);
+}
+
 // The panel names as leader the last member whose flags are exactly the leader's; a row says
 // "(leader)" for any member with the leader's bit.
 TEST_F(GuildTest, ThePanelsLeaderHasExactlyTheLeaderFlags) {

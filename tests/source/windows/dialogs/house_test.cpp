@@ -1,9 +1,11 @@
 // The own-house window: its texts, the live countdown and the invitee list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "render/font.h"
 #include "support/dialogtest.h"
 #include "windows/dialogs/house.h"
 #include "windows/toolkit/button.h"
@@ -86,6 +88,36 @@ TEST_F(HouseTest, ThePanelShowsTheHouseAndTheRowsItsGuests) {
     const std::vector<DrawnText> drawn = Drawn(house_);
     const DrawnText due = Find(drawn, "3 days");
     EXPECT_EQ(due.y, house_->y + 160);
+}
+
+// The heading "Invitees" in white centred over the name field, the labels at x 58 and the values
+// right-aligned at x 268 (painted, relative to the window), the due date drawn live at its row.
+TEST_F(HouseTest, EveryTextOfThePanelStandsInItsPlace) {
+    const std::vector<DrawnText> drawn = Drawn(house_);
+    const auto width = [&](const std::string& text) { return house_->font->MeasureText(text); };
+    const auto label = [&](int32_t y, const std::string& text) {
+        return DrawnText{58, y, LabelColour, text};
+    };
+    const auto value = [&](int32_t y, const std::string& text) {
+        return DrawnText{268 - width(text), y, ValueColour, text};
+    };
+    const std::vector<DrawnText> expected = {
+        {163 - width("Invitees") / 2, 210, 0xFFFFFFFF, "Invitees"},
+        label(76, "Name"),
+        label(90, "Town"),
+        label(104, "Type"),
+        label(118, "Size"),
+        label(146, "Rent"),
+        label(160, "Due Date"),
+        value(76, "Elm Lane 3"),
+        value(90, "Northport"),
+        value(104, "House"),
+        value(118, "120 sqm"),
+        value(146, "2,500"),
+        {house_->x + 268 - width("3 days"), house_->y + 160, ValueColour, "3 days"},
+    };
+    for (const DrawnText& text : expected)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
 }
 
 TEST_F(HouseTest, TypesAndRentsReadAsWords) {

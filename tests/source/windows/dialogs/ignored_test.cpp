@@ -8,6 +8,7 @@
 
 #include "core/core.h"
 #include "support/creatureworld.h"
+#include "support/storemessages.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
 #include "windows/toolkit/list.h"
@@ -53,6 +54,10 @@ TEST_F(IgnoredTest, OpensWithTheMutedNamesAndTheFocusInTheField) {
     EXPECT_EQ(core->focusedInput, window->input);
     EXPECT_EQ(window->names->x, window->x + 38);
     EXPECT_EQ(window->input->y, window->y + 56);
+    // The field takes up to 224 characters and writes what is typed as a name.
+    EXPECT_EQ(window->input->maxLength, 224u);
+    for (char c : std::string("  bob  SMITH")) window->input->OnChar(uint8_t(c));
+    EXPECT_EQ(window->input->text, "Bob Smith");
 }
 
 TEST_F(IgnoredTest, TheFirstNameAddedIsSelectedAndOtherCapitalsAreAnotherName) {
@@ -107,6 +112,24 @@ TEST_F(IgnoredTest, RemoveWithAnEmptyListDoesNothing) {
     Open();
     Remove();
     EXPECT_EQ(Box(), "");
+}
+
+// "add" and "remove" beside the field, "ok" bottom right and the title bar's button; "ok" and
+// the title bar's button close the window with its list and field, adding nothing.
+TEST_F(IgnoredTest, OkAndTheTitleBarButtonCloseWithoutAdding) {
+    for (uint32_t id : {ButtonId::Ok, ButtonId::Close}) {
+        SCOPED_TRACE(id);
+        Open();
+        EXPECT_EQ(ButtonList(window), (std::vector<std::string>{"25 add 176,57", "26 remove 234,57",
+                                                                "34 ok 260,280", "9  305,3"}));
+        window->input->SetText("Carl");
+        window->OnCommand(window->FindButton(id));
+        EXPECT_EQ(core->FindWindow(WindowType::Ignored), nullptr);
+        EXPECT_EQ(core->FindWindow(WindowType::List), nullptr);
+        EXPECT_EQ(core->FindWindow(WindowType::Input), nullptr);
+        core->DeleteClosedWindows();
+        EXPECT_EQ(core->muted, Names{});
+    }
 }
 
 TEST_F(IgnoredTest, EnterClosesWithoutAdding) {

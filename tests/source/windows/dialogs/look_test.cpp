@@ -121,6 +121,7 @@ TEST_F(LookTest, AnItemWithATableIsWidenedByATenthOfALongText) {
         std::string title, text;
         int32_t width;
         std::vector<std::string> lines;
+        uint8_t hintStyle = 0;
     } cases[] = {
         // 120 + 29 = 149, lines of at most 129 pixels: 18 characters.
         {"a short title",
@@ -136,10 +137,15 @@ TEST_F(LookTest, AnItemWithATableIsWidenedByATenthOfALongText) {
          {"aaaa bbbb cccc dddd eeee ", "ffff gggg hhhh"}},
         // 9 characters: 83 pixels, under 200: the width stays 120.
         {"a short text", "Sword", "aaaa bbbb", 120, {"aaaa bbbb"}},
+        // A hint follows its text as a tooltip without tables does: 200 pixels for a text of 200
+        // or more, lines of at most 180 pixels: 25 characters.
+        {"a hint", "Sword", text, 200, {"aaaa bbbb cccc dddd eeee ", "ffff gggg hhhh"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Look* look = Make(c.title, c.text, {{1, "12"}});
+        auto* look =
+            new Look(core.get(), c.title, c.text, {{1, "12"}}, {}, {}, 0, 100, 100, c.hintStyle);
+        core->AddWindow(look);
         EXPECT_EQ(look->width, c.width);
         EXPECT_EQ(look->lines, c.lines);
         EXPECT_EQ(look->height, 41 + 12 * int32_t(c.lines.size()) + 12 + 12);
@@ -188,6 +194,100 @@ TEST_F(LookTest, BonusesAreGreenUnlessTheyHoldAMinus) {
     EXPECT_EQ(DrawnTextsIn(log, 0xC0FFFFFF),
               (std::vector<std::string>{"Cooldown", "Strength", "Dexterity"}));
     EXPECT_EQ(DrawnTextsIn(log, 0xC0FFFF00), (std::vector<std::string>{"3 s", "7"}));
+}
+
+// A 120-pixel tooltip with a title, a line of text and both tables: the rounded box, the title
+// centred at 9, each table under its separator, labels at 10 and values right-aligned at 110.
+TEST_F(LookTest, EachTextIsPaintedInItsPlaceAndColour) {
+    Look* look = Make("Sword", "sharp", {{1, "12"}}, {{4, "+2"}});
+    ASSERT_EQ(look->width, 120);
+    ASSERT_EQ(look->height, 41 + 12 + 24 + 24);
+    const std::vector<std::string> log = PaintLog(look);
+    EXPECT_EQ(DrawnTexts(log), (std::vector<DrawnText>{
+                                   {60 - 5 * TestCharWidth / 2, 9, 0xE0FFFFFF, "Sword"},
+                                   {10, 33, 0xC0E0E0E0, "sharp"},
+                                   {10, 57, 0xC0FFFFFF, "Attack"},
+                                   {110 - 2 * TestCharWidth, 57, 0xC0FFFF00, "12"},
+                                   {10, 81, 0xC0FFFFFF, "Melee"},
+                                   {110 - 2 * TestCharWidth, 81, GainColour, "+2"},
+                               }));
+    using RecordingDriver::FillLine;
+    std::vector<std::string> fills;
+    for (const std::string& call : log)
+        if (call.rfind("FillRect(", 0) == 0) fills.push_back(call);
+    const int32_t w = 120, h = look->height;
+    constexpr uint32_t Box = 0xA0000000, Line = 0x60FFFFFF;
+    EXPECT_EQ(fills, (std::vector<std::string>{
+                         FillLine(3, 0, w - 6, 3, Box), FillLine(0, 3, 3, h - 6, Box),
+                         FillLine(3, h - 3, w - 6, 3, Box), FillLine(w - 3, 3, 3, h - 6, Box),
+                         FillLine(1, 1, 2, 2, Box), FillLine(w - 3, 1, 2, 2, Box),
+                         FillLine(1, h - 3, 2, 2, Box), FillLine(w - 3, h - 3, 2, 2, Box),
+                         FillLine(3, 3, w - 6, h - 6, Box), FillLine(10, 26, w - 20, 1, Line),
+                         FillLine(10, 50, w - 20, 1, Line), FillLine(10, 74, w - 20, 1, Line)}));
+}
+
+// Every code of both tables with its label, in the tooltip and in lower case in the Info copy;
+// codes without one show their value alone.
+TEST_F(LookTest, EveryCodeHasItsLabel) {
+    OpenConsole(core.get());
+    core->options.info = 1;
+    std::vector<TextSegment> attributes, bonuses;
+    for (uint8_t code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 200, 201, 202})
+        attributes.push_back({code, "v"});
+    for (uint8_t code = 0; code <= 14; ++code) bonuses.push_back({code, "b"});
+    for (uint8_t twoHanded : {0, 1}) {
+        SCOPED_TRACE(int(twoHanded));
+        const std::string attack = twoHanded ? "Attack 2H" : "Attack";
+        auto* look =
+            new Look(core.get(), "Thing", "", attributes, bonuses, {}, twoHanded, 100, 100, 0);
+        core->AddWindow(look);
+        EXPECT_EQ(DrawnTextsIn(PaintLog(look), 0xC0FFFFFF),
+                  (std::vector<std::string>{
+                      "Volume",        attack,        "Defense",    "Armor",
+                      "Interval",      "Weight",      "Level",      "Nutrition",
+                      "Mana",          "Type",        "Cooldown",   "Strength",
+                      "Dexterity",     "Wisdom",      "Melee",      "Distance",
+                      "Nature",        "Destructive", "Protective", "Support",
+                      "Magic Defense", "Hit Chance",  "Move Speed", "Physical Defense"}));
+        ASSERT_FALSE(InfoLines().empty());
+        EXPECT_EQ(Font::PlainText(InfoLines().back()),
+                  "Thing: volume v, " + std::string(twoHanded ? "attack 2H" : "attack") +
+                      " v, defense v, armor v, interval v, weight v, level v, nutrition v,  v, "
+                      "mana v, type v,  v;  b, strength b, dexterity b, wisdom b, melee b, "
+                      "distance b, nature b, destructive b, protective b, support b, magic "
+                      "defense b, hit chance b, move speed b, physical defense b,  b.");
+    }
+}
+
+// Each unmet requirement is named in the title's suffix, in the list's order.
+TEST_F(LookTest, TheSuffixNamesEveryUnmetRequirement) {
+    // The player has 15 strength, 10 dexterity and 10 wisdom.
+    Look* look = Make("Staff", "", {{1, "3"}}, {}, {{2, 30}, {0, 16}, {1, 10}, {1, 12}});
+    EXPECT_EQ(look->title,
+              "Staff" + MakeColorCode(255, 128, 128, 224) + "  (Wis 30, Str 16, Dex 12)");
+}
+
+// The tooltip fades in over its first 256 ms and out over its last 256: the alpha of its tint is
+// the milliseconds since it opened, 255 between, and the milliseconds left at the end.
+TEST_F(LookTest, ItsTintFollowsItsAge) {
+    At(0);
+    Look* look = Make("Sword", "sharp");
+    const uint64_t opened = core->frameTimeMs;
+    ASSERT_NE(look->surface, nullptr);
+    struct Frame {
+        uint64_t at;
+        const char* tint;
+    };
+    for (const Frame& frame : {Frame{64, "0x40FFFFFF"}, Frame{255, "0xFFFFFFFF"},
+                               Frame{2500, "0xFFFFFFFF"}, Frame{4900, "0x64FFFFFF"}}) {
+        At(opened - Start + frame.at);
+        RecordingDriver::Take();
+        look->Draw();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        ASSERT_EQ(calls.size(), 1u) << frame.at;
+        EXPECT_NE(calls[0].find("," + std::string(frame.tint) + ","), std::string::npos)
+            << frame.at << ": " << calls[0];
+    }
 }
 
 TEST_F(LookTest, ItFadesInStaysAndFadesOut) {
@@ -295,6 +395,14 @@ TEST_F(InfoCopy, ATitleAloneHasNoColonAndAShortTextJoinsTheLine) {
     EXPECT_EQ(Copies(), (std::vector<std::string>{
                             Head() + "Health:  5 / 9",
                             Head() + "Sword: " + MakeColorCode(224, 224, 224, 160) + "sharp"}));
+}
+
+// With tables, a text of one line follows them in parentheses, in the text's colour.
+TEST_F(InfoCopy, AOneLineTextFollowsTheTablesInParentheses) {
+    Make("Sword", "sharp", {{1, "12"}});
+    const std::string text = MakeColorCode(224, 224, 224, 160);
+    EXPECT_EQ(Copies(), std::vector<std::string>{Head() + "Sword:" + " " + W() + "attack " + Y() +
+                                                 "12" + text + " (" + text + "sharp)"});
 }
 
 // Each text line is a message of its own: the line feed it ended at goes, a vertical tab stays

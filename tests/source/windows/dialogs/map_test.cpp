@@ -27,6 +27,7 @@
 #include "windows/dialogs/marker.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/button.h"
+#include "windows/toolkit/message.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
 
@@ -291,15 +292,17 @@ TEST_F(MapWindow, TheTooltipNamesTheIconUnderThePointer) {
         const char* name;
         bool custom, journal, atlas;  // which lists hold an icon under the pointer
         uint8_t smarkers, sjournal;
-        bool menuOnTop;
+        uint32_t onTop;    // the type of a window over the map, or 0
         std::string text;  // empty: no box
     } cases[] = {
-        {"custom marker", true, true, true, 1, 1, false, White + "Cave"},
-        {"journal marker", false, true, true, 1, 1, false, Bullet + White + "Mill"},
-        {"custom markers hidden", true, true, false, 0, 1, false, Bullet + White + "Mill"},
-        {"atlas icon, journal shown", false, false, true, 0, 1, false, White + "Shrine"},
-        {"nothing shown", true, true, true, 0, 0, false, ""},
-        {"a menu on top", true, false, false, 1, 1, true, ""},
+        {"custom marker", true, true, true, 1, 1, 0, White + "Cave"},
+        {"journal marker", false, true, true, 1, 1, 0, Bullet + White + "Mill"},
+        {"custom markers hidden", true, true, false, 0, 1, 0, Bullet + White + "Mill"},
+        {"atlas icon, journal shown", false, false, true, 0, 1, 0, White + "Shrine"},
+        {"nothing shown", true, true, true, 0, 0, 0, ""},
+        {"a menu on top", true, false, false, 1, 1, WindowType::Action, ""},
+        {"the marker dialog on top", true, false, false, 1, 1, WindowType::Marker, ""},
+        {"a message box on top", true, false, false, 1, 1, WindowType::Message, White + "Cave"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,11 +321,15 @@ TEST_F(MapWindow, TheTooltipNamesTheIconUnderThePointer) {
         core->screen->mouse->x = sx;
         core->screen->mouse->y = sy;
         Window* menu = nullptr;
-        if (c.menuOnTop) {
+        if (c.onTop == WindowType::Action) {
             auto* action = new Action(core, map, "", 0);
             action->AddEntry(0, "-");
             action->Open(sx + 40, sy + 40);
             menu = core->AddWindow(action);
+        } else if (c.onTop == WindowType::Marker) {
+            menu = core->AddWindow(new Marker(core, sx + 40, sy + 40));
+        } else if (c.onTop == WindowType::Message) {
+            menu = core->AddWindow(new Message(core, "Map", "Far away.", 0));
         }
         RecordingDriver::Take();
         map->Draw();
@@ -543,6 +550,51 @@ TEST_F(MapWindow, TheMenuFollowsTheRecordUnderThePointer) {
     // Outside the view: no menu.
     map->OnRightClick(map->x + 2, map->y + 2);
     EXPECT_EQ(core->FindWindow(WindowType::Action), nullptr);
+}
+
+// Below the record's entries the menu offers the view and the three marker layers, each layer's
+// hint and code naming what a choice does: "Show" when the layer is hidden, "Hide" when shown.
+TEST_F(MapWindow, TheMenuOffersTheViewAndTheLayersByTheirOptions) {
+    Atlas(2000, 1500);
+    Map* map = Open();
+    const struct {
+        uint8_t shown;
+        std::vector<std::string> rows;  // "code label hint"
+    } cases[] = {
+        {0,
+         {"54 Add marker ", "0 - ", "51 Center view ", "52 Zoom in +", "53 Zoom out -",
+          "65 Invert scrolling ", "0 - ", "56 Custom markers Show", "62 Journal markers Show",
+          "58 Town names Show"}},
+        {1,
+         {"54 Add marker ", "0 - ", "51 Center view ", "52 Zoom in +", "53 Zoom out -",
+          "65 Invert scrolling ", "0 - ", "57 Custom markers Hide", "63 Journal markers Hide",
+          "59 Town names Hide"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.shown));
+        core->options.smarkers = core->options.sjournal = core->options.stowns = c.shown;
+        map->zoom = 1.0f;
+        Action* menu = MenuAt(*map, map->x + 300, map->y + 300);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> rows;
+        for (const Action::Entry& entry : menu->entries)
+            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        EXPECT_EQ(rows, c.rows);
+        core->RemoveWindow(menu);
+    }
+}
+
+// A press or a right click anywhere on the map closes an open marker dialog.
+TEST_F(MapWindow, APressOrARightClickClosesTheMarkerDialog) {
+    Atlas(2000, 1500);
+    Map* map = Open();
+    for (bool right : {false, true}) {
+        core->AddWindow(new Marker(core, 100, 100))->OnOpen();
+        if (right) map->OnRightClick(map->x + 2, map->y + 2);
+        else map->OnMouseDown(map->x + 300, map->y + 300);
+        EXPECT_EQ(core->FindWindow(WindowType::Marker), nullptr) << right;
+        map->OnMouseUp(map->x + 300, map->y + 300);
+    }
 }
 
 TEST_F(MapWindow, TheZoomEntriesStopAtTheLimits) {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "assets/mappart.h"
+#include "core/core.h"
 #include "core/startuptables.h"
+#include "driver/gfxcore.h"
+#include "render/render.h"
 #include "support/mapwindow.h"
+#include "support/recordingdriver.h"
 #include "windows/dialogs/map.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/input.h"
@@ -59,6 +64,41 @@ TEST_F(MarkerDialog, TheNameFollowsTheKindUntilTyped) {
     ClickKind(*dialog, "Castle");
     EXPECT_EQ(dialog->nameInput->text, "My boat");
     EXPECT_EQ(dialog->selected, 4);
+}
+
+// Cell c of the grid shows, white, the icon of its kind from the marker strip (skin image 10,
+// 16 pixels an icon) at ((c mod 5) x 19 + 34, (c div 5) x 19 + 86); the chosen cell is outlined
+// in white, its top edge 17 pixels from one pixel right of the cell's corner.
+TEST_F(MarkerDialog, TheGridShowsEveryKindAndOutlinesTheChosenCell) {
+    // The marker strip, named by its id in the drawing log.
+    if (!core->render->images[10])
+        core->render->images[10] = GFX_CreateImage(512, 16, nullptr, 0, 0, 10);
+    Marker* dialog = OpenDialog();
+    const uint32_t kinds[25] = {0,  1,  2,  3,  12, 4,  5,  6,  7,  13, 8,  9, 10,
+                                11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    dialog->dirty = 1;
+    RecordingDriver::Take();
+    dialog->Paint();
+    std::vector<std::string> icons;
+    for (const std::string& call : RecordingDriver::Take())
+        if (call.rfind("DrawImagePartTinted(", 0) == 0 && call.find("img:10)") != std::string::npos)
+            icons.push_back(call);
+    std::vector<std::string> expected;
+    for (int32_t cell = 0; cell < 25; ++cell)
+        expected.push_back("DrawImagePartTinted(" + std::to_string(cell % 5 * 19 + 34) + "," +
+                           std::to_string(cell / 5 * 19 + 86) + "," +
+                           std::to_string(kinds[cell] * 16) + ",0,16,16,0xFFFFFFFF,img:10)");
+    EXPECT_EQ(icons, expected);
+
+    ClickKind(*dialog, "Fletcher");  // the second row's last cell
+    RecordingDriver::Take();
+    dialog->Draw();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    const std::string top = "FillRect(" + std::to_string(dialog->x + 33 + 4 * 19 + 1) + "," +
+                            std::to_string(dialog->y + 85 + 19) + ",17,1,0xFFFFFFFF";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& call) {
+        return call.rfind(top, 0) == 0;
+    })) << top;
 }
 
 TEST_F(MarkerDialog, TheGridFrameOutsideTheCellsSelectsNothing) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/shape.h"
 #include "core/core.h"
+#include "driver/gfxcore.h"
+#include "render/render.h"
 #include "support/creatureworld.h"
 #include "support/drawntext.h"
 #include "support/recordingconnection.h"
@@ -191,6 +194,53 @@ TEST_F(OutfitTest, AShapeTheDataLacksShowsNoPreview) {
     Click(ButtonId::Right);
     EXPECT_EQ(window->shapeId, 9999u);
     EXPECT_EQ(window->preview, nullptr);
+}
+
+// The marker (skin part (215, 154), 12 x 12) stands on the chosen colour's cell: 11 pixels to the
+// left for each step of the index within a row of eight, a row lower for each eight.
+TEST_F(OutfitTest, TheMarkerStandsOnTheChosenColoursCell) {
+    RecordingDriver::Install();
+    core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    Open();
+    const struct {
+        int column, row;  // the cell pressed, counted from the top-left one
+        int32_t dx, dy;   // where the marker then stands within the window
+    } cells[] = {{7, 0, 200 - 11 * 0, 84},
+                 {0, 0, 200 - 11 * 7, 84},
+                 {5, 1, 200 - 11 * 2, 95},
+                 {0, 15, 200 - 11 * 7, 84 + 11 * 15}};
+    for (const auto& cell : cells) {
+        PressCell(cell.column, cell.row);
+        RecordingDriver::Take();
+        window->Draw();
+        const std::vector<std::string> log = RecordingDriver::Take();
+        const std::string marker = "DrawImagePart(" + std::to_string(window->x + cell.dx) + "," +
+                                   std::to_string(window->y + cell.dy) + ",215,154,12,12,img:1)";
+        EXPECT_NE(std::find(log.begin(), log.end(), marker), log.end()) << marker;
+    }
+    UseNullDriver();
+}
+
+// The sample person (200) shows in its south-facing shape (205), and that shape is the one worn.
+TEST_F(OutfitTest, AShapesPreviewShapeIsTheOneWorn) {
+    Open();
+    EXPECT_EQ(window->shapeId, 205u);
+    Click(ButtonId::Ok);
+    std::vector<uint8_t> request = {218, 205, 0};
+    for (int shift = 0; shift < 32; shift += 8) request.push_back(uint8_t(PlayerColours >> shift));
+    EXPECT_EQ(recording->SentSinceLastCall(), Bytes{request});
+}
+
+// Enter and the close button discard the choice.
+TEST_F(OutfitTest, EnterAndTheCloseButtonSendNothing) {
+    Open();
+    PressCell(1, 1);
+    window->OnSubmit();
+    EXPECT_EQ(core->FindWindow(WindowType::Outfit), nullptr);
+    Open();
+    Click(ButtonId::Close);
+    EXPECT_EQ(core->FindWindow(WindowType::Outfit), nullptr);
+    EXPECT_EQ(recording->SentSinceLastCall(), Bytes{});
 }
 
 }  // namespace

@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
 #include "core/mouse.h"
 #include "driver/gfxcore.h"
+#include "render/font.h"
 #include "render/render.h"
+#include "support/drawntext.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/startup.h"
+#include "support/testcore.h"
 #include "windows/game/action.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/list.h"
@@ -423,6 +427,89 @@ TEST_F(Journal, ClosingLeavesNoSurfaceBehind) {
     const size_t before = LiveSurfaces();
     Open()->OnSubmit();
     EXPECT_EQ(LiveSurfaces(), before);
+}
+
+// The texts of the journal drawn with the test font (drawntext.h), the title font too.
+class JournalTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core->AddFont(11, MakeTestFont(core.get(), 11));
+        RecordingDriver::Install();
+        core->render->images[1] = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+        core->render->images[10] = GFX_CreateImage(512, 16, nullptr, 0, 0, 10);
+    }
+    void TearDown() override { UseNullDriver(); }
+    // One frame of the journal, its painted content drawn straight onto the screen.
+    std::vector<std::string> Frame(Questlog& journal) {
+        if (journal.surface) {
+            GFX_DeleteRenderTarget(journal.surface);
+            journal.surface = nullptr;
+        }
+        RecordingDriver::Take();
+        journal.Draw();
+        return RecordingDriver::Take();
+    }
+    static bool Has(const std::vector<DrawnText>& drawn, const DrawnText& text) {
+        return std::find(drawn.begin(), drawn.end(), text) != drawn.end();
+    }
+
+    std::unique_ptr<Core> core = MakeTestCore();
+};
+
+// "Show" and the filter's name in the filter box; the topic's title over its page at (305, 51)
+// in 0xE0FFFFFF, its icon from the marker strip (skin image 10) at (290, 62); a count label
+// centred 136 pixels right of the entries' x 313.
+TEST_F(JournalTexts, TheFilterTitleIconAndProgressStandInTheirPlaces) {
+    core->quests = {Topic(1, "Gold", {Entry(8, 30, 2, 3)})};
+    auto* journal = new Questlog(core.get());
+    core->AddWindow(journal);
+    const int32_t x = journal->x, y = journal->y;
+    std::vector<std::string> log = Frame(*journal);
+    std::vector<DrawnText> drawn = DrawnTexts(log);
+    // The filter box is painted into the surface, relative to the window; the page is drawn live.
+    EXPECT_TRUE(Has(drawn, {43, 66, 0xCEFFFFFF, "Show"}));
+    EXPECT_TRUE(Has(drawn, {92, 66, 0xFFFFFFFF, "All topics"}));
+    EXPECT_TRUE(Has(drawn, {x + 305, y + 51, 0xE0FFFFFF, "Gold"}));
+    // Category 30 shows marker icon 24.
+    const std::string icon = "DrawImagePart(" + std::to_string(x + 290) + "," +
+                             std::to_string(y + 62) + "," + std::to_string(24 * 16) +
+                             ",0,16,16,img:10)";
+    EXPECT_NE(std::find(log.begin(), log.end(), icon), log.end()) << icon;
+    const auto count = std::find_if(drawn.begin(), drawn.end(),
+                                    [](const DrawnText& text) { return text.text == "2 / 3"; });
+    ASSERT_NE(count, drawn.end());
+    EXPECT_EQ(count->x, x + 313 + 136 - core->GetFont(2)->MeasureText("2 / 3") / 2);
+
+    const struct {
+        uint8_t filter;
+        const char* name;
+    } filters[] = {{1, "Quests"},   {2, "Treasures"},  {3, "Discoveries"},
+                   {4, "Finished"}, {5, "Unfinished"}, {0, "All topics"}};
+    for (const auto& filter : filters) {
+        journal->SelectTab(filter.filter);
+        EXPECT_TRUE(Has(DrawnTexts(Frame(*journal)), {92, 66, 0xFFFFFFFF, filter.name}))
+            << filter.name;
+    }
+}
+
+// An unfinished topic's row is drawn in the journal's own orange: 0xFFE0A078 while selected,
+// 0xC0E0A078 otherwise.
+TEST_F(JournalTexts, UnfinishedTopicsAreListedInOrange) {
+    core->quests = {Topic(1, "Rats", {Entry(1, 20)}), Topic(2, "Gold", {Entry(4, 30)}),
+                    Topic(3, "Bats", {Entry(1, 20)})};
+    core->journalSelection = "Bats";
+    auto* journal = new Questlog(core.get());
+    core->AddWindow(journal);
+    RecordingDriver::Take();
+    journal->list->Draw();
+    const std::vector<DrawnText> rows = DrawnTexts(RecordingDriver::Take());
+    const auto colourOf = [&](const std::string& title) {
+        for (const DrawnText& row : rows)
+            if (row.text == title) return row.colour;
+        return 0u;
+    };
+    EXPECT_EQ(colourOf("Rats"), 0xC0E0A078u);
+    EXPECT_EQ(colourOf("Bats"), 0xFFE0A078u);
 }
 
 }  // namespace

@@ -66,6 +66,61 @@ TEST_F(RentalTest, AnOwnedHouseClosesTheBidding) {
     EXPECT_EQ(rental->bidButton->visible, 0);
 }
 
+// The detail page: the "House" and "Bidding" headings in white centred at x 461, the labels at
+// x 346, the values right-aligned at x 576, the description from (346, 170), and under the list
+// the note on the bank in its own red. The static part is painted relative to the window, the
+// house's part drawn live on the screen.
+TEST_F(RentalTest, EveryTextOfTheDetailPageStandsInItsPlace) {
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned);
+        Rental* rental = OpenRental({MakeHouse(0, 0, "", owned ? "Bob" : "")});
+        const std::vector<DrawnText> drawn = Drawn(rental);
+        const auto width = [&](const std::string& text) { return rental->font->MeasureText(text); };
+        const auto live = [&](int32_t x, int32_t y, uint32_t colour, const std::string& text) {
+            return DrawnText{rental->x + x, rental->y + y, colour, text};
+        };
+        const auto heading = [&](int32_t y, const std::string& text) {
+            return live(461 - width(text) / 2, y, HeadingColour, text);
+        };
+        const auto value = [&](int32_t y, const std::string& text) {
+            return live(576 - width(text), y, ValueColour, text);
+        };
+        std::vector<DrawnText> expected = {
+            {461 - width("House") / 2, 66, HeadingColour, "House"},
+            {346, 86, LabelColour, "Name"},
+            {346, 100, LabelColour, "Town"},
+            {346, 114, LabelColour, "Type"},
+            {346, 128, LabelColour, "Size"},
+            {346, 142, LabelColour, "Rent"},
+            {15, 340 - 24, 0xC0E08080,
+             "House auction payments and the rent are taken from the bank"},
+            value(86, "Elm Lane 3"),
+            value(100, "Northport"),
+            value(114, "Flat"),
+            value(128, "80"),
+            value(142, "2,500 / 28 days"),
+        };
+        if (owned) {
+            expected.push_back(heading(200, "Bidding closed"));
+            expected.push_back(live(346, 220, LabelColour, "Owner"));
+            expected.push_back(value(220, "Bob"));
+        } else {
+            expected.push_back(heading(200, "Bidding"));
+            expected.push_back(live(346, 220, LabelColour, "Current bid"));
+            expected.push_back(live(346, 234, LabelColour, "Bid holder"));
+            expected.push_back(live(346, 248, LabelColour, "Auction end"));
+            expected.push_back(value(234, "-"));
+            expected.push_back(value(248, "not started"));
+        }
+        for (const DrawnText& text : expected)
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+        const DrawnText description = Find(drawn, "A flat.");
+        EXPECT_EQ(description.x, rental->x + 346);
+        EXPECT_EQ(description.y, rental->y + 170);
+        rental->OnSubmit();
+    }
+}
+
 TEST_F(RentalTest, TheAuctionStates) {
     struct Case {
         uint32_t currentBid, auctionSeconds;

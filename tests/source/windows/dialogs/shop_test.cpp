@@ -3,12 +3,14 @@
 // change, question and close it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
 #include "render/font.h"
 #include "support/chatconsole.h"
+#include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/shop.h"
@@ -95,6 +97,36 @@ TEST_F(ShopTest, AGuildOfLearningKeepsTwoRowsAndStartsItsGridLower) {
     EXPECT_LE(shop->offerRows, 2);
     EXPECT_EQ(shop->GoodsSlotAt(shop->x + 39, shop->y + 98), 0);
     EXPECT_EQ(shop->GoodsSlotAt(shop->x + 39, shop->y + 80), 255);
+}
+
+// The coins the player holds (op 25's second number) at (41, 57), the learning hint at (41, 77),
+// and the heading of the offers 19 pixels under the goods grid, in 0xE0E0E0E0 under the title.
+TEST_F(ShopTest, TheTextsFollowTheGridsAndTheCoinsHeld) {
+    const struct {
+        const char* title;
+        std::vector<DrawnText> texts;  // after the title
+    } cases[] = {
+        {"Bob the trader",
+         {{41, 57, 0xE0E0E0E0, "You hold 1,234 cc (copper coins)."},
+          {41, 78 + 3 * 40 + 19, 0xE0E0E0E0, "Your sellable inventory:"}}},
+        {"Guilds of Learning",
+         {{41, 57, 0xE0E0E0E0, "You hold 1,234 cc (copper coins)."},
+          {41, 77, 0xE0E0E0E0, "Drag an ability to your inventory to learn it."},
+          {41, 98 + 1 * 40 + 19, 0xE0E0E0E0, "Your sellable inventory:"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Shop* shop = Open(SomeGoods(3), {Offer(Key, 1, 5, "Key")}, c.title);
+        ASSERT_NE(shop, nullptr);
+        shop->dirty = 0;
+        ASSERT_TRUE(Deliver("19" + Varint(2500) + Varint(1234)));
+        EXPECT_EQ(shop->dirty, 1);
+        std::vector<DrawnText> texts;
+        for (const DrawnText& text : DrawnTexts(DrawnCalls(shop, true)))
+            if (text.colour == 0xE0E0E0E0) texts.push_back(text);
+        EXPECT_EQ(texts, c.texts);
+        shop->Close();
+    }
 }
 
 TEST_F(ShopTest, AnOfferOfNoneLeftShrinksTheWindowAndMovesClose) {
@@ -268,6 +300,12 @@ TEST_F(ShopTest, ClicksExamineAndCloseTellsTheServer) {
     Click(shop, CellX(*shop, 1), OfferY(*shop, 1));
     Press(shop, Shop::BottomCloseButton, "close");
     EXPECT_EQ(Sent(), (Requests{{164, 253, 1, Sword, 0}, {217, Key, 0, 1}, {220}}));
+    EXPECT_EQ(core->FindWindow(WindowType::Shop), nullptr);
+    // The title bar's button closes it as well.
+    shop = Open(SomeGoods(2), {});
+    ASSERT_NE(shop, nullptr);
+    Press(shop, ButtonId::Close);
+    EXPECT_EQ(Sent(), (Requests{{220}}));
     EXPECT_EQ(core->FindWindow(WindowType::Shop), nullptr);
 }
 
@@ -492,6 +530,13 @@ TEST_F(ShopTest, TheRightClickMenusFollowTheEntry) {
          Offer(Key, 1, 7, "Key"),
          false,
          {"0 Price " + Copper + "40 copper coins", "0 - ", "200 Buy item ", "133 Examine LMB"}},
+        {"goods sold in bundles of ten",
+         StackedGoods(Coins, 10, 5, 40, "Sword"),
+         Offer(Key, 1, 7, "Key"),
+         false,
+         {"0 Price " + Copper + "40 copper coins",
+          "0 Quantity " + MakeColorCode(255, 255, 255, 224) + "per 10", "0 - ", "200 Buy item ",
+          "133 Examine LMB"}},
         {"goods sold out at one coin",
          Goods(Sword, 0, 1, "Sword"),
          Offer(Key, 1, 7, "Key"),
@@ -530,6 +575,45 @@ TEST_F(ShopTest, TheRightClickMenusFollowTheEntry) {
         core->RemoveWindow(menu);
         shop->Close();
     }
+}
+
+// At a guild of learning the goods' menu learns; an ability already learned offers only its
+// examination, and its picture is darkened by 0xA0000000.
+TEST_F(ShopTest, AtAGuildOfLearningWhatIsKnownIsDarkenedAndNotLearnedAgain) {
+    auto* bolt = new Spell(core.get(), 7, 0, "Bolt", "", "", "");
+    bolt->usable = true;
+    core->spells.push_back(bolt);
+    Shop* shop = Open({Goods(Sword, 5, 40, "Ability: Heal"), Goods(Sword, 5, 40, "Ability: Bolt")},
+                      {}, "Guilds of Learning");
+    ASSERT_NE(shop, nullptr);
+    const std::string Copper = MakeColorCode(200, 150, 115, 255);
+    const struct {
+        int32_t slot;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0,
+         {"0 Price " + Copper + "40 copper coins", "0 - ", "200 Learn ability ",
+          "133 Examine LMB"}},
+        {1, {"133 Examine LMB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        shop->OnRightClick(CellX(*shop, c.slot), shop->y + 98 + 18);
+        auto* menu = core->Find<Action>();
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> rows;
+        for (const Action::Entry& entry : menu->entries)
+            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        EXPECT_EQ(rows, c.rows);
+        core->RemoveWindow(menu);
+    }
+    const std::vector<std::string> painted = DrawnCalls(shop, true);
+    const auto darkened = [&](int32_t cellX) {
+        const std::string fill = RecordingDriver::FillLine(cellX + 3, 98 + 3, 30, 30, 0xA0000000);
+        return std::find(painted.begin(), painted.end(), fill) != painted.end();
+    };
+    EXPECT_FALSE(darkened(39));
+    EXPECT_TRUE(darkened(79));
 }
 
 TEST_F(ShopTest, APlainItemPutIntoTheGoodsBecomesAnEntryOfItsShapeAndCount) {

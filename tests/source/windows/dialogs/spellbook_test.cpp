@@ -116,6 +116,23 @@ TEST_F(SpellbookTest, TheDetailRowsFollowTheDescription) {
     EXPECT_EQ(rows()[4], (DrawnText{214, 264, LabelColour, "Type:"}));
 }
 
+// The chosen ability's name in white at (214, 180) and its description below it from y 204, a
+// line every 12 pixels, in 0xE0E0E0E0.
+TEST_F(SpellbookTest, TheNameAndTheDescriptionStandBesideTheList) {
+    Spell* heal = Learn("Heal");
+    heal->descriptionLines = {"Mends wounds.", "Slowly."};
+    Open(&bar, heal);
+    RecordingDriver::Install();
+    book->dirty = 1;
+    book->Paint();
+    const std::vector<DrawnText> drawn = DrawnTexts(RecordingDriver::Take());
+    UseNullDriver();
+    for (const DrawnText& text :
+         {DrawnText{214, 180, 0xFFFFFFFF, "Heal"}, DrawnText{214, 204, 0xE0E0E0E0, "Mends wounds."},
+          DrawnText{214, 216, 0xE0E0E0E0, "Slowly."}})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
 TEST_F(SpellbookTest, AssignAndClearGoThroughTheOwnerBar) {
     Spell* heal = Learn("Heal");
     Spell* fire = Learn("Fire");

@@ -185,6 +185,61 @@ TEST_F(SplitTest, ThePreviewsAreDrawnInsideTheirCells) {
                                             std::to_string(split->y + 60) + ",32,32,img:0)"}));
 }
 
+// The amount field, centred at y 67, is as wide and takes as many digits as its range needs: 26
+// pixels and 2 digits below 100, 30 and 3 below 1000, 32 and 4 above; in bulk mode the stock
+// counts too.
+TEST_F(SplitTest, TheAmountFieldFitsItsRange) {
+    struct Case {
+        uint32_t count;
+        bool bulk;
+        uint16_t amount;
+        int32_t x, width;
+        uint32_t digits;
+    };
+    for (const Case& c : {Case{99, false, 0, 96, 26, 2}, Case{100, false, 0, 94, 30, 3},
+                          Case{999, false, 0, 94, 30, 3}, Case{1000, false, 0, 93, 32, 4},
+                          Case{25, true, 500, 94, 30, 3}, Case{5, true, 90, 96, 26, 2}}) {
+        SCOPED_TRACE(std::to_string(c.count) + (c.bulk ? " bulk" : ""));
+        Split* split = Open(c.count, c.bulk, c.amount);
+        const Input* field = split->amountInput;
+        EXPECT_EQ(std::vector<int32_t>(
+                      {field->x - split->x, field->y - split->y, field->width, field->height}),
+                  std::vector<int32_t>({c.x, 67, c.width, 18}));
+        EXPECT_EQ(field->maxLength, c.digits);
+        split->Close();
+    }
+}
+
+// A small bundle from a small stock opens at one bundle: "bulk" bottom left, "ok" bottom right.
+// "bulk" shows the multiplier field: the window grows to 257, "ok" moves to y 229, the field
+// (3 digits, "1") stands at (148, 167) with "Stack amount" at (49, 172) in 0xE0E0E0E0.
+TEST_F(SplitTest, TheMultiplierFieldComesWithItsLabel) {
+    Split* split = Open(5, true, 90);
+    EXPECT_EQ(split->amountInput->text, "5");
+    EXPECT_EQ(split->slider->position, 1);
+    EXPECT_EQ(ButtonList(split),
+              (std::vector<std::string>{"134 bulk 12,169", "34 ok 152,169", "9  197,3"}));
+    const auto label = [&] {
+        std::vector<DrawnText> texts;
+        for (const DrawnText& text : DrawnTexts(DrawnCalls(split, false)))
+            if (text.text == "Stack amount") texts.push_back(text);
+        return texts;
+    };
+    EXPECT_TRUE(label().empty());
+    Press(split, Split::BulkButton, "bulk");
+    ASSERT_NE(split->multiplierInput, nullptr);
+    EXPECT_EQ(split->FindButton(ButtonId::Ok)->y, 229);
+    const Input* field = split->multiplierInput;
+    EXPECT_EQ(std::vector<int32_t>(
+                  {field->x - split->x, field->y - split->y, field->width, field->height}),
+              std::vector<int32_t>({148, 167, 26, 18}));
+    EXPECT_EQ(field->maxLength, 3u);
+    EXPECT_EQ(field->text, "1");
+    EXPECT_EQ(core->focusedInput, field);
+    EXPECT_EQ(label(), (std::vector<DrawnText>{
+                           {split->x + 49, split->y + 172, 0xE0E0E0E0, "Stack amount"}}));
+}
+
 TEST_F(SplitTest, TheMultiplierStopsAtThirtyAndRefusesZero) {
     Split* split = Open(25, true, 1000);
     Type(split, "25");

@@ -110,6 +110,39 @@ TEST_F(StoreTest, TheBenefitsAreListedUnderTheirHeading) {
                         }));
 }
 
+// The status box: its heading centred at (158, 66) in white, the labels at x 46 and their values
+// right-aligned at x 270; the captions centred under the purchase buttons at y 192.
+TEST_F(StoreTest, TheStatusBoxAndTheCaptionsAreInTheirPlaces) {
+    core->nobleDaysLeft = 12;
+    auto* store = new Store(core.get());
+    core->AddWindow(store);
+    RecordingDriver::Install();
+    store->dirty = 1;
+    GFX_BeginFrame(nullptr);
+    store->Paint();
+    GFX_EndFrame();
+    std::vector<DrawnText> upper;
+    for (const DrawnText& text : DrawnTexts(RecordingDriver::Take()))
+        if (text.y > 7 && text.y < 248) upper.push_back(text);
+    const auto centred = [](int32_t x, const std::string& text) {
+        return x - int32_t(text.size()) * TestCharWidth / 2;
+    };
+    const auto right = [](const std::string& text) {
+        return 270 - int32_t(text.size()) * TestCharWidth;
+    };
+    EXPECT_EQ(upper, (std::vector<DrawnText>{
+                         {centred(158, "Noble Account"), 66, 0xFFFFFFFF, "Noble Account"},
+                         {46, 86, 0xE0E0E0E0, "Status"},
+                         {46, 100, 0xE0E0E0E0, "Days remaining"},
+                         {right("Active"), 86, 0xE0E0E0E0, "Active"},
+                         {right("12 days"), 100, 0xE0E0E0E0, "12 days"},
+                         {centred(78, "+30 days"), 192, 0xE0E0E0E0, "+30 days"},
+                         // "+90 days" ends three characters before "+180 days" begins.
+                         {centred(158, "+90 days"), 192, 0xE0E0E0E0, "+90 days   +180 days"},
+                     }));
+    EXPECT_EQ(centred(158, "+90 days") + 11 * TestCharWidth, centred(238, "+180 days"));
+}
+
 // "ok" (34), the close button (9) and Enter close the store without buying.
 TEST_F(StoreTest, OkCloseAndEnterCloseWithoutBuying) {
     RecordingConnection connection(core.get());

@@ -9,6 +9,7 @@
 #include "core/core.h"
 #include "support/drawntext.h"
 #include "support/storemessages.h"
+#include "support/testcore.h"
 #include "windows/dialogs/trade.h"
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/windowtypes.h"
@@ -92,6 +93,29 @@ TEST_F(TradeTest, TheStatusesShowTheAcceptancesWithoutARepaint) {
     EXPECT_EQ(statuses(), std::make_pair(none, Texts{"Preparing Offer", "Preparing Offer"}));
 }
 
+// The title, the player's name over the own offer and the partner's over theirs; each side's
+// status right-aligned 39 pixels from the right edge on its name's line; the buttons at the
+// bottom corners and the title bar's right end.
+TEST_F(TradeTest, TheNamesStatusesAndButtonsAreInTheirPlaces) {
+    Trade* trade = Open("Bob");
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(DrawnTexts(DrawnCalls(trade, true)),
+              (std::vector<DrawnText>{{197 - 7 * TestCharWidth / 2, 7, 0xCEFFFFFF, "Trading"},
+                                      {40, 52, 0xFFFFFFFF, "Hero"},
+                                      {40, 213, 0xFFFFFFFF, "Bob"}}));
+    Press(trade, Trade::AcceptButton);
+    std::vector<DrawnText> statuses;
+    for (const DrawnText& text : DrawnTexts(DrawnCalls(trade, false)))
+        if (text.colour == 0xC080F580 || text.colour == 0xC0FFFFFF) statuses.push_back(text);
+    const int32_t right = trade->x + 394 - 39;
+    EXPECT_EQ(statuses,
+              (std::vector<DrawnText>{
+                  {right - 8 * TestCharWidth, trade->y + 52, 0xC080F580, "Accepted"},
+                  {right - 15 * TestCharWidth, trade->y + 213, 0xC0FFFFFF, "Preparing Offer"}}));
+    EXPECT_EQ(ButtonList(trade),
+              (std::vector<std::string>{"56 cancel 12,385", "57 accept 328,385", "9  373,3"}));
+}
+
 TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     Trade* trade = Open();
     ASSERT_NE(trade, nullptr);
@@ -107,6 +131,32 @@ TEST_F(TradeTest, AFullOfferTakesNoMoreButMovesWithin) {
     EXPECT_TRUE(Notifications().empty());
     EXPECT_EQ(core->drag.dropX, 0xFFFD);
     EXPECT_EQ(core->drag.dropZ, 5);
+}
+
+// With 23 entries the last cell still takes an item from a container.
+TEST_F(TradeTest, TheLastCellTakesAnItemWhileTheOfferHoldsTwentyThree) {
+    Trade* trade = Open();
+    ASSERT_NE(trade, nullptr);
+    for (int i = 0; i < Trade::Cells - 1; ++i) trade->ownSlots.PutItem(NewItem(), uint8_t(i));
+    core->drag.useItemX = 0xFFFF;
+    core->drag.useItemY = 3;
+    core->drag.dropZ = 0;
+    core->inputModes[InputClickArmed] = 1;
+    trade->OnMouseUp(CellX(*trade, 23), OwnY(*trade, 23));
+    EXPECT_TRUE(Notifications().empty());
+    EXPECT_EQ(core->drag.dropX, 0xFFFD);
+    EXPECT_EQ(core->drag.dropY, 255);
+    EXPECT_EQ(core->drag.dropZ, 23);
+}
+
+// The partner's items are examined, never taken up.
+TEST_F(TradeTest, ThePartnersItemsCannotBeTakenUp) {
+    Trade* trade = Open();
+    ASSERT_NE(trade, nullptr);
+    trade->partnerSlots.PutItem(NewItem(Key), 0);
+    trade->OnMouseDown(CellX(*trade, 0), PartnerY(*trade, 0));
+    EXPECT_EQ(core->inputModes[InputThingPicked], 0);
+    EXPECT_EQ(core->drag.dragTo, nullptr);
 }
 
 // While an item is dragged over the own offer, the cell under the pointer gets the drop mark:

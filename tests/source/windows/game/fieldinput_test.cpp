@@ -434,6 +434,17 @@ TEST_F(FieldInput, AClickWalksRoundAWallAndMarksTheGoal) {
     EXPECT_EQ(NewRequests(), (Requests{{32, East}}));
 }
 
+// A click ends the follow before the route is planned: the route keeps off the stairs on the way,
+// which only a follow may pass over.
+TEST_F(FieldInput, AClickWhileFollowingWalksRoundTheStairsOnTheWay) {
+    core->followTarget = OtherPlayer({96, 96, 7}, "Ann");
+    Stack(world->GetTileXY(102, 100, 7), Stairs);
+    Click(3, 0);
+    EXPECT_EQ(core->followTarget, nullptr);
+    EXPECT_EQ(player->path, (std::vector<uint8_t>{SouthEast, NorthEast, East}));
+    EXPECT_EQ(player->goalPosition, (Position{103, 100, 7}));
+}
+
 // The tile under the pointer on the player's floor is the goal; the held tile is only the
 // fallback.
 TEST_F(FieldInput, AClickWalksToTheTileUnderThePointerRatherThanTheHeldOne) {

@@ -18,10 +18,13 @@
 #include "render/font.h"
 #include "render/render.h"
 #include "support/chatconsole.h"
+#include "support/drawntext.h"
 #include "support/packbytes.h"
 #include "support/recordingconnection.h"
 #include "support/recordingdriver.h"
+#include "support/spritedata.h"
 #include "support/startup.h"
+#include "support/testcore.h"
 #include "windows/game/action.h"
 #include "windows/game/channel.h"
 #include "windows/game/chatbox.h"
@@ -30,6 +33,7 @@
 #include "windows/toolkit/list.h"
 #include "windows/toolkit/weblink.h"
 #include "windows/toolkit/windowtypes.h"
+#include "world/creature.h"
 
 namespace {
 
@@ -205,7 +209,15 @@ TEST_F(Guide, TheHelpButtonJoinsTheChannelOnce) {
     Channel* help = chat->FindStandardChannel("Help");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->id, 2u);
-    EXPECT_EQ(help->rawLines.size(), 2u);
+    EXPECT_EQ(help->rawLines,
+              (std::vector<std::string>{
+                  MakeColorCode(255, 255, 255, 255) + "Welcome to the help channel!",
+                  MakeColorCode(224, 224, 224, 224) +
+                      "Use this channel to ask questions regarding Veltor controls, gameplay and "
+                      "any technical problems you may be having. This is NOT the place to ask "
+                      "questions regarding in-game content (quests, NPCs, creatures, items, "
+                      "etc.); please use the world chat channel for such discussions. Please use "
+                      "only English in this channel."}));
     EXPECT_EQ(chat->current, help);
     EXPECT_EQ(connection->SentSinceLastCall(), std::vector<Bytes>{(Bytes{202, 2})});
 
@@ -318,6 +330,15 @@ TEST_F(Guide, TwentyEightTitlesPerLanguage) {
     EXPECT_EQ(guide->pageBodies[1].size(), 28u);
     EXPECT_EQ(guide->pageBodies[0][0].rfind("Welcome, newcomer", 0), 0u);
     EXPECT_EQ(guide->pageBodies[1][0].rfind("Bem-vindo, newcomer", 0), 0u);
+    // The first page's three sections are headed in white, in both languages, in this order.
+    const std::string white = MakeColorCode(255, 255, 255, 255);
+    for (uint8_t language : {0, 1}) {
+        size_t at = 0;
+        for (const char* heading : {"HELP", "WIKI", "BUGS"}) {
+            at = guide->pageBodies[language][0].find(white + heading, at);
+            EXPECT_NE(at, std::string::npos) << int(language) << " " << heading;
+        }
+    }
 }
 
 TEST_F(Guide, KeyRunsNameTheBoundKeys) {
@@ -347,12 +368,22 @@ TEST_F(Guide, KeyRunsNameTheBoundKeys) {
         EXPECT_NE(english[1].find(joined), std::string::npos);
         EXPECT_NE(guide->pageBodies[1][1].find(joined), std::string::npos);
     }
-    EXPECT_NE(english[4].find(green + "Ctrl+" + KeyNameText(core->keys[KeyMode])),
-              std::string::npos);
-    EXPECT_NE(english[10].find(green + "Ctrl+" + KeyNameText(core->keys[KeyTrade])),
-              std::string::npos);
-    EXPECT_NE(english[19].find(green + "Ctrl+" + KeyNameText(core->keys[KeyInvite])),
-              std::string::npos);
+    // The chat mode, trade and party keys of pages 5, 11 and 20, in both languages.
+    const struct {
+        uint8_t language;
+        size_t page;
+        const char* ctrl;
+        uint32_t slot;
+    } combinations[] = {
+        {0, 4, "Ctrl+", KeyMode}, {0, 10, "Ctrl+", KeyTrade},  {0, 19, "Ctrl+", KeyInvite},
+        {1, 4, "Ctrl+", KeyMode}, {1, 10, "Ctrl +", KeyTrade}, {1, 19, "Ctrl+", KeyInvite},
+    };
+    for (const auto& c : combinations) {
+        const std::string run =
+            green + c.ctrl + KeyNameText(core->keys[c.slot]) + MakeColorCode(224, 224, 224, 224);
+        EXPECT_NE(guide->pageBodies[c.language][c.page].find(run), std::string::npos)
+            << "language " << int(c.language) << " page " << c.page + 1;
+    }
     core->RemoveWindow(guide);
 
     // A help key bound anew shows the next time the guide opens.
@@ -376,6 +407,8 @@ TEST_F(Guide, LayoutCutsLinesAsThePageNeeds) {
     EXPECT_TRUE(layout("").empty());
     EXPECT_EQ(layout("A short line."), std::vector<std::string>{"A short line."});
     EXPECT_EQ(layout("\n\n"), (std::vector<std::string>{"\n", "\n"}));
+    // A line ended by a vertical tab is followed by an empty line.
+    EXPECT_EQ(layout("ab\vcd"), (std::vector<std::string>{"ab\v", "", "cd"}));
 
     const std::string word(200, 'm');
     const std::vector<std::string> cut = layout(word);
@@ -474,6 +507,67 @@ TEST_F(Guide, EveryPageFitsAndLeavesRoomForButtonsAndPictures) {
         }
         core->RemoveWindow(guide);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The guide painted with the test font: the title, the language box's label and language, the
+// selected page's lines from (249, 63) 12 pixels apart, and the sixth page's channel icon.
+TEST(GuidePainting, TheLanguageBoxAndThePageArePaintedInTheirPlaces) {
+    std::unique_ptr<Core> core = MakeTestCore();
+    core->render->GetImage(1) = GFX_CreateImage(1024, 512, nullptr, 0, 0, 1);
+    core->shapes = LoadSpriteCase(core.get(), "sample").release();
+    Creature player(core.get(), 1, 200, 0, {}, Position{}, "Aria", 100, 100, 0);
+    core->player = &player;
+    auto* guide = new Help(core.get());
+    core->AddWindow(guide)->OnOpen();
+    const auto paint = [&] {
+        RecordingDriver::Install();
+        guide->dirty = 1;
+        guide->Paint();
+        std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        return calls;
+    };
+    const std::string title = "Guide on how to play Veltor";
+    const struct {
+        uint8_t language;
+        const char* name;
+        const char* welcome;
+    } languages[] = {{0, "English", "Welcome, Aria"}, {1, "Portuguese", "Bem-vindo, Aria"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        guide->SetLanguage(language.language);
+        const std::vector<std::string> calls = paint();
+        const std::vector<DrawnText> texts = DrawnTexts(calls);
+        ASSERT_GE(texts.size(), 5u);
+        EXPECT_EQ(texts[0], (DrawnText{300 - int32_t(title.size()) * TestCharWidth / 2, 7,
+                                       0xCEFFFFFF, title}));
+        EXPECT_EQ(texts[1], (DrawnText{40, 66, 0xCEFFFFFF, "Language"}));
+        EXPECT_EQ(texts[2], (DrawnText{112, 66, 0xFFFFFFFF, language.name}));
+        // The page starts in the default grey, with the player's name.
+        EXPECT_EQ(texts[3].x, 249);
+        EXPECT_EQ(texts[3].y, 63);
+        EXPECT_EQ(texts[3].colour, 0xE0E0E0E0);
+        EXPECT_EQ(texts[3].text.rfind(language.welcome, 0), 0u) << texts[3].text;
+        // After the greeting's line and a blank one, the third line 24 pixels lower.
+        const bool thirdLine = std::any_of(texts.begin(), texts.end(), [](const DrawnText& text) {
+            return text.x == 249 && text.y == 63 + 2 * 12;
+        });
+        EXPECT_TRUE(thirdLine);
+    }
+
+    const std::string icon = "DrawImagePart(249,131,0,64,18,16,img:1)";
+    std::vector<std::string> calls = paint();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), icon), 0);
+    guide->pageList->Select(5);
+    guide->OnListSelect(5);
+    calls = paint();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), icon), 1);
+    core->RemoveWindow(guide);
+    core->player = nullptr;
 }
 
 }  // namespace

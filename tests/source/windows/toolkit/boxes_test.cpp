@@ -86,6 +86,74 @@ TEST_F(BoxTest, AMessageOfTwoLinesIsOneLineTaller) {
     EXPECT_EQ(one.titleHeight, 22);
 }
 
+// Every box paints its corner pixels, its title band with the line under it and its title
+// centred at the top in 0xCEFFFFFF; the message and the questions paint their text at (32, 51)
+// in 0xC0FFFFFF, below the item grid for an item question; a notice paints it in 0xE0E0E0E0,
+// and a progress box draws it live, with its dots, in the same grey.
+TEST_F(BoxTest, EachBoxPaintsItsTitleAndTextInItsColours) {
+    bool deleted = false;
+    ProbeItem item(core.get(), &deleted);
+    core->drag.moveMultiplier = 1;
+    const auto centred = [](int32_t width, const std::string& title) {
+        return DrawnText{width / 2 - int32_t(title.size()) * TestCharWidth / 2, 7, 0xCEFFFFFF,
+                         title};
+    };
+    using Opener = std::function<Window*()>;
+    const struct {
+        const char* name;
+        Opener open;
+        int32_t textTop;
+        uint32_t textColour;
+        bool drawnLive;
+    } boxes[] = {
+        {"message", [&] { return new Message(core.get(), "Note", "Hello", 0); }, 51, 0xC0FFFFFF,
+         false},
+        {"notice", [&] { return new Status(core.get(), "Note", "Hello", 0); }, 51, 0xE0E0E0E0,
+         false},
+        {"progress", [&] { return new Status(core.get(), "Note", "Hello", Status::Connecting); },
+         51, 0xE0E0E0E0, true},
+        {"question", [&] { return new Sure(core.get(), "Note", "Hello", Sure::Logout); }, 51,
+         0xC0FFFFFF, false},
+        {"item question",
+         [&] { return new Sure(core.get(), "Note", "Hello", Sure::Buy, &item, 0); }, 78 + 40,
+         0xC0FFFFFF, false},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.name);
+        std::unique_ptr<Window> window(box.open());
+        const int32_t w = window->width, h = window->height;
+        RecordingDriver::Install();
+        window->Paint();
+        const std::vector<std::string> painted = RecordingDriver::Take();
+        window->Draw();
+        const std::vector<std::string> drawn = RecordingDriver::Take();
+        UseNullDriver();
+
+        std::vector<DrawnText> texts{centred(w, "Note")};
+        if (!box.drawnLive) texts.push_back({32, box.textTop, box.textColour, "Hello"});
+        std::vector<DrawnText> paintedTexts;
+        for (const DrawnText& text : DrawnTexts(painted))
+            if (text.colour != 0xFFFFFFFF) paintedTexts.push_back(text);  // not an item's count
+        EXPECT_EQ(paintedTexts, texts);
+        const std::vector<DrawnText> live =
+            box.drawnLive
+                ? std::vector<DrawnText>{{window->x + 32, window->y + 51, 0xE0E0E0E0, "Hello.."}}
+                : std::vector<DrawnText>{};
+        std::vector<DrawnText> drawnTexts;
+        for (const DrawnText& text : DrawnTexts(drawn))
+            if (text.colour == 0xE0E0E0E0) drawnTexts.push_back(text);
+        EXPECT_EQ(drawnTexts, live);
+
+        for (const std::string& fill : {RecordingDriver::FillLine(0, 0, 1, 1, 0x20000000),
+                                        RecordingDriver::FillLine(w - 1, 0, 1, 1, 0x20000000),
+                                        RecordingDriver::FillLine(0, h - 1, 1, 1, 0x80000000),
+                                        RecordingDriver::FillLine(w - 1, h - 1, 1, 1, 0x80000000),
+                                        RecordingDriver::FillLine(2, 2, w - 4, 19, 0x40000000),
+                                        RecordingDriver::FillLine(2, 20, w - 4, 1, 0x60000000)})
+            EXPECT_EQ(std::count(painted.begin(), painted.end(), fill), 1) << fill;
+    }
+}
+
 TEST_F(BoxTest, OkOpensTheLinkOnceAndClosesTheBox) {
     Message* box = Open(new Message(core.get(), "Store", "Visit the store.", 0));
     Press(box, ButtonId::Ok);
@@ -101,6 +169,13 @@ TEST_F(BoxTest, OkOpensTheLinkOnceAndClosesTheBox) {
     box = Open(new Message(core.get(), "Store", "Visit the store.", 0));
     box->link = "https://store.example/";
     box->OnSubmit();
+    EXPECT_EQ(openedPages.size(), 1u);
+    EXPECT_TRUE(core->windows.empty());
+
+    // The close button closes it without opening the page.
+    box = Open(new Message(core.get(), "Store", "Visit the store.", 0));
+    box->link = "https://store.example/";
+    Press(box, ButtonId::Close);
     EXPECT_EQ(openedPages.size(), 1u);
     EXPECT_TRUE(core->windows.empty());
 }
@@ -257,6 +332,10 @@ TEST_F(BoxTest, TheGridShowsOneSlotPerStackAndEmptySlotsAfter) {
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [&](const std::string& call) { return call.rfind(slot, 0) == 0; }),
               1);
+    // The grid's frame around it: its top-left corner at (width / 2 - 20 - 4, 52).
+    const std::string corner =
+        "DrawImagePart(" + std::to_string(box.width / 2 - 24) + ",52,87,27,8,8,img:1)";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), corner), 1) << corner;
 }
 
 // The item of the shop's own sale shows its amount ("K" for thousands), that of the other

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/mouse.h"
+#include "core/screen.h"
 #include "driver/gfxcore.h"
 #include "render/render.h"
 #include "support/recordingdriver.h"
@@ -85,9 +87,15 @@ TEST_F(ButtonTest, TheCaptionIsCentredOnTheHitRectangle) {
     EXPECT_EQ(glyphs[0].substr(0, 27), "DrawImagePartTinted(130,73,");
     EXPECT_NE(glyphs[0].find("0xFF606060"), std::string::npos);
 
-    // With a caption colour: moved only while pressed.
+    // Disabled: grey and moved the same way.
     button->pressed = 0;
     button->enabled = 0;
+    glyphs = CallsOf(DrawLog(button), "DrawImagePartTinted");
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].substr(0, 27), "DrawImagePartTinted(130,73,");
+    EXPECT_NE(glyphs[0].find("0xFF606060"), std::string::npos);
+
+    // With a caption colour: moved only while pressed.
     RecordingDriver::Take();
     button->Draw(host->x, host->y, host->width, host->height, 0xFF00FF00);
     glyphs = CallsOf(RecordingDriver::Take(), "DrawImagePartTinted");
@@ -135,6 +143,19 @@ TEST_F(ButtonTest, TheLookFollowsTheState) {
     button->SetGeometry(1, 300, 300, 54, 16, 0);
     EXPECT_EQ(CallsOf(DrawLog(button), "DrawImagePart")[0],
               "DrawImagePart(110,70,300,300,54,16,img:1)");
+
+    // Under the mouse an enabled button shows its hover look; a disabled one does not.
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
+    core->screen->mouse->x = 120;
+    core->screen->mouse->y = 75;
+    EXPECT_EQ(CallsOf(DrawLog(button), "DrawImagePart"),
+              std::vector<std::string>{"DrawImagePart(110,70,300,300,54,16,img:1)"});
+    button->enabled = 1;
+    EXPECT_EQ(CallsOf(DrawLog(button), "DrawImagePart"),
+              std::vector<std::string>{"DrawImagePart(110,70,219,269,54,16,img:1)"});
+    core->screen->mouse->x = 50;
+    EXPECT_EQ(CallsOf(DrawLog(button), "DrawImagePart"),
+              std::vector<std::string>{"DrawImagePart(110,70,219,253,54,16,img:1)"});
 }
 
 TEST_F(ButtonTest, SetSkinMovesTheLooksAndKeepsTheirImage) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/control.h"
+#include "core/screen.h"
+#include "driver/gfxcore.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
@@ -197,6 +201,19 @@ TEST_F(InputTest, TheCaretBlinksOnceASecondInTheFocusedInputOnly) {
         const std::vector<std::string> calls = RecordingDriver::Take();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), caret), c.shown ? 1 : 0) << c.time;
     }
+
+    // A selection shows as a band from the text's start to the caret in the focused input.
+    const std::string band = "FillRect(" + std::to_string(input->x + 4) + "," +
+                             std::to_string(input->y + 4) + "," +
+                             std::to_string(2 * TestCharWidth + 1) + ",10,0x40FFFFFF,0x3)";
+    input->selectionStart = 0;
+    input->selectionEnd = 0xFFFF;
+    for (const bool focused : {true, false}) {
+        core->focusedInput = focused ? input : nullptr;
+        input->Draw();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), band), focused ? 1 : 0) << focused;
+    }
     UseNullDriver();
 }
 
@@ -215,11 +232,81 @@ public:
 
 TEST_F(InputTest, TheConsoleLineIsPlacedByTheConsole) {
     Window* console = core->AddWindow(new Console(core.get()));
+    console->x = 10;
+    const struct {
+        uint8_t widescreen;
+        int32_t x, width;
+    } layouts[] = {{0, 10 + 22, 500 - 179}, {1, 10 + 4, 500 - 23}};
+    for (const auto& layout : layouts) {
+        core->options.widescreen = layout.widescreen;
+        auto* line = new Input(core.get(), console, 224);
+        core->AddWindow(line);
+        EXPECT_EQ(line->x, layout.x) << int(layout.widescreen);
+        EXPECT_EQ(line->y, 600 - 22) << int(layout.widescreen);
+        EXPECT_EQ(line->width, layout.width) << int(layout.widescreen);
+        EXPECT_EQ(line->height, 18) << int(layout.widescreen);
+        core->RemoveWindow(line);
+    }
+}
+
+// With push-to-talk on, the chat line shows only while the player talks; other fields always.
+TEST_F(InputTest, PushToTalkHidesTheChatLineUntilThePlayerTalks) {
+    Window* console = core->AddWindow(new Console(core.get()));
+    core->screen = new Screen(core.get(), 800, 600, 32, 0);
     auto* line = new Input(core.get(), console, 224);
     core->AddWindow(line);
-    EXPECT_EQ(line->x, 22);
-    EXPECT_EQ(line->y, 600 - 22);
-    EXPECT_EQ(line->width, 500 - 179);
+    Input* field = Field(64);
+    const struct {
+        uint8_t push, talking;
+        bool lineShown;
+    } cases[] = {{0, 0, true}, {1, 0, false}, {1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.push) + std::to_string(c.talking));
+        core->options.push = c.push;
+        core->screen->control->talkLatch = c.talking;
+        RecordingDriver::Install();
+        line->Draw();
+        EXPECT_EQ(RecordingDriver::Take().empty(), !c.lineShown);
+        field->Draw();
+        EXPECT_FALSE(RecordingDriver::Take().empty());
+        UseNullDriver();
+    }
+}
+
+// A field paints its frame over its whole width and its shown text at (5, 5) in 0xE0E0E0E0; the
+// wide console line paints a frame only as wide as its text and 10 pixels more, and no text.
+TEST_F(InputTest, AFieldPaintsItsFrameAndItsShownText) {
+    core->render->GetImage(1) = GFX_CreateImage(512, 512, nullptr, 0, 0, 1);
+    Window* console = core->AddWindow(new Console(core.get()));
+    const struct {
+        const char* name;
+        uint8_t widescreen, password;
+        int32_t frameWidth;
+        std::vector<DrawnText> texts;
+    } cases[] = {
+        {"a field", 0, 0, 150, {{5, 5, 0xE0E0E0E0, "hi"}}},
+        {"a password field", 0, 1, 150, {{5, 5, 0xE0E0E0E0, "\x95\x95"}}},
+        {"the wide console line", 1, 0, 2 * TestCharWidth + 10, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->options.widescreen = c.widescreen;
+        Input* input = c.widescreen
+                           ? new Input(core.get(), console, 224)
+                           : new Input(core.get(), owner, 64, {10, 20, 150, 18}, c.password, 0);
+        core->AddWindow(input);
+        Type(input, "hi");
+        RecordingDriver::Install();
+        input->Paint();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        EXPECT_EQ(DrawnTexts(calls), c.texts);
+        // The frame's top-right corner piece, 3 pixels wide, ends the frame.
+        const std::string corner =
+            "DrawImagePart(" + std::to_string(c.frameWidth - 3) + ",0,67,20,3,3,img:1)";
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), corner), 1) << corner;
+        core->RemoveWindow(input);
+    }
 }
 
 // A field draws its painted surface; only the console line of the wide layout draws its surface

@@ -654,6 +654,63 @@ TEST_F(RowListTest, AClickOnAnOptionRowFlipsTheOptionAndItsBox) {
     EXPECT_EQ(list->rows[3].checkState, 1);
 }
 
+// Each bound option id toggles its own option and no other; an id outside the table, none.
+TEST_F(RowListTest, EachOptionRowTogglesItsOwnOption) {
+    const struct {
+        uint32_t optionId;
+        uint8_t Options::*option;
+    } bound[] = {
+        {45, &Options::push},      {91, &Options::autocast},  {107, &Options::limit},
+        {110, &Options::hidepush}, {112, &Options::nosplit},  {114, &Options::showchat},
+        {130, &Options::holdmove}, {139, &Options::lootcont}, {46, nullptr},
+    };
+    for (const auto& row : bound) {
+        SCOPED_TRACE(row.optionId);
+        for (const auto& other : bound)
+            if (other.option) core->options.*other.option = 0;
+        List* list = Hosted(200, 0);
+        list->mode = List::RowMode;
+        list->AddRow(Row(2, "Option", "", row.optionId));
+        owner->OnMouseDown(150, 70 + 4 + 3);
+        for (const auto& other : bound) {
+            if (other.option) {
+                EXPECT_EQ(core->options.*other.option, other.option == row.option ? 1 : 0)
+                    << other.optionId;
+            }
+        }
+        EXPECT_EQ(list->rows[0].checkState, row.option ? 1 : 0);
+    }
+}
+
+// Rows take the hover band as items do, over their own height: 2 pixels shorter next to the
+// selected row, and none for a row that cannot be selected.
+TEST_F(RowListTest, AHoveredRowGetsItsBandOffTheSelection) {
+    List* list = Hosted(200, 0);
+    list->mode = List::RowMode;
+    for (const char* title : {"One", "Two", "Three"}) list->AddRow(Row(2, title, "", 0));
+    list->AddRow(Row(0, "Plain", "", 0));
+    list->selected = 1;  // rows of 17 pixels: tops 0, 17, 34, 51
+    RecordingDriver::Install();
+    const struct {
+        int32_t hovered;
+        std::vector<std::string> bands;
+    } cases[] = {
+        {0, {Fill(113, 73, 194, 15, 0x10FFFFFF)}},       // just above
+        {2, {Fill(113, 75 + 34, 194, 15, 0x10FFFFFF)}},  // just below
+        {1, {Fill(113, 73 + 17, 194, 17, 0x10FFFFFF)}},  // the selected row itself
+        {3, {}},                                         // a plain row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hovered);
+        MouseAt(150, 70 + 4 + 17 * c.hovered + 5);
+        list->Draw();
+        std::vector<std::string> fills = CallsOf(RecordingDriver::Take(), "FillRect");
+        ASSERT_EQ(fills.size(), 1u + c.bands.size() + 4);  // selection, hover, outline
+        EXPECT_EQ(fills[0], Fill(113, 73 + 17, 194, 17, 0x20FFFFFF));
+        EXPECT_EQ(std::vector<std::string>(fills.begin() + 1, fills.end() - 4), c.bands);
+    }
+}
+
 TEST_F(RowListTest, AHeadingCanBeSelectedButShowsNoBand) {
     List* list = Rows();
     list->selected = 2;

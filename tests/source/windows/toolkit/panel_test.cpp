@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "core/core.h"
+#include "driver/gfxcore.h"
+#include "render/render.h"
+#include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
@@ -483,11 +486,99 @@ TEST_F(PanelTest, AColumnIsDrawnUnlessTheTestWalkerOrTheWideLayoutHidesIt) {
         core->testWalker.testing = c.testing;
         core->options.widescreen = c.widescreen;
         core->options.panel = c.panel;
+        core->render->GetImage(SkinBandImage) = GFX_CreateImage(8, 8, nullptr, 0, 0, 2);
         RecordingDriver::Install();
         left->Draw();
         const std::vector<std::string> calls = RecordingDriver::Take();
         UseNullDriver();
         EXPECT_EQ(calls.empty(), !c.drawn);
+        // The free area and the 1-pixel line of skin image 2 under it.
+        const std::string line =
+            RecordingDriver::TiledLine(left->x, left->y + left->height, 156, 1, SkinBandImage);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), line), c.drawn ? 1 : 0);
+    }
+}
+
+// A panel window draws the 1-pixel line of skin image 2 under itself unless the wide layout
+// leaves the inventory out; while dragged, the line stays under its slot.
+TEST_F(PanelTest, AWindowDrawsTheLineUnderItUnlessTheWideLayoutWithoutInventory) {
+    core->render->GetImage(SkinBandImage) = GFX_CreateImage(8, 8, nullptr, 0, 0, 2);
+    Add(left, 80);
+    Panellist* window = Add(left, 100);
+    ASSERT_EQ(window->y, 81);
+    const struct {
+        uint8_t widescreen, inventory, dragged;
+        bool drawn;
+    } cases[] = {
+        {0, 0, 0, true}, {0, 1, 0, true}, {1, 0, 0, false}, {1, 1, 0, true}, {0, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.widescreen) + std::to_string(c.inventory) +
+                     std::to_string(c.dragged));
+        core->options.widescreen = c.widescreen;
+        core->options.inventory = c.inventory;
+        window->dragging = c.dragged;
+        window->y = c.dragged ? 120 : 81;  // its slot stays at 81
+        RecordingDriver::Install();
+        window->Draw();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        const std::string line = RecordingDriver::TiledLine(0, 81 + 100, 156, 1, SkinBandImage);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), line), c.drawn ? 1 : 0);
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& call) {
+                                    return call.rfind("DrawImageTiled(", 0) == 0;
+                                }),
+                  c.drawn ? 1 : 0);
+    }
+    window->dragging = 0;
+    window->y = 81;
+}
+
+// A panel window paints its name in white at (8, 6); expanded, its content background of skin
+// image 4 beside the scroll bar, its pattern moved up with the bar's position, and the bar's
+// track on the column's outer edge: x 3 in the left column, where the content starts 18 pixels
+// in, and 21 pixels from the right edge in the right one.
+TEST_F(PanelTest, APanelWindowPaintsItsTitleBackgroundAndTrackByItsColumn) {
+    core->render->GetImage(1) = GFX_CreateImage(512, 512, nullptr, 0, 0, 1);
+    core->render->GetImage(SkinBackgroundImage) = GFX_CreateImage(8, 8, nullptr, 0, 0, 4);
+    const struct {
+        const char* name;
+        bool rightColumn, collapsed;
+        int32_t trackX, contentX, scrolled;
+    } cases[] = {
+        {"left", false, false, 3, 18, 0},
+        {"right", true, false, 156 - 21, 0, 0},
+        {"scrolled", true, false, 156 - 21, 0, 14},
+        {"collapsed", false, true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel* column = c.rightColumn ? right : left;
+        Panellist* window = Add(column, 100);
+        if (c.collapsed) window->ToggleMinimise(nullptr);
+        window->scroll->SetTotal(500);
+        window->scroll->SetPosition(c.scrolled);
+        RecordingDriver::Install();
+        window->dirty = 1;
+        window->Paint();
+        const std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        std::vector<DrawnText> texts = DrawnTexts(calls);
+        EXPECT_EQ(texts, (std::vector<DrawnText>{{8, 6, 0xFFFFFFFF, "Panel"}}));
+        const auto count = [&calls](const std::string& call) {
+            return std::count(calls.begin(), calls.end(), call);
+        };
+        const std::string background = "DrawImageTiled(" + std::to_string(c.contentX + 5) +
+                                       ",21,128,73,0," + std::to_string(c.scrolled) + ",img:4)";
+        const std::string track =
+            "DrawImagePart(" + std::to_string(c.trackX) + ",33,260,227,18,3,img:1)";
+        EXPECT_EQ(count(background), c.collapsed ? 0 : 1) << background;
+        EXPECT_EQ(count(track), c.collapsed ? 0 : 1) << track;
+        if (!c.collapsed) {
+            EXPECT_EQ(window->scroll->GetRect().x, window->x + c.trackX);
+        }
+        column->Close(window, true);
     }
 }
 

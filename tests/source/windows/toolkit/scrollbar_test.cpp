@@ -425,4 +425,25 @@ TEST_F(ScrollTest, ArrowsShowPressedWhileHeld) {
     EXPECT_EQ(calls.back(), Part(380, 246, 36, 16, 18, 14));
 }
 
+// A horizontal bar's arrows: the left one at its start and the right one 14 pixels from its end,
+// each in its normal look and, while held, its pressed look.
+TEST_F(ScrollTest, AHorizontalBarsArrowsShowTheirLooks) {
+    Scroll* bar = Bar(200, 100, 1000, 0);  // at (110, 270) on the screen
+    RecordingDriver::Install();
+    owner->Draw();
+    std::vector<std::string> calls = RecordingDriver::Take();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{Part(110, 270, 209, 304, 14, 18),
+                                        Part(296, 270, 225, 304, 14, 18)}));
+    bar->FindButton(Scroll::LeftArrow)->pressed = 1;
+    bar->FindButton(Scroll::RightArrow)->pressed = 1;
+    owner->Draw();
+    calls = RecordingDriver::Take();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{Part(110, 270, 209, 340, 14, 18),
+                                        Part(296, 270, 225, 340, 14, 18)}));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -367,6 +368,41 @@ TEST_F(WindowTest, TheShadowFollowsTheVisibleHeight) {
     EXPECT_EQ(calls[0], "FillRectGradient(103,68,194,5,0xA8000000,0xA8000000,0x0,0x0,0x3)");
     EXPECT_EQ(calls[1], "FillRectGradient(97,55,3,13,0x0,0x50000000,0x0,0x50000000,0x3)");
     UseNullDriver();
+}
+
+// A gradient from the top to the bottom of a rectangle.
+std::string VerticalGradient(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t top,
+                             uint32_t bottom) {
+    char call[128];
+    snprintf(call, sizeof call, "FillRectGradient(%d,%d,%d,%d,0x%X,0x%X,0x%X,0x%X,0x3)", x, y, w, h,
+             top, top, bottom, bottom);
+    return call;
+}
+
+// The shadow's corners: five rows fading out under each bottom corner and three columns
+// darkening towards the window at each top corner, for a window at (100, 50) of 200 x 120.
+TEST_F(WindowTest, TheShadowsCornersFadeAwayFromTheWindow) {
+    Plain* window = Open(100, 50, 200, 120);
+    std::vector<std::string> expected;
+    const uint32_t rows[5] = {0xA0000000, 0x70000000, 0x50000000, 0x30000000, 0x10000000};
+    for (int32_t k = 0; k < 5; ++k) {
+        expected.push_back(RecordingDriver::GradientLine(97, 170 + k, 6, 1, 0, rows[k]));
+        expected.push_back(RecordingDriver::GradientLine(297, 170 + k, 6, 1, rows[k], 0));
+    }
+    const uint32_t columns[3] = {0x10000000, 0x28000000, 0x48000000};
+    for (int32_t k = 0; k < 3; ++k) {
+        expected.push_back(VerticalGradient(97 + k, 49, 1, 6, 0, columns[k]));
+        expected.push_back(VerticalGradient(302 - k, 49, 1, 6, 0, columns[k]));
+    }
+    RecordingDriver::Install();
+    window->DrawFrame();
+    std::vector<std::string> calls = RecordingDriver::Take();
+    UseNullDriver();
+    ASSERT_EQ(calls.size(), 20u);
+    calls.erase(calls.begin(), calls.begin() + 4);  // the bands and the top line
+    std::sort(calls.begin(), calls.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(calls, expected);
 }
 
 }  // namespace
