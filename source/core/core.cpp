@@ -1,7 +1,5 @@
 #include "core/core.h"
 
-#include <winsock2.h>
-
 #include "assets/mapdriver.h"
 #include "assets/shapes.h"
 #include "core/config.h"
@@ -185,11 +183,7 @@ void Core::StartGraphics() {
 
 // Networking is optional: without Winsock 2 the client still starts.
 void Core::StartWinsock() {
-    WSADATA data;
-    const bool started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    if (started && LOBYTE(data.wVersion) == 2) return;
-    if (started) WSACleanup();
-    ShowStatus("Internet", "Failed to initialise WSA.");
+    if (!platform.startWinsock()) ShowStatus("Internet", "Failed to initialise WSA.");
 }
 
 // Everything that draws or refers to sprites goes before the shape table and the fonts.

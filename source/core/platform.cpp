@@ -1,6 +1,7 @@
 #include "core/platform.h"
 #include "driver/gfxcore.h"
 
+#include <winsock2.h>
 #include <mmsystem.h>
 
 #include <cstdlib>
@@ -28,13 +29,20 @@ void RealStartDriver(uint32_t code, uint32_t flags) { GFX_Init(code, flags, 'F')
 uint32_t RealLoadedDriverId() { return GfxDriver::GetDriverId(); }
 int16_t RealToggleState(int virtualKey) { return GetKeyState(virtualKey); }
 void RealLocalTime(SYSTEMTIME* time) { GetLocalTime(time); }
+bool RealStartWinsock() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    if (LOBYTE(data.wVersion) == 2) return true;
+    WSACleanup();
+    return false;
+}
 
 }  // namespace
 
 const PlatformCalls realPlatform = {RealWallClockMs, RealTickMs,         RealKeyState,
                                     RealMessageBox,  RealExitProcess,    RealRandom,
                                     RealStartDriver, RealLoadedDriverId, RealToggleState,
-                                    RealLocalTime};
+                                    RealLocalTime,   RealStartWinsock};
 PlatformCalls platform = realPlatform;
 
 void ExitProgram(uint32_t code) {

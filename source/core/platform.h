@@ -17,6 +17,9 @@ struct PlatformCalls {
     uint32_t (*loadedDriverId)();
     int16_t (*toggleState)(int virtualKey);
     void (*localTime)(SYSTEMTIME* time);
+    // Starts Winsock 2.2; false, with nothing left started, when it fails or grants another
+    // major version.
+    bool (*startWinsock)();
 };
 
 extern PlatformCalls platform;

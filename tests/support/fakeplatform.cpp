@@ -79,8 +79,18 @@ FakePlatform::FakePlatform() {
     randoms.clear();
     loadedDriver = DriverNull;
     localTime = SYSTEMTIME{2026, 3, 4, 5, 14, 3, 7, 400};
-    platform = {FakeWallClock, FakeTick,        FakeKeyState,     FakeMessageBox,  FakeExit,
-                FakeRandom,    FakeStartDriver, FakeLoadedDriver, FakeToggleState, FakeLocalTime};
+    // Winsock starts for real: the tests talk to servers of their own on this machine.
+    platform = {FakeWallClock,
+                FakeTick,
+                FakeKeyState,
+                FakeMessageBox,
+                FakeExit,
+                FakeRandom,
+                FakeStartDriver,
+                FakeLoadedDriver,
+                FakeToggleState,
+                FakeLocalTime,
+                realPlatform.startWinsock};
     GFX_ClearErrors();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ namespace {
 using Request = std::vector<uint8_t>;
 using Requests = std::vector<Request>;
 
-constexpr uint8_t North = 0, NorthEast = 1, East = 2, South = 4, West = 6, NorthWest = 7;
+constexpr uint8_t North = 0, NorthEast = 1, East = 2, SouthEast = 3, South = 4, SouthWest = 5,
+                  West = 6, NorthWest = 7;
 
 // Key codes of a US keyboard: scan codes, extended keys plus 256.
 constexpr uint32_t CodeW = 0x11, CodeA = 0x1E, CodeS = 0x1F, CodeD = 0x20, CodeQ = 0x10;
@@ -43,6 +45,9 @@ constexpr uint32_t CodeUp = 0x148, CodeLeft = 0x14B, CodeRight = 0x14D, CodeKeyp
 constexpr uint32_t CodeKeypad9 = 0x49, CodeEnter = 0x1C, CodeEscape = 0x01, CodeTab = 0x0F;
 constexpr uint32_t CodeBackspace = 0x0E, CodeShift = 0x2A, CodeCtrl = 0x1D;
 constexpr uint32_t Code1 = 0x02, Code2 = 0x03, Code3 = 0x04, CodeDown = 0x150, CodeKeypad2 = 0x50;
+constexpr uint32_t CodePageUp = 0x149, CodePageDown = 0x151, CodeEnd = 0x14F, CodeHome = 0x147;
+constexpr uint32_t CodeKeypad1 = 0x4F, CodeKeypad3 = 0x51, CodeKeypad4 = 0x4B, CodeKeypad5 = 0x4C;
+constexpr uint32_t CodeKeypad6 = 0x4D, CodeKeypad7 = 0x47, CodeT = 0x14;
 
 Request Walk(uint8_t direction) { return {32, direction}; }
 
@@ -176,16 +181,137 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"LetterIsTyped", 'W', CodeW, {}, false, false, {}},
         WalkCase{"LetterBindingInPushToTalk", 'W', CodeW, {}, false, true, {Walk(North)}},
         WalkCase{"HeldBindingsPairUp", 'W', CodeW, {'W', 'A'}, false, true, {Walk(NorthWest)}},
-        WalkCase{"ArrowInPushToTalk", VK_RIGHT, CodeRight, {}, false, true, {Walk(East)}}),
+        WalkCase{"ArrowInPushToTalk", VK_RIGHT, CodeRight, {}, false, true, {Walk(East)}},
+        // The single keys of the arrow table.
+        WalkCase{"PageUp", VK_PRIOR, CodePageUp, {}, false, false, {Walk(NorthEast)}},
+        WalkCase{"PageDown", VK_NEXT, CodePageDown, {}, false, false, {Walk(SouthEast)}},
+        WalkCase{"Keypad3", VK_NUMPAD3, CodeKeypad3, {}, false, false, {Walk(SouthEast)}},
+        WalkCase{"End", VK_END, CodeEnd, {}, false, false, {Walk(SouthWest)}},
+        WalkCase{"Keypad1", VK_NUMPAD1, CodeKeypad1, {}, false, false, {Walk(SouthWest)}},
+        WalkCase{"Home", VK_HOME, CodeHome, {}, false, false, {Walk(NorthWest)}},
+        WalkCase{"Keypad7", VK_NUMPAD7, CodeKeypad7, {}, false, false, {Walk(NorthWest)}},
+        WalkCase{"Left", VK_LEFT, CodeLeft, {}, false, false, {Walk(West)}},
+        WalkCase{"Keypad4", VK_NUMPAD4, CodeKeypad4, {}, false, false, {Walk(West)}},
+        WalkCase{"Right", VK_RIGHT, CodeRight, {}, false, false, {Walk(East)}},
+        WalkCase{"Keypad6", VK_NUMPAD6, CodeKeypad6, {}, false, false, {Walk(East)}},
+        WalkCase{"Down", VK_DOWN, CodeDown, {}, false, false, {Walk(South)}},
+        WalkCase{"Keypad2", VK_NUMPAD2, CodeKeypad2, {}, false, false, {Walk(South)}},
+        WalkCase{"Keypad5", VK_NUMPAD5, CodeKeypad5, {}, false, false, {Walk(South)}},
+        // Two held keys of the arrow table walk diagonally.
+        WalkCase{"LeftWithDownHeld",
+                 VK_LEFT,
+                 CodeLeft,
+                 {VK_LEFT, VK_DOWN},
+                 false,
+                 false,
+                 {Walk(SouthWest)}},
+        WalkCase{"RightWithUpHeld",
+                 VK_RIGHT,
+                 CodeRight,
+                 {VK_RIGHT, VK_UP},
+                 false,
+                 false,
+                 {Walk(NorthEast)}},
+        WalkCase{"RightWithDownHeld",
+                 VK_RIGHT,
+                 CodeRight,
+                 {VK_RIGHT, VK_DOWN},
+                 false,
+                 false,
+                 {Walk(SouthEast)}},
+        WalkCase{"Keypad4With8Held",
+                 VK_NUMPAD4,
+                 CodeKeypad4,
+                 {VK_NUMPAD4, VK_NUMPAD8},
+                 false,
+                 false,
+                 {Walk(NorthWest)}},
+        WalkCase{"Keypad4With5Held",
+                 VK_NUMPAD4,
+                 CodeKeypad4,
+                 {VK_NUMPAD4, VK_NUMPAD5},
+                 false,
+                 false,
+                 {Walk(SouthWest)}},
+        WalkCase{"Keypad6With8Held",
+                 VK_NUMPAD6,
+                 CodeKeypad6,
+                 {VK_NUMPAD6, VK_NUMPAD8},
+                 false,
+                 false,
+                 {Walk(NorthEast)}},
+        WalkCase{"Keypad6With2Held",
+                 VK_NUMPAD6,
+                 CodeKeypad6,
+                 {VK_NUMPAD6, VK_NUMPAD2},
+                 false,
+                 false,
+                 {Walk(SouthEast)}},
+        // The movement bindings while push-to-talk waits for Enter.
+        WalkCase{"BindingSouth", 'S', CodeS, {}, false, true, {Walk(South)}},
+        WalkCase{"BindingEast", 'D', CodeD, {}, false, true, {Walk(East)}},
+        WalkCase{"BindingWest", 'A', CodeA, {}, false, true, {Walk(West)}},
+        WalkCase{"HeldBindingsWestSouth", 'S', CodeS, {'A', 'S'}, false, true, {Walk(SouthWest)}},
+        WalkCase{"HeldBindingsEastNorth", 'D', CodeD, {'D', 'W'}, false, true, {Walk(NorthEast)}},
+        WalkCase{"HeldBindingsEastSouth", 'D', CodeD, {'D', 'S'}, false, true, {Walk(SouthEast)}},
+        WalkCase{"UnboundLetterInPushToTalk", 'T', CodeT, {}, false, true, {}},
+        WalkCase{"CtrlBindingInPushToTalkTurnsOnly",
+                 'W',
+                 CodeW,
+                 {VK_CONTROL},
+                 false,
+                 true,
+                 {{40, North}}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ControlTest, AHeldArrowKeepsWalkingOnPoll) {
+struct PollCase {
+    const char* name;
+    std::set<int> held;
+    bool numLock;
+    bool pushToTalk;
+    Requests sent;
+};
+
+class ControlPoll : public ControlTest, public ::testing::WithParamInterface<PollCase> {};
+
+// Held keys keep the player walking without a key message: the arrows and the keypad, or the
+// movement bindings while push-to-talk waits for Enter.
+TEST_P(ControlPoll, HeldKeysKeepWalking) {
+    const PollCase& c = GetParam();
     RecordingConnection connection(core.get());
     EnterGame();
-    FakePlatform::heldKeys = {VK_RIGHT};
+    core->options.push = c.pushToTalk;
+    FakePlatform::heldKeys = c.held;
+    if (c.numLock) FakePlatform::toggledKeys = {VK_NUMLOCK};
     control->PollKeys();
-    EXPECT_EQ(connection.SentPayloads(1), Requests{Walk(East)});
+    FakePlatform::heldKeys.clear();
+    core->activeConnection->SendTurn(South);
+    Requests sent = connection.SentPayloads(c.sent.size() + 1);
+    ASSERT_FALSE(sent.empty());
+    sent.pop_back();
+    EXPECT_EQ(sent, c.sent);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldKeys, ControlPoll,
+    ::testing::Values(PollCase{"Right", {VK_RIGHT}, false, false, {Walk(East)}},
+                      PollCase{"LeftAndUp", {VK_LEFT, VK_UP}, false, false, {Walk(NorthWest)}},
+                      PollCase{"PageDown", {VK_NEXT}, false, false, {Walk(SouthEast)}},
+                      PollCase{"Keypad8", {VK_NUMPAD8}, false, false, {Walk(North)}},
+                      PollCase{"Keypad8WithNumLock", {VK_NUMPAD8}, true, false, {}},
+                      PollCase{"WithShift", {VK_RIGHT, VK_SHIFT}, false, false, {}},
+                      PollCase{"WithCtrl", {VK_RIGHT, VK_CONTROL}, false, false, {}},
+                      PollCase{"LetterOutsidePushToTalk", {'S'}, false, false, {}},
+                      PollCase{"BindingInPushToTalk", {'S'}, false, true, {Walk(South)}},
+                      PollCase{
+                          "BindingPairInPushToTalk", {'W', 'D'}, false, true, {Walk(NorthEast)}},
+                      PollCase{"ArrowInPushToTalk", {VK_RIGHT}, false, true, {}},
+                      PollCase{"BindingWithEnter", {'S', VK_RETURN}, false, true, {}},
+                      PollCase{"BindingWithEscape", {'S', VK_ESCAPE}, false, true, {}},
+                      PollCase{"BindingWithBackspace", {'S', VK_BACK}, false, true, {}},
+                      PollCase{"BindingWithTab", {'S', VK_TAB}, false, true, {}},
+                      PollCase{"BindingWithCtrl", {'S', VK_CONTROL}, false, true, {}}),
+    [](const ::testing::TestParamInfo<PollCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ControlTest, AHaltedGameNeitherWalksNorTypes) {
     RecordingConnection connection(core.get());
@@ -427,6 +553,78 @@ TEST_F(ControlTest, EscapeInTheGameClosesTheTopDialogThenAsksToLogout) {
     EXPECT_FALSE(QuitPosted());
 }
 
+// In the game Escape closes a modal window on top, whatever its type, before it asks to
+// logout; the test client quits at once.
+TEST_F(ControlTest, EscapeInTheGameClosesAModalWindowAndEndsTheTestClient) {
+    core->RemoveWindow(field);
+    core->RemoveWindow(dialog);
+    EnterGame();
+    Window* box = core->AddWindow(new Owner(core.get(), 30));
+    box->modal = 1;
+    box->AddCloseButton();
+    Press(VK_ESCAPE, CodeEscape);
+    EXPECT_EQ(core->FindWindow(30), nullptr);
+    EXPECT_EQ(core->Find<Sure>(), nullptr);
+
+    core->testWalker.testing = 1;
+    Press(VK_ESCAPE, CodeEscape);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(core->inGame, 0);
+    EXPECT_EQ(core->world, nullptr);
+    EXPECT_EQ(core->Find<Sure>(), nullptr);
+    world = core->world = new World(core.get());  // leaving deleted the fixture's world
+}
+
+// While typing in push-to-talk mode Escape only stops the typing.
+TEST_F(ControlTest, EscapeWhileTypingOnlyStopsTheTyping) {
+    Input* line = EnterGame();
+    core->options.push = 1;
+    Press(VK_RETURN, CodeEnter);
+    ASSERT_EQ(control->talkLatch, 1);
+    Press(VK_ESCAPE, CodeEscape);
+    EXPECT_EQ(control->talkLatch, 0);
+    EXPECT_EQ(core->Find<Sure>(), nullptr);
+    Type("x");
+    EXPECT_EQ(line->text, "");
+}
+
+// The logout question also disarms an ability waiting for its target.
+TEST_F(ControlTest, TheLogoutQuestionDisarmsTheAbilityTarget) {
+    core->RemoveWindow(field);
+    core->RemoveWindow(dialog);
+    EnterGame();
+    core->inputModes[InputClickArmed] = core->inputModes[InputSpellTarget] = 1;
+    Press(VK_ESCAPE, CodeEscape);
+    auto* box = core->Find<Sure>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name, "Logout");
+    EXPECT_EQ(box->text, "Are you sure you want to logout?");
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
+    EXPECT_EQ(core->inputModes[InputSpellTarget], 0);
+}
+
+// Enter goes to the focused input's window, but to a modal window on top instead; while a key
+// is being bound Enter keeps its work and binds nothing.
+TEST_F(ControlTest, EnterGoesToAModalTopWindowBeforeTheFocusedInput) {
+    auto* box = static_cast<Owner*>(core->AddWindow(new Owner(core.get(), 301)));
+    box->modal = 1;
+    Press(VK_RETURN, CodeEnter);
+    EXPECT_EQ(box->submits, 1);
+    EXPECT_EQ(dialog->submits, 0);
+    box->modal = 0;
+    Press(VK_RETURN, CodeEnter);
+    EXPECT_EQ(box->submits, 1);
+    EXPECT_EQ(dialog->submits, 1);
+
+    Input* binding = Input::KeyBinding(core.get(), dialog, 8, {10, 40, 60, 18}, "W", KeyNorth);
+    core->AddWindow(binding);
+    core->focusedInput = binding;
+    Press(VK_RETURN, CodeEnter);
+    EXPECT_EQ(dialog->submits, 2);
+    EXPECT_EQ(core->keys[KeyNorth], CodeW);
+    EXPECT_EQ(binding->text, "W");
+}
+
 // --- Hotkeys ---------------------------------------------------------------------------------
 
 TEST_F(ControlTest, TheScreenshotHotkeyWaitsForTheLastScreenshot) {
@@ -437,6 +635,31 @@ TEST_F(ControlTest, TheScreenshotHotkeyWaitsForTheLastScreenshot) {
     core->screenshotBusy = 0;
     Press('P', CodeP);
     EXPECT_TRUE(core->screenshotPending);
+}
+
+// Ctrl with the paste key puts the clipboard's text into the focused input; an empty clipboard
+// pastes nothing.
+TEST_F(ControlTest, ThePasteHotkeyPastesTheClipboardText) {
+    constexpr uint32_t CodeV = 0x2F;
+    core->keys[KeyPaste] = CodeV;
+    HWND owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const char text[] = "pasted";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    memcpy(GlobalLock(block), text, sizeof text);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    FakePlatform::heldKeys = {VK_CONTROL};
+    Press('V', CodeV);
+    EXPECT_EQ(field->text, "pasted");
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    CloseClipboard();
+    Press('V', CodeV);
+    EXPECT_EQ(field->text, "pasted");
+    DestroyWindow(owner);
 }
 
 TEST_F(ControlTest, HotkeysFlipPushToTalkAndPartySelect) {
@@ -451,6 +674,53 @@ TEST_F(ControlTest, HotkeysFlipPushToTalkAndPartySelect) {
     EXPECT_EQ(core->inputModes[InputPartySelect], 0);
     EXPECT_EQ(Notifications(), (std::vector<std::string>{"2:Switched push-to-talk mode on.",
                                                          "2:Select a player to party with."}));
+    ClearNotifications();
+    Press('M', CodeM);
+    EXPECT_EQ(core->options.push, 0);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"2:Switched push-to-talk mode off."});
+}
+
+// Ctrl with the trade or invite key arms the selection of a player with the cross cursor and a
+// hint; the same keys again disarm it and bring the arrow back.
+TEST_F(ControlTest, TheSelectHotkeysArmAndDisarmTheirMode) {
+    constexpr uint32_t CodeR = 0x13;
+    EnterGame();
+    core->options.cursor = 0;  // the system's cursors, which a test can tell apart
+    core->keys[KeyTrade] = CodeR;
+    FakePlatform::heldKeys = {VK_CONTROL};
+    const struct {
+        WPARAM virtualKey;
+        uint32_t code;
+        uint32_t mode;
+        const char* hint;
+    } cases[] = {{'R', CodeR, InputTradeSelect, "2:Select a player to trade with."},
+                 {'I', CodeI, InputPartySelect, "2:Select a player to party with."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        ClearNotifications();
+        Press(c.virtualKey, c.code);
+        EXPECT_EQ(core->inputModes[c.mode], 1);
+        EXPECT_EQ(core->inputModes[InputClickArmed], 1);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
+        EXPECT_EQ(Notifications(), std::vector<std::string>{c.hint});
+        Press(c.virtualKey, c.code);
+        EXPECT_EQ(core->inputModes[c.mode], 0);
+        EXPECT_EQ(core->inputModes[InputClickArmed], 0);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    }
+    ReleaseCapture();
+}
+
+TEST_F(ControlTest, TheBarHotkeyFlipsTheBarOption) {
+    constexpr uint32_t CodeB = 0x30;
+    EnterGame();
+    core->keys[KeyBar] = CodeB;
+    core->options.bar = 1;
+    FakePlatform::heldKeys = {VK_CONTROL};
+    Press('B', CodeB);
+    EXPECT_EQ(core->options.bar, 0);
+    Press('B', CodeB);
+    EXPECT_EQ(core->options.bar, 1);
 }
 
 TEST_F(ControlTest, TheMapHotkeyClosesAnOpenWorldMap) {

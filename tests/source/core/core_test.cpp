@@ -7,6 +7,7 @@
 #include "driver/gfxdriver.h"
 #include "support/loopbackserver.h"
 #include "support/startup.h"
+#include "windows/toolkit/status.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -148,15 +149,45 @@ TEST(StartUp, AWindowClassThatCannotBeRegisteredIsFatal) {
     EXPECT_EQ(fake.boxes[0].title, "Veltor - Error");
 }
 
-TEST(StartUp, PatchedFlagOpensAStatusBox) {
+struct StartupNotice {
+    const char* name;
+    uint8_t patchedFlag;
+    bool winsockStarts;
+    const char* title;
+    const char* text;
+};
+
+class StartupNotices : public ::testing::TestWithParam<StartupNotice> {};
+
+// Start-up's notices are status boxes over the main screen; start-up goes on behind them.
+TEST_P(StartupNotices, ShowAStatusBoxOverTheMainScreen) {
+    const StartupNotice& c = GetParam();
     FakePlatform fake;
     TemporaryFolder folder;
     WriteStartupData(StartupDataVersions());
-    Core* core = StartCore(1);
-    EXPECT_NE(core->FindWindow(WindowType::Status), nullptr);
+    if (!c.winsockStarts) platform.startWinsock = [] { return false; };
+    Core* core = StartCore(c.patchedFlag);
+
+    ASSERT_EQ(core->windows.size(), 2u);
+    EXPECT_EQ(core->windows[0]->typeId, 1u);  // the main screen
+    auto* box = dynamic_cast<Status*>(core->windows[1]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name, c.title);
+    EXPECT_EQ(box->text, c.text);
+    EXPECT_EQ(box->kind, 0);
+    EXPECT_TRUE(fake.boxes.empty());
     delete core;
     DrainMessages();
 }
+
+INSTANTIATE_TEST_SUITE_P(Notices, StartupNotices,
+                         ::testing::Values(StartupNotice{"Patched", 1, true, "Patched",
+                                                         "Veltor has successively been patched."},
+                                           StartupNotice{"NoWinsock", 0, false, "Internet",
+                                                         "Failed to initialise WSA."}),
+                         [](const ::testing::TestParamInfo<StartupNotice>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StartedCore, FatalErrorShowsTheTextAndEndsWithAFailureCode) {
     try {
@@ -230,12 +261,18 @@ TEST(StartUp, TestClientAdvancesTheAvatarForTheNextRun) {
     WriteStartupData(StartupDataVersions());
     {
         std::ofstream config("data/Veltor.config", std::ios::binary);
-        config << "      testing = true\r\nauto_character = 2\r\nauto_increment = 3\r\n"
+        config << "      testing = true\r\n auto_username = tess\r\n auto_password = pw9\r\n"
+               << "auto_character = 2\r\nauto_increment = 3\r\n"
                << "      host = 127.0.0.1\r\n      port = " << server.port << "\r\n";
     }
     Core* core = new Core(GetModuleHandleA(nullptr), SW_HIDE, 0);
     EXPECT_EQ(core->testWalker.runCharacter, 2);
     EXPECT_EQ(core->targetFps, 5u);
+    // It logs in with the test account at once, to the configured server.
+    EXPECT_EQ(core->login.loginName, "tess");
+    EXPECT_EQ(core->login.password, "pw9");
+    EXPECT_EQ(core->login.connectKind, 1u);
+    EXPECT_NE(core->activeConnection, nullptr);
     bool reached = false;
     for (int tries = 0; tries < 200 && !reached; ++tries) {
         reached = server.Accept();

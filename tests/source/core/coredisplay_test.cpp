@@ -4,6 +4,7 @@
 #include "core/screen.h"
 #include "driver/gfxcore.h"
 #include "support/startup.h"
+#include "windows/toolkit/status.h"
 #include "windows/toolkit/window.h"
 #include "windows/toolkit/windowtypes.h"
 
@@ -133,8 +134,10 @@ TEST_F(Display, UnavailableOrBadModeTurnsFullscreenOff) {
         EXPECT_EQ(core->display.resolution, 0);
         EXPECT_EQ(core->display.clientWidth, 900u);
         EXPECT_EQ(core->display.clientHeight, 700u);
-        Window* status = core->FindWindow(WindowType::Status);
-        EXPECT_NE(status, nullptr) << "index " << int(index);
+        auto* status = core->Find<Status>();
+        ASSERT_NE(status, nullptr) << "index " << int(index);
+        EXPECT_EQ(status->name, "Veltor");
+        EXPECT_EQ(status->text, "Invalid resolution.");
         core->RemoveWindow(status);
     }
 }
@@ -172,9 +175,10 @@ TEST_F(Display, AFullscreenTheDisplayRefusesLeavesTheWindowAsItWas) {
     EXPECT_EQ(core->screen->fullscreen, 0);
     EXPECT_EQ(core->screen->width, 900u);
     EXPECT_EQ(core->screen->height, 700u);
-    Window* status = core->FindWindow(WindowType::Status);
+    auto* status = core->Find<Status>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->name, "Veltor");
+    EXPECT_EQ(status->text, "Failed to change screen mode.");
 }
 
 TEST_F(Display, NullDriverLeavesTheLayoutAlone) {

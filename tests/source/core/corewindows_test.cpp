@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mouse.h"
+#include "support/fakeplatform.h"
 #include "support/recordingconnection.h"
 #include "support/testcore.h"
 #include "windows/toolkit/button.h"
@@ -260,6 +261,41 @@ TEST_F(WindowListTest, AnArmedDragStartsAtThreePixels) {
         mouse.OnLeftUp(0, At(300 + c.dx, 300 + c.dy));
         EXPECT_EQ(core->inputModes[InputThingPicked], 0);
     }
+}
+
+// A drag shows the four-arrow cursor from its start; a right press brings the arrow back.
+TEST_F(WindowListTest, ADragShowsTheDragCursorAndARightPressTheArrow) {
+    Open(0, 0, 800, 600);
+    core->options.cursor = 0;  // the system's cursors, which a test can tell apart
+    core->SetCursor(0);
+    mouse.OnLeftDown(MK_LBUTTON, At(300, 300));
+    core->inputModes[InputThingPicked] = 1;
+    mouse.OnMove(MK_LBUTTON, At(302, 300));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    mouse.OnMove(MK_LBUTTON, At(303, 300));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZEALL));
+    mouse.OnRightDown(MK_RBUTTON, At(303, 300));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+}
+
+// A move with the button up ends a drop in progress, unless Shift is held; then the next
+// release still goes to the window under the pointer.
+TEST_F(WindowListTest, AMoveWithTheButtonUpEndsADropUnlessShiftIsHeld) {
+    FakePlatform fake;
+    Probe* left = Open(0, 0, 200, 200);
+    Probe* right = Open(400, 0, 200, 200);
+    core->ActivateWindow(left);
+    core->inputModes[InputClickArmed] = 1;
+    FakePlatform::heldKeys = {VK_SHIFT};
+    mouse.OnMove(MK_SHIFT, At(450, 50));
+    EXPECT_EQ(core->inputModes[InputClickArmed], 1);
+    EXPECT_EQ(right->log.back(), "hover");
+    FakePlatform::heldKeys = {};
+    mouse.OnMove(0, At(450, 60));
+    EXPECT_EQ(core->inputModes[InputClickArmed], 0);
+    mouse.OnLeftUp(0, At(450, 60));
+    EXPECT_EQ(left->log.back(), "up");
+    EXPECT_NE(right->log.back(), "up");
 }
 
 TEST_F(WindowListTest, MovesDragTheActiveWindowOrHover) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/core.h"
 #include "core/screen.h"
 #include "support/startup.h"
+#include "windows/toolkit/window.h"
 
 namespace {
 
@@ -58,6 +62,69 @@ TEST_F(WindowProcedure, ClosingOnTheMainScreenQuits) {
     EXPECT_TRUE(QuitPosted());
     Send(WM_DESTROY);
     EXPECT_TRUE(QuitPosted());
+    Send(WM_USERCHANGED);
+    EXPECT_TRUE(QuitPosted());
+}
+
+// A modal window on top, which every pointer event reaches, noting what reached it.
+class EventProbe : public Window {
+public:
+    explicit EventProbe(Core* owner) {
+        core = owner;
+        modal = 1;
+    }
+    void OnMouseDown(int32_t mx, int32_t my) override { Note("down", mx, my); }
+    void OnMouseUp(int32_t mx, int32_t my) override { Note("up", mx, my); }
+    void OnDoubleClick(int32_t mx, int32_t my) override { Note("double", mx, my); }
+    void OnRightDown(int32_t mx, int32_t my) override { Note("right down", mx, my); }
+    void OnRightClick(int32_t mx, int32_t my) override { Note("right click", mx, my); }
+    void OnHover(int32_t mx, int32_t my) override { Note("hover", mx, my); }
+    void OnWheel(int32_t, int32_t, int32_t delta) override {
+        events.push_back("wheel " + std::to_string(delta));
+    }
+    void OnChar(uint32_t c) override { events.push_back("char " + std::string(1, char(c))); }
+    void OnBackspace() override { events.push_back("backspace"); }
+    void OnDelete() override { events.push_back("delete"); }
+    void OnSubmit() override { events.push_back("submit"); }
+
+    std::vector<std::string> events;
+
+private:
+    void Note(const char* event, int32_t mx, int32_t my) {
+        events.push_back(std::string(event) + " " + std::to_string(mx) + "," + std::to_string(my));
+    }
+};
+
+// Mouse messages reach the windows through the mouse, keys and characters through the keyboard
+// handler; the system keys as well, so that Alt never reaches the default handling.
+TEST_F(WindowProcedure, InputMessagesReachTheWindows) {
+    auto* probe = static_cast<EventProbe*>(core->AddWindow(new EventProbe(core)));
+    core->focusedInput = probe;
+    const LPARAM at = MAKELPARAM(30, 40);
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* event;
+    } cases[] = {{WM_LBUTTONDOWN, MK_LBUTTON, at, "down 30,40"},
+                 {WM_LBUTTONUP, 0, at, "up 30,40"},
+                 {WM_LBUTTONDBLCLK, MK_LBUTTON, at, "double 30,40"},
+                 {WM_RBUTTONDOWN, MK_RBUTTON, at, "right down 30,40"},
+                 {WM_RBUTTONUP, 0, at, "right click 30,40"},
+                 {WM_MOUSEMOVE, 0, at, "hover 30,40"},
+                 {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at, "wheel 120"},
+                 {WM_CHAR, 'q', 0x100001, "char q"},
+                 {WM_KEYDOWN, VK_BACK, 0xE0001, "backspace"},
+                 {WM_SYSKEYDOWN, VK_DELETE, 0x1530001, "delete"},
+                 {WM_SYSKEYDOWN, VK_RETURN, 0x1C0001, "submit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        probe->events.clear();
+        EXPECT_EQ(Send(c.message, c.wParam, c.lParam), 0);
+        EXPECT_EQ(probe->events, std::vector<std::string>{c.event});
+    }
+    ReleaseCapture();
+    core->focusedInput = nullptr;
 }
 
 TEST_F(WindowProcedure, FullscreenIgnoresSystemCommands) {

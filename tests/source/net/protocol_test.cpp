@@ -977,6 +977,8 @@ TEST_F(ProtocolTest, StartAndCancel) {
     Protocol* connection = core->connection1;
     EXPECT_EQ(core->activeConnection, connection);
     EXPECT_EQ(core->Find<Status>()->name, "Connecting");
+    EXPECT_EQ(core->Find<Status>()->text, "Trying to connect to the server");
+    EXPECT_EQ(core->Find<Status>()->kind, 2);
     EXPECT_EQ(connection->closed, 0);
     connection->Cancel();
     EXPECT_EQ(connection->closed, 1);

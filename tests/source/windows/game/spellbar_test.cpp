@@ -180,6 +180,18 @@ TEST_F(SpellbarTest, ACoolingAbilityWithoutTargetSaysSoAndSendsNothing) {
     EXPECT_EQ(connection->SentSinceLastCall().size(), 1u);
 }
 
+// In the game the function keys F1 to F12 cast the slots 0 to 11 of the bar's page.
+TEST_F(SpellbarTest, AFunctionKeyCastsItsSlot) {
+    FakePlatform fake;
+    Assign(0, 3, heal);
+    core->barSlot = 0;
+    connection->SentSinceLastCall();
+    constexpr uint32_t CodeF4 = 0x3E;
+    core->screen->control->OnKeyDown(VK_F4, LPARAM(CodeF4 << 16 | 1));
+    EXPECT_EQ(core->barSlot, 3);
+    EXPECT_EQ(connection->SentSinceLastCall().size(), 1u);
+}
+
 TEST_F(SpellbarTest, CastingChecksTheAbilityFirst) {
     Assign(0, 0, bolt);
     Assign(0, 1, heal);
