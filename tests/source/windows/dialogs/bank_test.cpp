@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "core/platform.h"
 #include "support/drawntext.h"
+#include "support/menurows.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/bank.h"
 #include "windows/game/action.h"
@@ -312,9 +313,7 @@ TEST_F(BankTest, RightClicksUseOrOfferChoices) {
         bank->OnRightClick(SlotX(*bank, c.slot), SlotY(*bank, c.slot));
         auto* menu = dynamic_cast<Action*>(core->windows.back());
         ASSERT_NE(menu, nullptr);
-        std::vector<std::string> rows;
-        for (const Action::Entry& entry : menu->entries)
-            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        const std::vector<std::string> rows = MenuRows(*menu);
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(core->drag.useItemZ, c.slot);
         core->RemoveWindow(menu);

@@ -20,6 +20,7 @@
 #include "render/render.h"
 #include "support/drawntext.h"
 #include "support/mapwindow.h"
+#include "support/menurows.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/spritedata.h"
@@ -576,9 +577,7 @@ TEST_F(MapWindow, TheMenuOffersTheViewAndTheLayersByTheirOptions) {
         map->zoom = 1.0f;
         Action* menu = MenuAt(*map, map->x + 300, map->y + 300);
         ASSERT_NE(menu, nullptr);
-        std::vector<std::string> rows;
-        for (const Action::Entry& entry : menu->entries)
-            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        const std::vector<std::string> rows = MenuRows(*menu);
         EXPECT_EQ(rows, c.rows);
         core->RemoveWindow(menu);
     }

@@ -16,6 +16,7 @@
 #include "render/font.h"
 #include "render/render.h"
 #include "support/drawntext.h"
+#include "support/menurows.h"
 #include "support/packbytes.h"
 #include "support/recordingdriver.h"
 #include "support/startup.h"
@@ -322,9 +323,7 @@ TEST_F(Journal, TheFilterMenuCountsAndColoursUnfinished) {
     journal->OnMouseUp(journal->x + box.x + 10, journal->y + box.y + 10);
     auto* menu = core->Find<Action>();
     ASSERT_NE(menu, nullptr);
-    std::vector<std::string> rows;
-    for (const Action::Entry& entry : menu->entries)
-        rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+    const std::vector<std::string> rows = MenuRows(*menu);
     EXPECT_EQ(rows, (std::vector<std::string>{"151 Quests 0", "152 Treasures 1",
                                               "153 Discoveries 0", "0 - ", "154 Finished 1",
                                               "155 Unfinished 0", "0 - ", "150 All topics 1"}));

@@ -11,6 +11,7 @@
 #include "render/font.h"
 #include "support/chatconsole.h"
 #include "support/drawntext.h"
+#include "support/menurows.h"
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
 #include "windows/dialogs/shop.h"
@@ -582,9 +583,7 @@ TEST_F(ShopTest, TheRightClickMenusFollowTheEntry) {
         auto* menu = core->Find<Action>();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->title, c.onOffer ? "Key" : "Sword");
-        std::vector<std::string> rows;
-        for (const Action::Entry& entry : menu->entries)
-            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        const std::vector<std::string> rows = MenuRows(*menu);
         EXPECT_EQ(rows, c.rows);
         core->RemoveWindow(menu);
         shop->Close();
@@ -615,9 +614,7 @@ TEST_F(ShopTest, AtAGuildOfLearningWhatIsKnownIsDarkenedAndNotLearnedAgain) {
         shop->OnRightClick(CellX(*shop, c.slot), shop->y + 98 + 18);
         auto* menu = core->Find<Action>();
         ASSERT_NE(menu, nullptr);
-        std::vector<std::string> rows;
-        for (const Action::Entry& entry : menu->entries)
-            rows.push_back(std::to_string(entry.code) + " " + entry.label + " " + entry.hint);
+        const std::vector<std::string> rows = MenuRows(*menu);
         EXPECT_EQ(rows, c.rows);
         core->RemoveWindow(menu);
     }

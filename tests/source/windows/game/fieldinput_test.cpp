@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ protected:
     }
     // Where the player stands, with stone floor around it.
     virtual Position Home() const { return {100, 100, 7}; }
+    // The popup menu on top, once its rows (code, label, hint) were checked against `entries`;
+    // none when the top window is no menu.
+    Action* TopMenu(const std::vector<Action::Entry>& entries) {
+        auto* menu = dynamic_cast<Action*>(core->windows.back());
+        EXPECT_NE(menu, nullptr);
+        if (!menu) return nullptr;
+        EXPECT_EQ(menu->entries.size(), entries.size());
+        for (size_t i = 0; i < std::min(menu->entries.size(), entries.size()); ++i) {
+            EXPECT_EQ(menu->entries[i].code, entries[i].code) << i;
+            EXPECT_EQ(menu->entries[i].label, entries[i].label) << i;
+            EXPECT_EQ(menu->entries[i].hint, entries[i].hint) << i;
+        }
+        return menu;
+    }
 
     // The screen point at the middle of the tile dx, dy from the player's.
     static int32_t X(int32_t dx) { return 164 + (9 + dx) * 25 + 12; }
@@ -676,14 +691,8 @@ TEST_F(FieldInput, AClimbableThingNextToThePlayerIsClimbed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RightClick(c.dx, c.dy);
-        auto* menu = dynamic_cast<Action*>(core->windows.back());
+        Action* menu = TopMenu(c.entries);
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->entries.size(), c.entries.size());
-        for (size_t i = 0; i < c.entries.size(); ++i) {
-            EXPECT_EQ(menu->entries[i].code, c.entries[i].code) << i;
-            EXPECT_EQ(menu->entries[i].label, c.entries[i].label) << i;
-            EXPECT_EQ(menu->entries[i].hint, c.entries[i].hint) << i;
-        }
         core->RemoveWindow(menu);
     }
     EXPECT_TRUE(NewOpcodes().empty());
@@ -708,14 +717,8 @@ TEST_F(FieldInput, AModifierOpensTheMenuOfTheThing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RightClick(c.dx, c.dy);
-        auto* menu = dynamic_cast<Action*>(core->windows.back());
+        Action* menu = TopMenu(c.entries);
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->entries.size(), c.entries.size());
-        for (size_t i = 0; i < c.entries.size(); ++i) {
-            EXPECT_EQ(menu->entries[i].code, c.entries[i].code) << i;
-            EXPECT_EQ(menu->entries[i].label, c.entries[i].label) << i;
-            EXPECT_EQ(menu->entries[i].hint, c.entries[i].hint) << i;
-        }
         EXPECT_EQ(menu->x, X(c.dx));
         EXPECT_EQ(menu->y, Y(c.dy));
         EXPECT_EQ(core->drag.useItemX, 100 + c.dx);
