@@ -736,6 +736,10 @@ TEST_F(ChatboxTest, TheChannelListOffersWhatTheBoxLacks) {
     list->list->selected = 7;  // an index outside the list reads nothing
     list->OnCommand(list->FindButton(Channellist::JoinButton));
     EXPECT_EQ(core->FindWindow(WindowType::Channellist), list);
+    list->list->selected = 0;  // the first row joins as any other
+    list->OnCommand(list->FindButton(Channellist::JoinButton));
+    EXPECT_EQ(core->FindWindow(WindowType::Channellist), nullptr);
+    EXPECT_NE(console->secondChatbox->FindChannel(ChannelId::Npc), nullptr);
 }
 
 }  // namespace

@@ -164,13 +164,14 @@ TEST_F(ConsolePanelsTest, EntriesAreRestoredWithTheirHeightCollapseAndPin) {
     Wide();
     core->login.avatarName = "Ann";
     core->panelRecords = {{"Ann",
-                           {"52,0,0,1,120", "20,5,0,0,110,8", "53,0,0,0,100", "99,1,1,1,100",
+                           {"52,255,0,1,120", "20,5,0,0,110,8", "53,0,0,0,100", "99,1,1,1,100",
                             "21,41,2,0", "20,300,0,0,90,8", "20,6,0,0,90", "54,0,0,0,150"},
                            {"40,0,1,0,180", "40,0,2,0,199", "50,2,2,0,157"}}};
     core->options.mfriends = 1;  // the status panel shows its friends button
     Open();
 
-    // Friends list collapsed, then the container 5 with its 8 slots, then the minimap; the
+    // Friends list collapsed (saved with the number 255 every window that is no container
+    // carries, or with 0), then the container 5 with its 8 slots, then the minimap; the
     // party list, an unknown type, a cut entry and containers with a bad number or without
     // their slot count are skipped.
     ASSERT_EQ(Types(right->normal),
