@@ -252,6 +252,15 @@ TEST_F(ActionMenu, HoverMarksOnlyRowsWithACode) {
     EXPECT_TRUE(DrawnTextsIn(DrawAt(menu, 100), 0xFFFFFFFF).empty());
 }
 
+// A hint naming a mouse button is its mark, not a text, on the lit row too: one button alone.
+TEST_F(ActionMenu, AHoveredRowDrawsAMouseHintAsNoText) {
+    Action* menu = Open("", {{131, "Open..", "RMB"}, {130, "Use with..", "LMB"}});
+    PointAt(320, 210);
+    EXPECT_EQ(DrawnTextsIn(DrawAt(menu, 1000), 0xFFFFFFFF), std::vector<std::string>{"Open.."});
+    PointAt(320, 230);
+    EXPECT_EQ(DrawnTextsIn(DrawAt(menu, 1000), 0xFFFFFFFF), std::vector<std::string>{"Use with.."});
+}
+
 TEST_F(ActionMenu, HoverUnderATitleSkipsTheTitleBand) {
     Action* menu = Open("Rat", {{InvertScrolling, "Invert scrolling", ""}});
     PointAt(320, 246);  // 46 px below the top: still the band
