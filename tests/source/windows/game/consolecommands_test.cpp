@@ -126,7 +126,7 @@ TEST_F(ConsoleCommandsTest, MatchingTakesTheFirstRowInOrder) {
 
     EXPECT_EQ(Run("self hide"), std::vector<std::string>{"enable hiding self"});
     EXPECT_FALSE(player->isVisible());
-    Run("self show");
+    EXPECT_EQ(Run("self show"), std::vector<std::string>{"disable hiding self"});
     EXPECT_TRUE(player->isVisible());
     EXPECT_TRUE(Run("speed on").empty());
     EXPECT_EQ(core->showSpeeds, 1);
