@@ -4,14 +4,13 @@
 // quest for the next journal and lights the journal button unless its count goes on.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "assets/recordfile.h"
 #include "core/core.h"
 #include "render/font.h"
+#include "support/booksindex.h"
 #include "support/gamemessages.h"
 #include "support/packbytes.h"
 #include "support/spritedata.h"
@@ -116,14 +115,7 @@ TEST_F(ServerMenus, APartyInvitationOpensItsMenuAndKeepsTheInvitation) {
 // (tests/data/books/cases.txt: book 1, words 11111111 01020305 a0b0c0cf 0f0e0d0d).
 TEST_F(ServerMenus, TheBookMessageOpensItsBookWithItsKey) {
     InFolder in{TestDataPath("books")};
-    FILE* file = fopen("data/Veltor.books", "rb");
-    ASSERT_NE(file, nullptr);
-    uint32_t revision = 0;
-    std::vector<RecordEntry> entries;
-    ASSERT_TRUE(ReadRecordDirectory(file, 2, revision, entries));
-    fclose(file);
-    for (const RecordEntry& entry : entries)
-        core->books.push_back({uint16_t(entry.id), entry.offset, entry.end});
+    ASSERT_TRUE(ReadBooksIndex(*core));
     ASSERT_TRUE(Deliver(PackBytes()
                             .U8(79)
                             .U32(1)

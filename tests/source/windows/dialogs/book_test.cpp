@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/recordfile.h"
 #include "assets/xtea.h"
 #include "core/core.h"
 #include "driver/gfxcore.h"
 #include "render/font.h"
+#include "support/booksindex.h"
 #include "support/drawntext.h"
 #include "support/fakeplatform.h"
 #include "support/recordingdriver.h"
@@ -50,14 +50,7 @@ std::map<std::string, BookCase> ReadCases() {
 class BookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FILE* file = fopen("data/Veltor.books", "rb");
-        ASSERT_NE(file, nullptr);
-        uint32_t revision = 0;
-        std::vector<RecordEntry> entries;
-        ASSERT_TRUE(ReadRecordDirectory(file, 2, revision, entries));
-        fclose(file);
-        for (const RecordEntry& entry : entries)
-            core->books.push_back({uint16_t(entry.id), entry.offset, entry.end});
+        ASSERT_TRUE(ReadBooksIndex(*core));
         ASSERT_EQ(cases.size(), 8u);
     }
     // Opens a case's book as the server's message does: the book, or the box saying why not.
