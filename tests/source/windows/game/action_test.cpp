@@ -182,6 +182,14 @@ TEST_F(ActionMenu, PaintDrawsTitleRowsSeparatorsAndMouseMarks) {
     UseNullDriver();
     EXPECT_FALSE(menu->dirty);
 
+    // The dark rounded background over the whole surface, its inside first filled from (3, 3),
+    // and the faint outline along its top and left edges.
+    const int32_t h = menu->height;
+    EXPECT_EQ(Count(log, FillRect(3, 3, w - 6, h - 6, "0xA0000000")), 1u);
+    EXPECT_EQ(Count(log, FillRect(3, 0, w - 6, 3, "0xA0000000")), 1u);
+    EXPECT_EQ(Count(log, FillRect(3, 0, w - 6, 1, "0x2CFFFFFF")), 1u);
+    EXPECT_EQ(Count(log, FillRect(0, 3, 1, h - 6, "0x2CFFFFFF")), 1u);
+
     EXPECT_EQ(DrawnTextsIn(log, 0xE0FFFFFF), (std::vector<std::string>{"Chest"}));
     EXPECT_EQ(DrawnTextsIn(log, 0xC0E0E0E0),
               (std::vector<std::string>{"Open..", "Use with..", "Zoom in", "+"}));

@@ -29,6 +29,7 @@
 #include "support/testcore.h"
 #include "windows/dialogs/look.h"
 #include "windows/game/action.h"
+#include "windows/toolkit/panel.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/item.h"
 
@@ -104,6 +105,43 @@ TEST_F(EquipmentTest, TheHudHealthBarTilesItsEmptyRestFromTheWholeEmptyBar) {
     for (const std::string& part : {SkinTilesLine(9, 9, 34, 9, 222, 191, 4, 9, 901),
                                     SkinTilesLine(43, 9, 104, 9, 101, 142, 100, 9, 901)})
         EXPECT_EQ(std::count(calls.begin(), calls.end(), part), 1) << part;
+}
+
+// The skinned frame (its corner pieces from (93, 3) and (108, 18)) and the health bar belong to
+// the HUD layout alone; the plain layout's window shows neither.
+TEST_F(EquipmentTest, OnlyTheHudLayoutHasTheFrameAndTheHealthBar) {
+    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+    const auto painted = [this] {
+        RecordingDriver::Install();
+        equipment->Refresh();
+        equipment->Paint();
+        std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        return calls;
+    };
+    const std::string frameCorner = "DrawImagePart(0,0,93,3,3,3,img:901)";
+    const std::string barCap = "DrawImagePart(5,5,233,153,4,4,img:901)";
+    const std::vector<std::string> hud = painted();
+    EXPECT_EQ(std::count(hud.begin(), hud.end(), frameCorner), 1);
+    EXPECT_EQ(std::count(hud.begin(), hud.end(), barCap), 1);
+    core->options.widescreen = 0;
+    for (const int inventory : {1, 0}) {
+        core->options.inventory = uint8_t(inventory);
+        const std::vector<std::string> plain = painted();
+        EXPECT_EQ(std::count(plain.begin(), plain.end(), frameCorner), 0) << inventory;
+        EXPECT_EQ(std::count(plain.begin(), plain.end(), barCap), 0) << inventory;
+    }
+}
+
+// In a side column the window stands at the column's x whatever the screen's size.
+TEST_F(EquipmentTest, InAColumnTheWindowTakesTheColumnsX) {
+    auto* column = static_cast<Panel*>(core->AddWindow(new Panel(core.get(), nullptr, Panel::Left)));
+    column->x = 37;
+    auto* panelled = static_cast<Equipment*>(core->AddWindow(new Equipment(core.get())));
+    panelled->panel = column;
+    panelled->x = 500;
+    panelled->Place(800, 600);
+    EXPECT_EQ(panelled->x, 37);
 }
 
 TEST_F(EquipmentTest, TheHealthTooltipSaysWhenThePlayerIsDead) {

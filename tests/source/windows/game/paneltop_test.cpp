@@ -544,6 +544,24 @@ TEST_F(PaneltopDrawing, TheLiveRowsShowTheirTexts) {
     EXPECT_EQ(Starting(DrawLog(), Piece(8, 44, 140, 275, 191, 4)), 1u);
 }
 
+// The skinned frame covers the whole panel: its four corner pieces, from (93, 3), (108, 3),
+// (93, 18) and (108, 18), stand in the panel's corners.
+TEST_F(PaneltopDrawing, TheFrameCoversTheWholePanel) {
+    core->options.mping = core->options.mexp = 1;
+    Open();
+    RecordingDriver::Take();
+    panel->Refresh();
+    panel->Paint();
+    const std::vector<std::string> log = RecordingDriver::Take();
+    const std::string w = std::to_string(panel->width - 3), h = std::to_string(panel->height - 3);
+    ASSERT_NE(panel->width, panel->height);
+    for (const std::string& corner :
+         {std::string("DrawImagePart(0,0,93,3,3,3,img:1)"), "DrawImagePart(" + w + ",0,108,3,3,3,img:1)",
+          "DrawImagePart(0," + h + ",93,18,3,3,img:1)",
+          "DrawImagePart(" + w + "," + h + ",108,18,3,3,img:1)"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), corner), 1) << corner;
+}
+
 TEST_F(PaneltopDrawing, TheWideLayoutWithoutPanelsDropsOnlyTheLineAndTheTestClientAll) {
     core->options.mping = 1;
     Open();
