@@ -91,6 +91,7 @@ struct Measured {
 TEST_F(FontTest, MeasuresCharactersSpacesEscapesAndSmileys) {
     const Measured cases[] = {
         {"ab", 12, 2},
+        {"a!", 12, 2},                   // "!", the first glyph after the space, is its own width
         {"a\tb", 16, 3},                 // a tab measures as a space
         {"a b\nc", 26, 5},               // a line break too, in one line's width
         {"a" + Red + "b" + Pop, 12, 2},  // escapes take no room

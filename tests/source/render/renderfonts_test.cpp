@@ -71,11 +71,13 @@ TEST_F(FontPackTest, RegistersEachFontAndAFilteredCopyOfFontOne) {
     }
     EXPECT_EQ(one->glyphs[66].advance, 4);
     EXPECT_EQ(one->glyphs[300 & 0xFF].advance, 0);  // the record with code 300 is ignored
-    // Fonts 1 and 2 sample their images as they are; the copy and other fonts filter them.
-    EXPECT_EQ(one->image->flags & GfxFlagLinear, 0u);
-    EXPECT_EQ(two->image->flags & GfxFlagLinear, 0u);
-    EXPECT_NE(filtered->image->flags & GfxFlagLinear, 0u);
-    EXPECT_NE(core->GetFont(FontId::Large)->image->flags & GfxFlagLinear, 0u);
+    // Fonts 1 and 2 are created with flags 0: sampled as they are, the alpha mode left to the
+    // pixels, whose alpha varies, so blended (3). The copy and the other fonts add linear
+    // filtering (4).
+    EXPECT_EQ(one->image->flags, 3u);
+    EXPECT_EQ(two->image->flags, 3u);
+    EXPECT_EQ(filtered->image->flags, 7u);
+    EXPECT_EQ(core->GetFont(FontId::Large)->image->flags, 7u);
     ASSERT_NE(filtered->image, one->image);
     EXPECT_EQ(memcmp(filtered->image->pixels, one->image->pixels, 3 * 2 * 4), 0);
 }
