@@ -132,6 +132,10 @@ def atlas_cases(out):
                                      ['select 1 %s 0 0 refused' % WORLD_KEY.hex()]),
         'world-rect-empty': (atlas_of([(AtlasMap(1, 'E', [small_page('p', 0, 0, (5, 5, 5, 5))] * 3), WORLD_KEY)]),
                              ['select 1 %s 0 0 refused' % WORLD_KEY.hex()]),
+        # Pages as wide as an empty world rectangle still give nothing to draw or reveal.
+        'world-rect-without-width': (atlas_of([(AtlasMap(1, 'E', [small_page('p', 0, 4, (5, 5, 5, 9))] * 3),
+                                                WORLD_KEY)]),
+                                     ['select 1 %s 0 0 refused' % WORLD_KEY.hex()]),
         'empty-directory': (struct.pack('<II', 1, 0), ['select 1 %s 0 0 refused' % WORLD_KEY.hex()]),
         'part-out-of-range': (good, ['select 1 %s 0 1 refused' % WORLD_KEY.hex(),
                                      'select 1 %s 3 0 refused' % WORLD_KEY.hex(),
