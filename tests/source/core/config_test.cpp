@@ -93,6 +93,7 @@ TEST_F(ConfigTest, ReaderRules) {
         // Numbers: the leading decimal number; one that cannot be read takes the fallback.
         {"target = 3", [](const Core& c) { EXPECT_EQ(c.targetFps, 10u); }},
         {"target = 250", [](const Core& c) { EXPECT_EQ(c.targetFps, 250u); }},
+        {"target = 95", [](const Core& c) { EXPECT_EQ(c.targetFps, 95u); }},  // 9 leads too
         {"target = -7", [](const Core& c) { EXPECT_EQ(c.targetFps, 10u); }},
         {"target = fast", [](const Core& c) { EXPECT_EQ(c.targetFps, 50u); }},
         {"width = abc", [](const Core& c) { EXPECT_EQ(c.display.configWidth, 800u); }},
