@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "net/protocol.h"
 #include "support/creatureworld.h"
 #include "support/recordingconnection.h"
 #include "windows/game/chatbox.h"
@@ -17,6 +18,7 @@
 #include "windows/toolkit/button.h"
 #include "windows/toolkit/panel.h"
 #include "windows/toolkit/panellist.h"
+#include "windows/toolkit/status.h"
 #include "windows/toolkit/sure.h"
 #include "windows/toolkit/windowtypes.h"
 #include "world/creature.h"
@@ -417,13 +419,36 @@ TEST_F(GameTest, YesLeavesTheGameAndTheNextTickDeletesTheBox) {
 TEST_F(GameTest, TheTestWalkerLeavesAndEndsAtOnce) {
     InGame();
     RecordingConnection connection(core.get());
+    core->connection2 = new Protocol(core.get(), 2);  // a move to another server under way
     core->testWalker.testing = 1;
     core->ConfirmLogout();
     EXPECT_TRUE(QuitPosted());
     EXPECT_EQ(core->inGame, 0);
     EXPECT_EQ(core->connection1, nullptr);
+    EXPECT_EQ(core->connection2, nullptr);
     EXPECT_EQ(LogoutBoxes(), 0);
     EXPECT_EQ(core->FindWindow(WindowType::Desktop), core->activeWindow);
+}
+
+// A lost connection in the game: the arrow comes back whatever the cursor was, the game is left,
+// both connections go and a status box tells why.
+TEST_F(GameTest, ALostConnectionLeavesTheGameWithTheArrowAndTellsWhy) {
+    InGame();
+    RecordingConnection connection(core.get());
+    core->connection2 = new Protocol(core.get(), 2);
+    core->SetCursor(CrossCursor);
+    ReleaseCapture();
+    ASSERT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
+    core->OnDisconnect("Connection lost.");
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(core->inGame, 0);
+    EXPECT_EQ(core->connection1, nullptr);
+    EXPECT_EQ(core->connection2, nullptr);
+    EXPECT_EQ(core->activeConnection, nullptr);
+    auto* box = dynamic_cast<Status*>(core->windows.back());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name, "Veltor - Error");
+    EXPECT_EQ(box->text, "Connection lost.");
 }
 
 // Both layouts, the client made taller from 480 to 1200 pixels and shorter again, with a layout
