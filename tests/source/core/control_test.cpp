@@ -539,6 +539,34 @@ TEST_F(ControlTest, EscapeOutsideTheGameClosesAModalBoxElseQuits) {
     EXPECT_TRUE(QuitPosted());
 }
 
+// Outside the game a list and its scroll bar on top stand for the modal box that owns them: two
+// steps from the top window at most, so a control three steps down is taken as itself and quits.
+TEST_F(ControlTest, EscapeOutsideTheGameStepsFromControlsToTheirBoxAtMostTwice) {
+    core->RemoveWindow(field);
+    dialog->modal = 1;
+    dialog->AddCloseButton();
+    Window* list = core->AddWindow(new Owner(core.get(), WindowType::List));
+    list->owner = dialog;
+    Window* scroll = core->AddWindow(new Owner(core.get(), WindowType::Scroll));
+    scroll->owner = list;
+    Press(VK_ESCAPE, CodeEscape);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(core->FindWindow(300), nullptr);
+
+    dialog = static_cast<Owner*>(core->AddWindow(new Owner(core.get(), 300)));
+    dialog->modal = 1;
+    dialog->AddCloseButton();
+    Window* parent = dialog;
+    for (const uint32_t type : {WindowType::List, WindowType::Scroll, WindowType::Input}) {
+        Window* control = core->AddWindow(new Owner(core.get(), type));
+        control->owner = parent;
+        parent = control;
+    }
+    Press(VK_ESCAPE, CodeEscape);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_NE(core->FindWindow(300), nullptr);
+}
+
 TEST_F(ControlTest, EscapeInTheGameClosesTheTopDialogThenAsksToLogout) {
     core->RemoveWindow(field);
     core->RemoveWindow(dialog);
