@@ -181,6 +181,30 @@ TEST_F(Display, AFullscreenTheDisplayRefusesLeavesTheWindowAsItWas) {
     EXPECT_EQ(status->text, "Failed to change screen mode.");
 }
 
+// Fullscreen at the desktop's own size: the window becomes a borderless popup over the screen,
+// and the second switch brings back the framed window.
+TEST_F(Display, FullscreenAtTheDesktopsSizeTakesTheScreenAndComesBack) {
+    ASSERT_NE(core->screen, nullptr);
+    const uint32_t desktopWidth = uint32_t(GetSystemMetrics(SM_CXSCREEN));
+    const uint32_t desktopHeight = uint32_t(GetSystemMetrics(SM_CYSCREEN));
+    core->display.depth = 32;
+    core->display.displayModes = {{desktopWidth, desktopHeight, 0}};
+    core->display.resolution = 0;
+    core->display.fullscreen = 0;
+    core->ChangeScreenMode();
+    EXPECT_EQ(core->Find<Status>(), nullptr);
+    EXPECT_EQ(core->display.fullscreen, 1);
+    EXPECT_EQ(core->screen->fullscreen, 1);
+    EXPECT_NE(GetWindowLongA(core->hwnd, GWL_STYLE) & WS_POPUP, 0);
+    EXPECT_EQ(GetWindowLongA(core->hwnd, GWL_STYLE) & WS_CAPTION, 0);
+
+    core->ChangeScreenMode();
+    EXPECT_EQ(core->Find<Status>(), nullptr);
+    EXPECT_EQ(core->display.fullscreen, 0);
+    EXPECT_EQ(GetWindowLongA(core->hwnd, GWL_STYLE) & WS_POPUP, 0);
+    EXPECT_EQ(GetWindowLongA(core->hwnd, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+}
+
 TEST_F(Display, NullDriverLeavesTheLayoutAlone) {
     fake.loadedDriver = DriverNull;
     const uint32_t ticks = core->frameCounter;
