@@ -354,6 +354,29 @@ TEST_P(Drivers, AnOverlayUpdatedInAFrameLightsOnlyWhatIsDrawnAfterIt) {
     EXPECT_TRUE(BlockIs(screen, 200, 100, 216, 116, 0xFF808080));
 }
 
+// New pixels of the same size and outside colour go into the texture in place, and only the rows
+// given: a row after them in the caller's buffer never reaches the border, so points far off the
+// overlay still read the outside colour.
+TEST_P(Drivers, AnOverlayUpdatedInPlaceTakesOnlyItsRows) {
+    GfxOverlay* overlay = Overlay();
+    const std::vector<uint32_t> grey(4, 0xFF808080);
+    // Two rows of two pixels, and a third white row beyond them.
+    const std::vector<uint32_t> rows = {0xFF606060, 0xFF606060, 0xFF606060,
+                                        0xFF606060, 0xFFFFFFFF, 0xFFFFFFFF};
+    GFX_SetOverlayRect(overlay, 0, 0, 8, 8);
+    GFX_UpdateOverlay(overlay, 0xFF404040, 2, 2, grey.data(), 8);
+    GFX_UpdateOverlay(overlay, 0xFF404040, 2, 2, rows.data(), 8);
+    DrawScreen([&] {
+        GFX_ApplyOverlay(overlay);
+        GfxDriver::FillRect(2, 100, 4, 40, 0xFFFFFFFF, 3);  // far under the pixels
+        GfxDriver::FillRect(0, 0, 8, 8, 0xFFFFFFFF, 3);
+        GFX_ApplyOverlay(nullptr);
+    });
+    const Pixels screen = Screen();
+    EXPECT_TRUE(BlockIs(screen, 2, 100, 6, 140, 0xFF404040));
+    EXPECT_TRUE(BlockIs(screen, 0, 0, 8, 8, 0xFF606060));
+}
+
 TEST_P(Drivers, LargeImageDrawsUnscaled) {
     std::vector<uint32_t> pixels(300 * 200);
     for (int y = 0; y < 200; ++y) {
