@@ -428,6 +428,17 @@ TEST_P(Drivers, OnlyLinearPicturesBlendTheirTexelsWhenStretched) {
     }
 }
 
+// A linear picture stretched blends only its own texels: its edges keep their colour and never
+// fade into what lies outside the texture.
+TEST_P(Drivers, AStretchedLinearPictureKeepsItsEdgeColour) {
+    GfxImage* image = Image(2, 2, std::vector<uint32_t>(4, 0xFF000000), GfxFlagLinear);
+    DrawScreen([&] {
+        GfxDriver::FillRect(0, 0, 40, 40, 0xFF0000FF, 3);
+        GfxDriver::DrawImageScaled(4, 4, 32, 32, image);
+    });
+    EXPECT_TRUE(BlockIs(Screen(), 4, 4, 36, 36, 0xFF000000));
+}
+
 TEST_P(Drivers, ImagesDrawWholeInPartsTintedAndAfterAnUpdate) {
     const std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
                                           0xFF808080, 0xFFFFFFFF, 0xFF010203};
