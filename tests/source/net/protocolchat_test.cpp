@@ -198,6 +198,8 @@ TEST_F(ChatMessages, FriendAnswersAddTheRequestedNamesInOrder) {
     EXPECT_EQ(core->friends[0].text, "first");
     EXPECT_EQ(core->friends[1].name, "Bob");
     EXPECT_EQ(core->friends[1].id, 12u);
+    EXPECT_EQ(core->friends[1].second, 2);  // each answer takes its own request's group and note
+    EXPECT_EQ(core->friends[1].text, "second");
     std::vector<std::string> texts;
     for (Window* window : core->windows)
         if (auto* message = dynamic_cast<::Message*>(window)) texts.push_back(message->text);

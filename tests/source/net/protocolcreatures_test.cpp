@@ -94,6 +94,11 @@ TEST_F(CreatureMessages, UnknownShapesOfARecordAreFatal) {
         EXPECT_EQ(fatalText, c.text);
         fatalText.clear();
     }
+    // So does a new look of an unknown shape.
+    Reconnect();
+    Deliver("73 09000000 9210");
+    EXPECT_EQ(fatalText, "creature_reshape: unknown shape id.");
+    fatalText.clear();
 }
 
 // A creature appearing on a position without a tile ends the connection.

@@ -463,6 +463,20 @@ TEST_F(Containers, MarkersAreSkippedAndAStopNumberEndsTheList) {
     EXPECT_EQ(window->items.size(), 2u);
 }
 
+// An item's shape id is its first two bytes, low byte first: 300 is 2c 01.
+TEST_F(Containers, AnItemOfAShapeIdAbove255IsReadWhole) {
+    constexpr uint32_t Sparkle = 300;
+    ASSERT_NE(core->GetShape(Sparkle), nullptr);
+    ASSERT_TRUE(Deliver("50 05 00 06 0000 " + Title("bag") + "2c01" + Record(Sword) + "ff"));
+    Container* window = core->FindContainerWindow(5);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->items.size(), 2u);
+    std::vector<uint32_t> shapes;
+    for (const Item* item : window->items) shapes.push_back(item->shapeId);
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, (std::vector<uint32_t>{Sword, Sparkle}));
+}
+
 TEST_F(Containers, AnOpenForAnOpenNumberRefillsTheSameWindow) {
     Container* window = InPanel(3, 6, Items(2));
     const int32_t x = window->x, y = window->y;
