@@ -54,6 +54,19 @@ TEST_F(ExaminedItems, AttributesAreSortedByCodeAndCode100MarksTwoHanded) {
     EXPECT_TRUE(protocol->pendingLooks.empty());
 }
 
+// The name and the text come in UTF-8 and are shown one byte a character; an item's tooltip is
+// of the plain style (0), which sizes its text by its tables.
+TEST_F(ExaminedItems, TheNameAndTextAreConvertedAndTheTooltipIsPlain) {
+    protocol->pendingLooks.push_back({40, 50});
+    ASSERT_TRUE(Deliver("a3 03" + Text("Jo\xC3\xA9's axe") + Text("caf\xC3\xA9") + "01" + "05" +
+                        Text("a")));
+    Look* look = Tooltip();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->title, "Jo\xE9's axe");
+    EXPECT_EQ(look->text, "caf\xE9");
+    EXPECT_EQ(look->hintStyle, 0);
+}
+
 TEST_F(ExaminedItems, ABareNameLivesHalfAsLongAndNoPendingLookShowsNothing) {
     ASSERT_TRUE(Deliver("a3 00" + Text("stone")));
     EXPECT_EQ(Tooltip(), nullptr);

@@ -120,6 +120,20 @@ TEST_F(PartyMessages, AMemberListedTwiceKeepsOneRecord) {
     EXPECT_EQ(PartyLines().back(), "Bob has joined the party.");
 }
 
+// One who joins is a member, no longer an invitation: a click on that person no longer accepts
+// one. The open list shows the newcomer at once.
+TEST_F(PartyMessages, AJoiningMemberEndsItsInvitationAndShowsInTheList) {
+    ASSERT_TRUE(Deliver(Started({Member(PlayerId, "Hero"), Member(Bob, "Bob")})));
+    ASSERT_TRUE(Deliver("b0" + U32(Carl) + Str("Carl")));
+    ASSERT_TRUE(core->HasPartyInvite(Carl));
+    ASSERT_NE(List(), nullptr);
+    List()->dirty = 0;
+    ASSERT_TRUE(Deliver("b7" + Member(Carl, "Carl")));
+    EXPECT_FALSE(core->HasPartyInvite(Carl));
+    EXPECT_EQ(List()->dirty, 1);
+    EXPECT_EQ(core->party.size(), 3u);
+}
+
 TEST_F(PartyMessages, LeaderInvitationsLeavingAndDeaths) {
     ASSERT_TRUE(
         Deliver(Started({Member(Bob, "Bob"), Member(PlayerId, "Hero"), Member(Carl, "Carl")})));
