@@ -28,7 +28,7 @@ constexpr int32_t BarLift = 14;
 int32_t Difference(uint16_t a, uint16_t b) { return int32_t(a) - int32_t(b); }
 
 // The height a stack lifts what stands on it.
-float StackHeight(const Tile* tile) { return float(std::min(tile->height, 24)); }
+float StackHeight(const Tile* tile) { return float(std::min(tile->height, MaxElevation)); }
 
 // Whether a creature stands on this tile rather than on the floor below it: a tile with a solid
 // thing does unless its bottom thing has bit 30. Not the other way round: then every plain floor

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t MaxElevation = 24;
 constexpr uint8_t HoverAlpha = 120;
 constexpr uint8_t DefaultGroundSpeed = 100;
 

@@ -9,6 +9,8 @@
 
 // The side of a map cell in pixels.
 constexpr int32_t TileSize = 32;
+// The most a stack lifts what stands on it, things and creatures alike, in pixels.
+constexpr int32_t MaxElevation = 24;
 
 class Core;
 class Creature;

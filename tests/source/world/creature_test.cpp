@@ -423,6 +423,7 @@ TEST_F(CreatureMove, TurningTellsTheServerOnlyOfChanges) {
     player->Turn(West);
     player->Turn(West);
     player->Turn(99);  // no direction: south
+    player->SetDirection(8);  // the directions are 0 to 7: nothing
     player->SetDirection(North);
     player->SetDirection(North);
     EXPECT_EQ(player->direction, uint32_t(North));

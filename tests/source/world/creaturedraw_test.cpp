@@ -225,6 +225,12 @@ TEST_F(CreatureDraw, StackHeightLiftsTheBodyAndAnEmptyTileLowersIt) {
     onNothing->Draw(100, 200);
     EXPECT_EQ(RecordingDriver::Take(),
               (Log{DrawImage(x - 6, y - 6, idle->user), DrawImage(x + 32, y + 32, idle->user)}));
+
+    // Five chairs are 30 pixels high; they lift what stands on them by 24 at most.
+    Creature* onChairs = Spawn({14, 10, 7});
+    for (int chair = 0; chair < 5; ++chair) Stack(TileAt(14, 10), Chair);
+    onChairs->RegisterOverhangs();
+    EXPECT_FLOAT_EQ(onChairs->elevation, 24);
 }
 
 TEST_F(CreatureDraw, TheLiftEasesOntoAHigherStack) {

@@ -459,6 +459,21 @@ TEST_F(WorldTest, LightLevelsAreReadInsideTheGridOnly) {
         EXPECT_EQ(world->GetLightAt(c.x, c.y), c.level) << c.x << "," << c.y;
 }
 
+// A creature that goes takes only what points at it: the hover, the follow and the targets of
+// another stay.
+TEST_F(WorldTest, ARemovedCreatureLeavesWhatPointsAtAnother) {
+    MakePlayer();
+    Creature* kept = MakeCreature(2, Position{101, 100, 7});
+    Creature* gone = MakeCreature(3, Position{102, 100, 7});
+    core->targets = {kept, gone};
+    core->hover.creature = kept;
+    core->followTarget = kept;
+    world->RemoveCreature(gone);
+    EXPECT_EQ(core->hover.creature, kept);
+    EXPECT_EQ(core->followTarget, kept);
+    EXPECT_EQ(core->targets, std::vector<Creature*>{kept});
+}
+
 TEST_F(WorldTest, DetachingCreaturesEmptiesTheTilesAndTheCore) {
     Creature* player = MakePlayer();
     Creature* other = MakeCreature(2, Position{101, 100, 7});
