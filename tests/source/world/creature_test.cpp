@@ -422,7 +422,7 @@ TEST_F(CreatureMove, TurningTellsTheServerOnlyOfChanges) {
     Creature* player = SpawnPlayer({10, 10, 7});
     player->Turn(West);
     player->Turn(West);
-    player->Turn(99);  // no direction: south
+    player->Turn(99);         // no direction: south
     player->SetDirection(8);  // the directions are 0 to 7: nothing
     player->SetDirection(North);
     player->SetDirection(North);

@@ -97,6 +97,8 @@ TEST_F(NotificationTest, KindsChoosePlaceFontColourAndLifetime) {
         {NoteInfoBox, "One.", Notification::PlaceInfo, 1, 0xE0E0E0E0, 10000},
         {NoteBlueBanner, "j", Notification::PlaceCentre, 4, 0xE06060FF, 4000},
         {NoteStatus, "d", Notification::PlaceStatus, 1, 0xE0E0E0E0, 3000},
+        // The first kind past the last one, 13, and one far past it.
+        {NotificationKind(14), "k", Notification::PlaceCentre, 1, 0xE0E0E0E0, 4000},
         {NotificationKind(200), "e", Notification::PlaceCentre, 1, 0xE0E0E0E0, 4000},
     };
     for (const Case& c : cases) {

@@ -152,17 +152,24 @@ TEST_F(WorldLight, CreaturesAndThingsLightFromTheirWindowOnly) {
     world->RebuildView(9);
     Creature* inWindow = MakeCreature(2, At(13, 11));
     inWindow->SetLightShapes({lamp});
+    Creature* firstColumn = MakeCreature(5, At(-10, 11));
+    firstColumn->SetLightShapes({lamp});
     Creature* outside = MakeCreature(3, At(14, 0));
     outside->SetLightShapes({lamp});
+    Creature* outsideLeft = MakeCreature(6, At(-11, 11));
+    outsideLeft->SetLightShapes({lamp});
     Creature* hidden = MakeCreature(4, At(-3, 0));
     hidden->SetLightShapes({lamp});
     hidden->hidden = 1;
     world->ComputeLight();
-    // The last column and row of the window: its light spreads over the cells at its corners.
-    const int32_t x = PlayerX + 13, y = PlayerY + 11;
-    EXPECT_EQ(LitCells(),
-              (std::vector<int32_t>{(x - 1) + LightColumns * (y - 1), x + LightColumns * (y - 1),
-                                    (x - 1) + LightColumns * y, x + LightColumns * y}));
+    // The last column and row of the window, and the first column: each light spreads over the
+    // cells at its corners.
+    const int32_t x = PlayerX + 13, y = PlayerY + 11, first = PlayerX - 10;
+    EXPECT_EQ(LitCells(), (std::vector<int32_t>{
+                              (first - 1) + LightColumns * (y - 1), first + LightColumns * (y - 1),
+                              (x - 1) + LightColumns * (y - 1), x + LightColumns * (y - 1),
+                              (first - 1) + LightColumns * y, first + LightColumns * y,
+                              (x - 1) + LightColumns * y, x + LightColumns * y}));
     player->SetLightShapes({lamp});
     player->hidden = 1;  // the player's own light shines whatever
     world->ComputeLight();

@@ -135,7 +135,8 @@ TEST_F(EquipmentTest, OnlyTheHudLayoutHasTheFrameAndTheHealthBar) {
 
 // In a side column the window stands at the column's x whatever the screen's size.
 TEST_F(EquipmentTest, InAColumnTheWindowTakesTheColumnsX) {
-    auto* column = static_cast<Panel*>(core->AddWindow(new Panel(core.get(), nullptr, Panel::Left)));
+    auto* column =
+        static_cast<Panel*>(core->AddWindow(new Panel(core.get(), nullptr, Panel::Left)));
     column->x = 37;
     auto* panelled = static_cast<Equipment*>(core->AddWindow(new Equipment(core.get())));
     panelled->panel = column;

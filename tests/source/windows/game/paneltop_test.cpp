@@ -555,10 +555,10 @@ TEST_F(PaneltopDrawing, TheFrameCoversTheWholePanel) {
     const std::vector<std::string> log = RecordingDriver::Take();
     const std::string w = std::to_string(panel->width - 3), h = std::to_string(panel->height - 3);
     ASSERT_NE(panel->width, panel->height);
-    for (const std::string& corner :
-         {std::string("DrawImagePart(0,0,93,3,3,3,img:1)"), "DrawImagePart(" + w + ",0,108,3,3,3,img:1)",
-          "DrawImagePart(0," + h + ",93,18,3,3,img:1)",
-          "DrawImagePart(" + w + "," + h + ",108,18,3,3,img:1)"})
+    for (const std::string& corner : {std::string("DrawImagePart(0,0,93,3,3,3,img:1)"),
+                                      "DrawImagePart(" + w + ",0,108,3,3,3,img:1)",
+                                      "DrawImagePart(0," + h + ",93,18,3,3,img:1)",
+                                      "DrawImagePart(" + w + "," + h + ",108,18,3,3,img:1)"})
         EXPECT_EQ(std::count(log.begin(), log.end(), corner), 1) << corner;
 }
 
