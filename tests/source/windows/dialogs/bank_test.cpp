@@ -77,6 +77,7 @@ TEST_F(BankTest, TheOpenMessageFillsTheSlots) {
     ASSERT_NE(bank, nullptr);
     ASSERT_NE(bank->ItemAt(10), nullptr);
     EXPECT_EQ(bank->ItemAt(9), nullptr);
+    EXPECT_EQ(bank->ItemAt(uint8_t(bank->slots.size())), nullptr);  // one past the last slot
     EXPECT_EQ(core->FindDraggedThing(0xFFF0, 250, 10), bank->ItemAt(10));
     int banks = 0;
     for (Window* window : core->windows) banks += window->typeId == WindowType::Bank;

@@ -511,7 +511,12 @@ TEST_F(GuildTest, TheInvitationsWindowIsASnapshotOfTheInvitations) {
     // The gap between the first two entries.
     three->OnMouseUp(three->x + 100, three->y + 56 + 20 + 45);
     EXPECT_EQ(core->windows.size(), before);
-    // The second entry.
+    // The first entry, then the second.
+    three->OnMouseUp(three->x + 100, three->y + 56 + 20 + 5);
+    auto* first = dynamic_cast<Action*>(core->windows.back());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->context, 12u);
+    core->RemoveWindow(first);
     three->OnMouseUp(three->x + 100, three->y + 56 + 20 + 50 + 5);
     auto* menu = dynamic_cast<Action*>(core->windows.back());
     ASSERT_NE(menu, nullptr);
