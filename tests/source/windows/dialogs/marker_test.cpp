@@ -99,6 +99,18 @@ TEST_F(MarkerDialog, TheGridShowsEveryKindAndOutlinesTheChosenCell) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& call) {
         return call.rfind(top, 0) == 0;
     })) << top;
+
+    // The grid's very corner is the first cell's, which is outlined as any other.
+    dialog->OnMouseDown(dialog->x + 33, dialog->y + 85);
+    EXPECT_EQ(dialog->selected, 0);
+    RecordingDriver::Take();
+    dialog->Draw();
+    const std::vector<std::string> first = RecordingDriver::Take();
+    const std::string firstTop = "FillRect(" + std::to_string(dialog->x + 33 + 1) + "," +
+                                 std::to_string(dialog->y + 85) + ",17,1,0xFFFFFFFF";
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const std::string& call) {
+        return call.rfind(firstTop, 0) == 0;
+    })) << firstTop;
 }
 
 TEST_F(MarkerDialog, TheGridFrameOutsideTheCellsSelectsNothing) {
