@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ TEST_F(IgnoredTest, OpensWithTheMutedNamesAndTheFocusInTheField) {
     EXPECT_EQ(window->height, 308);
     EXPECT_EQ(window->names->items, (Names{"Ann", "Bob"}));
     EXPECT_EQ(core->focusedInput, window->input);
+    // The list and the field are windows of their own on the screen.
+    const auto& windows = core->windows;
+    EXPECT_NE(std::find(windows.begin(), windows.end(), window->names), windows.end());
+    EXPECT_NE(std::find(windows.begin(), windows.end(), window->input), windows.end());
     EXPECT_EQ(window->names->x, window->x + 38);
     EXPECT_EQ(window->input->y, window->y + 56);
     // The field takes up to 224 characters and writes what is typed as a name.

@@ -68,6 +68,11 @@ TEST_F(SpellbookTest, ListsTheKnownAbilitiesInByteOrder) {
     EXPECT_EQ(book->abilities->items, (Names{"Arrow", "Fire", "Fireball", "fireball"}));
     EXPECT_EQ(book->abilities->selected, Spellbook::NoSelection);
     EXPECT_EQ(book->abilities->x, book->x + 38);
+    // The list is a window of its own on the screen, over the book.
+    const auto& windows = core->windows;
+    const auto listed = std::find(windows.begin(), windows.end(), book->abilities);
+    ASSERT_NE(listed, windows.end());
+    EXPECT_GT(listed - std::find(windows.begin(), windows.end(), book), 0);
     EXPECT_EQ(book->abilities->width, 150);
 }
 
