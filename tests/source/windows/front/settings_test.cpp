@@ -12,6 +12,7 @@
 #include "driver/gfxcore.h"
 #include "driver/gfxdriver.h"
 #include "frontscreen.h"
+#include "render/font.h"
 #include "render/render.h"
 #include "support/chatconsole.h"
 #include "support/creatureworld.h"
@@ -1249,6 +1250,15 @@ TEST_F(SettingsTest, InfoShowsTwoFixedLines) {
     Info page(core.get());
     EXPECT_EQ(TextsIn(&page, LabelColour),
               (std::vector<std::string>{"Veltor client 14", "by the Veltor project"}));
+    // Both centred across the page, the second 16 pixels under the first.
+    std::vector<DrawnText> lines;
+    for (const DrawnText& text : Painted(&page))
+        if (text.colour == LabelColour) lines.push_back(text);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const DrawnText& line : lines)
+        EXPECT_NEAR(line.x + page.font->MeasureText(line.text) / 2.0, page.width / 2.0, 1)
+            << line.text;
+    EXPECT_EQ(lines[1].y - lines[0].y, 16);
 }
 
 }  // namespace
