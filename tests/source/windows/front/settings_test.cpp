@@ -839,6 +839,7 @@ TEST_F(VideoTest, AResolutionChosenInFullscreenIsAppliedAtOnceWhenSupported) {
     core->display.depth = 32;
     core->display.configWidth = 800;
     core->display.configHeight = 600;
+    core->display.displayModes[0] = {1023, 767, 0};
     core->display.displayModes[2] = {1023, 767, 0};
     core->display.displayModes[3] = {1025, 769, 1};
     const struct {
@@ -848,16 +849,18 @@ TEST_F(VideoTest, AResolutionChosenInFullscreenIsAppliedAtOnceWhenSupported) {
         bool applied;
     } cases[] = {
         {"supported in fullscreen", 1, 2, true},
+        {"the first, supported, in fullscreen", 1, 0, true},
         {"unsupported in fullscreen", 1, 3, false},
         {"supported in a window", 0, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         core->display.fullscreen = c.fullscreen;
-        core->display.resolution = 0;
+        const int32_t start = c.chosen == 0 ? 1 : 0;  // the page opens on a row of its own
+        core->display.resolution = uint8_t(start);
         core->screen->SetMode(1, 1, 8, c.fullscreen);
         Video* page = OpenVideo();
-        page->resolutionList->MoveSelection(c.chosen);
+        page->resolutionList->MoveSelection(c.chosen - start);
         EXPECT_EQ(core->display.resolution, c.chosen);
         EXPECT_EQ((std::vector<uint32_t>{core->screen->width, core->screen->height}),
                   c.applied ? (std::vector<uint32_t>{1023, 767}) : (std::vector<uint32_t>{1, 1}));
