@@ -596,8 +596,18 @@ TEST_F(PaneltopDrawing, HighlightsTintTheirButtons) {
     Open();
     EXPECT_FALSE(Tinted(DrawLog(), "0xC080F580"));
     EXPECT_TRUE(Tinted(DrawLog(), "0xC0C0FFC0"));
+    const auto captions = [](const std::vector<std::string>& log) {
+        std::vector<std::string> texts;
+        for (const DrawnText& text : DrawnTexts(log))
+            if (text.text != "\x8A") texts.push_back(text.text);  // not the marks beside them
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const std::vector<std::string> plain = captions(DrawLog());
     core->attributePoints = 1;
-    EXPECT_TRUE(Tinted(DrawLog(), "0xC080F580"));
+    const std::vector<std::string> lit = DrawLog();
+    EXPECT_TRUE(Tinted(lit, "0xC080F580"));
+    EXPECT_EQ(captions(lit), plain);  // a tinted button keeps its caption
 }
 
 // House is tinted 0xC0FFC0C0 while its warning stands, Report always; Journal 0xC080F580
