@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/core.h"
+#include "support/recordingdriver.h"
 #include "support/testcore.h"
 #include "windows/toolkit/list.h"
 
@@ -64,6 +68,21 @@ TEST(DialogTest, TheHostedListMovesWithTheDialog) {
         EXPECT_EQ(dialog.list->x, size.x + 20);
         EXPECT_EQ(dialog.list->y, size.y + 30);
     }
+}
+
+// A dialog stands in the window frame: its shadows and edges come with every drawing.
+TEST(DialogTest, ADialogIsDrawnInItsFrame) {
+    std::unique_ptr<Core> core = MakeTestCore();
+    int deletions = 0;
+    HostingDialog dialog(core.get(), &deletions);
+    RecordingDriver::Install();
+    dialog.DrawFrame();
+    const std::vector<std::string> frame = RecordingDriver::Take();
+    dialog.Draw();
+    const std::vector<std::string> drawn = RecordingDriver::Take();
+    UseNullDriver();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), frame.begin(), frame.end()), drawn.end());
 }
 
 }  // namespace

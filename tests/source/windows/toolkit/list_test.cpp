@@ -480,6 +480,11 @@ TEST_F(ListTest, TheWheelStepsTheBar) {
     EXPECT_EQ(list->scroll->position, 12);
     owner->OnWheel(150, 80, 120);
     EXPECT_EQ(list->scroll->position, 0);
+    // A fine wheel's smallest turns step as whole notches do, by their sign.
+    owner->OnWheel(150, 80, -1);
+    EXPECT_EQ(list->scroll->position, 12);
+    owner->OnWheel(150, 80, 1);
+    EXPECT_EQ(list->scroll->position, 0);
     owner->OnWheel(50, 80, -120);  // off the list
     EXPECT_EQ(list->scroll->position, 0);
     List* short_ = Hosted(100, 2);
