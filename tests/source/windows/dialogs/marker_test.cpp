@@ -229,6 +229,17 @@ TEST_F(MarkerDialog, WithoutAMapTheDialogCloses) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// A new screen size centres the dialog (x = W/2 - width/2, y = H/2 - height/2), its name field
+// with it.
+TEST_F(MarkerDialog, ANewScreenSizeCentresTheDialog) {
+    Marker* dialog = OpenDialog();
+    dialog->Place(1024, 600);
+    EXPECT_EQ(dialog->x, 512 - 80);
+    EXPECT_EQ(dialog->y, 300 - 120);
+    EXPECT_EQ(dialog->nameInput->x, dialog->x + 28);
+    EXPECT_EQ(dialog->nameInput->y, dialog->y + 47);
+}
+
 TEST_F(MarkerDialog, TheNameFieldFollowsADrag) {
     Marker* dialog = OpenDialog();
     dialog->OnMouseDown(dialog->x + 20, dialog->y + 5);

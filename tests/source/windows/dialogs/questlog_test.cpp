@@ -369,6 +369,18 @@ TEST_F(Journal, ReopeningShowsTheFilterAndTopicOfTheClose) {
     EXPECT_EQ(journal->list->selected, 1);
 }
 
+// The topic is kept by its whole title, spaces and all, and found again by it.
+TEST_F(Journal, ATitleOfSeveralWordsIsKeptWhole) {
+    core->quests = {Topic(1, "Rats", {Entry(8, 21, 2, 3)}),
+                    Topic(2, "The Miller's Grain", {Entry(8, 21, 2, 5)})};
+    Questlog* journal = Open();
+    journal->list->Select(1);
+    journal->OnSubmit();
+    EXPECT_EQ(core->journalSelection, "The Miller's Grain");
+    journal = Open();
+    EXPECT_EQ(journal->list->selected, 1);
+}
+
 // "ok" (34) and the close button (9) keep the filter and the topic as Enter does.
 TEST_F(Journal, OkAndCloseKeepTheFilterAndTopicAsEnterDoes) {
     SampleTopics();
