@@ -46,16 +46,23 @@ protected:
         stack = new Item(core.get(), Coins, 0, 0, 0, 0, count, ItemIdle);
         stack->amount = amount;
         equipment->ReplaceItem(stack, HeldSlot);
-        core->drag.useItemX = ItemPlace::EquipmentSlot;
-        core->drag.useItemY = 0;
-        core->drag.useItemZ = HeldSlot;
+        Split* split = OpenHeld(ItemPlace::EquipmentSlot, 0, HeldSlot, bulk);
+        split->Paint();
+        return split;
+    }
+
+    // The split window for `stack`, held from the place (x, y, z) and dropped on the equipment
+    // slot DropSlot.
+    Split* OpenHeld(uint16_t x, uint16_t y, uint8_t z, bool bulk) {
+        core->drag.useItemX = x;
+        core->drag.useItemY = y;
+        core->drag.useItemZ = z;
         core->drag.dropX = ItemPlace::EquipmentSlot;
         core->drag.dropY = 0;
         core->drag.dropZ = DropSlot;
         auto* split = new Split(core.get(), stack, 1, bulk);
         core->AddWindow(split);
         split->OnOpen();
-        split->Paint();
         return split;
     }
 
@@ -305,15 +312,7 @@ TEST_F(SplitTest, AStackOfContainer249IsMoved) {
     core->AddWindow(bag);
     stack = new Item(core.get(), Coins, 0, 0, 0, 0, 5, ItemIdle);
     bag->PutItem(stack, 0);
-    core->drag.useItemX = ItemPlace::ContainerSlot;
-    core->drag.useItemY = 249;
-    core->drag.useItemZ = 0;
-    core->drag.dropX = ItemPlace::EquipmentSlot;
-    core->drag.dropY = 0;
-    core->drag.dropZ = DropSlot;
-    auto* split = new Split(core.get(), stack, 1, false);
-    core->AddWindow(split);
-    split->OnOpen();
+    Split* split = OpenHeld(ItemPlace::ContainerSlot, 249, 0, false);
     EXPECT_EQ(split->name, "Split stack");
     Type(split, "2");
     split->OnSubmit();

@@ -67,6 +67,22 @@ protected:
         return page.get();
     }
 
+    // The drawing calls of a 200-pixel page holding "older" and "newest", painted with the skin
+    // images 1 (img:901) and 4 (img:904).
+    std::vector<std::string> PaintedTwoLinePage() {
+        core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
+        core->render->GetImage(4) = GFX_CreateImage(4, 4, nullptr, 0, 0, 904);
+        Channel* world = Page(200);  // 209 x 284 at (58, 56), its box at (40, 40)
+        world->AppendLine("older");
+        world->AppendLine("newest");
+        RecordingDriver::Install();
+        world->Refresh();
+        world->Paint();
+        std::vector<std::string> calls = RecordingDriver::Take();
+        UseNullDriver();
+        return calls;
+    }
+
     FakePlatform fake;
     std::unique_ptr<Core> core;
     std::unique_ptr<Box> box;
@@ -184,16 +200,7 @@ TEST_F(ChannelTest, SmileysFollowTheOption) {
 // The normal layout: skin image 4 (img:904) under the page, a frame from the atlas (img:901) and
 // the newest line on the baseline h - 13, each older one 12 pixels higher, in 0xE0E0E0E0.
 TEST_F(ChannelTest, ThePagePaintsItsFrameAndItsLinesUpFromTheBottom) {
-    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
-    core->render->GetImage(4) = GFX_CreateImage(4, 4, nullptr, 0, 0, 904);
-    Channel* world = Page(200);  // 209 x 284 at (58, 56), its box at (40, 40)
-    world->AppendLine("older");
-    world->AppendLine("newest");
-    RecordingDriver::Install();
-    world->Refresh();
-    world->Paint();
-    const std::vector<std::string> calls = RecordingDriver::Take();
-    UseNullDriver();
+    const std::vector<std::string> calls = PaintedTwoLinePage();
     using RecordingDriver::SkinTilesLine;
     for (const std::string& call : {std::string("DrawImageTiled(2,2,205,280,20,18,img:904)"),
                                     std::string("DrawImagePart(0,0,54,20,3,3,img:901)"),
@@ -258,16 +265,7 @@ TEST_F(ChannelTest, ThePageTakesItsPlaceInTheBoxByTheLayout) {
 // A short page hangs from the top: its newest line on the baseline 12 x count - 4.
 TEST_F(ChannelTest, TheWidePagePaintsABoxUnderEachLine) {
     core->options.widescreen = 1;
-    core->render->GetImage(1) = GFX_CreateImage(4, 4, nullptr, 0, 0, 901);
-    core->render->GetImage(4) = GFX_CreateImage(4, 4, nullptr, 0, 0, 904);
-    Channel* world = Page(200);
-    world->AppendLine("older");
-    world->AppendLine("newest");
-    RecordingDriver::Install();
-    world->Refresh();
-    world->Paint();
-    const std::vector<std::string> calls = RecordingDriver::Take();
-    UseNullDriver();
+    const std::vector<std::string> calls = PaintedTwoLinePage();
     std::vector<std::string> skin;
     for (const std::string& call : calls)
         if (call.find("img:90") != std::string::npos) skin.push_back(call);
