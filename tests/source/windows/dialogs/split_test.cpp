@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "core/screen.h"
 #include "driver/gfxcore.h"
+#include "render/render.h"
 #include "support/drawntext.h"
 #include "support/recordingdriver.h"
 #include "support/storemessages.h"
@@ -169,6 +170,18 @@ TEST_F(SplitTest, TheSliderIsDrawnWithTheWindowAndBulkCellsTellAmounts) {
     UseNullDriver();
     ASSERT_FALSE(slider.empty());
     EXPECT_NE(std::search(frame.begin(), frame.end(), slider.begin(), slider.end()), frame.end());
+
+    // The track under it, from skin image 1: a 3 x 18 cap at (47, 120) from (244, 304), the
+    // 2 x 18 middle from (248, 304) tiled over (50, 120, w - 97, 18), a cap at (w - 50, 120) from
+    // (251, 304).
+    core->render->GetImage(1) = GFX_CreateImage(512, 512, nullptr, 0, 0, 1);
+    const std::vector<std::string> painted = DrawnCalls(split, true);
+    const int32_t w = split->width;
+    for (const std::string& part :
+         {std::string("DrawImagePart(47,120,244,304,3,18,img:1)"),
+          RecordingDriver::SkinTilesLine(50, 120, w - 97, 18, 248, 304, 2, 18, 1),
+          "DrawImagePart(" + std::to_string(w - 50) + ",120,251,304,3,18,img:1)"})
+        EXPECT_EQ(std::count(painted.begin(), painted.end(), part), 1) << part;
 
     // Bulk cells show what stays and what moves in items, not the bundle size.
     Split* bulk = Open(25, true, 500);
